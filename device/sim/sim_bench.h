@@ -1,0 +1,79 @@
+// What a simulated bench holds: the devices, what is wired to their inputs, the faults to inject.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../z210api.h"
+
+namespace z210sim {
+
+inline constexpr int kInputCount = 32;
+inline constexpr uint32_t kReferenceHz = 2000000;
+inline constexpr std::array<double, 6> kRangeVolts{10.0, 5.0, 2.0, 1.0, 0.5, 0.2};
+
+// One term of an input's signal; an input carries the sum of its terms.
+struct SignalTerm {
+    enum class Kind { Constant, Sine, Noise, Dac };
+    Kind kind = Kind::Constant;
+    double value = 0.0;      // Constant: volts; Sine: amplitude (peak volts); Noise: sigma (volts)
+    double frequencyHz = 0;  // Sine
+    double phaseDeg = 0;     // Sine
+    int dacChannel = 0;      // Dac: 0 or 1, the looped-back DAC output
+};
+
+struct InputSource {
+    std::vector<SignalTerm> terms;  // empty: the input is at 0 V
+};
+
+enum class DeviceKind { P210, U210 };
+
+struct Firmware {
+    uint8_t major = 1, minor = 0, patch = 0;
+};
+
+struct DeviceSpec {
+    DeviceKind kind = DeviceKind::P210;
+    std::string serial;
+    bool hasDac = true;
+    bool hidden = false;  // attached but not enumerated
+    Firmware firmware;
+    std::array<Z210_COEF, 6> adcCoef{};  // factory pairs: the device's own error, ranges 0..5
+    std::array<Z210_COEF, 2> dacCoef{};
+    std::array<InputSource, kInputCount> inputs{};
+    uint64_t noiseSeed = 1;
+};
+
+// A fault injected into an operation.
+struct FaultSpec {
+    enum class Action {
+        Fail,    // the operation returns `code`
+        Short,   // Z210_Recv returns / Z210_Send accepts at most `words`
+        Vanish,  // the device disappears: this and every later call fail
+    };
+    std::string operation;  // e.g. "Z210_Recv"
+    std::string serial;     // only calls on this device; empty: any device (or no device)
+    uint32_t call = 0;      // the n-th matching call (1-based); 0: every call
+    Action action = Action::Fail;
+    int32_t code = Z210_ERR_INJECTED;
+    uint32_t words = 0;
+};
+
+struct BenchSpec {
+    std::vector<DeviceSpec> devices;  // P-210 boards are listed before U-210 modules
+    double speed = 1.0;               // device time per real time; 0: unpaced (time moves on demand)
+    uint32_t adcBufferWords = 4u << 20;
+    uint32_t dacFifoWords = 4u << 20;
+    std::vector<FaultSpec> faults;
+};
+
+DeviceSpec DefaultBoard(int number);   // 1-based: realistic serial, firmware 1.5, calibration, inputs
+DeviceSpec DefaultModule(int number);  // firmware 1.2.3
+BenchSpec DefaultBench();              // one board and one module, both with DAC
+
+// The default wiring: input 1 is DAC 1, input 2 is DAC 2, every other input a distinct signal.
+std::array<InputSource, kInputCount> DefaultInputs(int deviceNumber);
+
+}  // namespace z210sim

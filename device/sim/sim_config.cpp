@@ -1,0 +1,300 @@
+#include "sim_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace z210sim {
+
+namespace {
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+bool ToNumber(const std::string& text, double* value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, *value);
+    return ec == std::errc() && ptr == end && std::isfinite(*value);
+}
+
+template <class Integer>
+bool ToInteger(const std::string& text, Integer* value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, *value);
+    return ec == std::errc() && ptr == end;
+}
+
+struct Section {
+    std::string name;  // lower case, blanks folded
+    int line = 0;
+    std::vector<std::pair<std::string, std::string>> keys;  // key (lower case), value
+    std::vector<int> keyLines;
+};
+
+class Parser {
+public:
+    std::string error;
+
+    bool Fail(int line, const std::string& message) {
+        if (error.empty()) error = "line " + std::to_string(line) + ": " + message;
+        return false;
+    }
+
+    bool Bool(int line, const std::string& value, bool* out) {
+        const std::string v = Lower(value);
+        if (v == "1" || v == "yes" || v == "true" || v == "on") return *out = true, true;
+        if (v == "0" || v == "no" || v == "false" || v == "off") return *out = false, true;
+        return Fail(line, "expected yes or no, found '" + value + "'");
+    }
+
+    bool Number(int line, const std::string& value, double* out) {
+        return ToNumber(value, out) || Fail(line, "expected a number, found '" + value + "'");
+    }
+
+    template <class Integer>
+    bool Integral(int line, const std::string& value, Integer* out) {
+        return ToInteger(value, out) || Fail(line, "expected a whole number, found '" + value + "'");
+    }
+
+    bool Pair(int line, const std::string& value, Z210_COEF* out) {
+        const auto words = Words(value);
+        if (words.size() != 2 || !ToNumber(words[0], &out->Offset) || !ToNumber(words[1], &out->Scale))
+            return Fail(line, "expected 'OFFSET SCALE', found '" + value + "'");
+        return true;
+    }
+
+    bool FirmwareText(int line, const std::string& value, Firmware* out) {
+        unsigned parts[3] = {0, 0, 0};
+        int count = 0;
+        std::istringstream stream(value);
+        for (std::string part; std::getline(stream, part, '.');) {
+            if (count == 3 || !ToInteger(part, &parts[count]) || parts[count] > 255)
+                return Fail(line, "expected a firmware version such as 1.5 or 1.2.3, found '" + value + "'");
+            ++count;
+        }
+        if (count < 2) return Fail(line, "expected a firmware version such as 1.5 or 1.2.3, found '" + value + "'");
+        *out = Firmware{uint8_t(parts[0]), uint8_t(parts[1]), uint8_t(parts[2])};
+        return true;
+    }
+
+    // Terms joined by " + ": a number, "sine AMP HZ [PHASE]", "noise SIGMA", "dac1", "dac2", "none".
+    bool Source(int line, const std::string& value, InputSource* out) {
+        out->terms.clear();
+        const auto words = Words(value);
+        for (size_t i = 0; i < words.size();) {
+            std::vector<std::string> term;
+            while (i < words.size() && words[i] != "+") term.push_back(Lower(words[i++]));
+            ++i;  // the "+"
+            if (term.empty()) return Fail(line, "empty term in '" + value + "'");
+            SignalTerm t;
+            double number = 0;
+            if (term.size() == 1 && (term[0] == "dac1" || term[0] == "dac2")) {
+                t.kind = SignalTerm::Kind::Dac;
+                t.dacChannel = term[0] == "dac1" ? 0 : 1;
+            } else if (term.size() == 1 && term[0] == "none") {
+                continue;
+            } else if (term.size() == 1 && ToNumber(term[0], &number)) {
+                t.value = number;
+            } else if (term[0] == "sine" && (term.size() == 3 || term.size() == 4)) {
+                t.kind = SignalTerm::Kind::Sine;
+                if (!Number(line, term[1], &t.value) || !Number(line, term[2], &t.frequencyHz) ||
+                    (term.size() == 4 && !Number(line, term[3], &t.phaseDeg)))
+                    return false;
+            } else if (term[0] == "noise" && term.size() == 2) {
+                t.kind = SignalTerm::Kind::Noise;
+                if (!Number(line, term[1], &t.value)) return false;
+            } else {
+                return Fail(line, "unknown signal term in '" + value + "'");
+            }
+            out->terms.push_back(t);
+        }
+        return true;
+    }
+
+    bool Bench(const Section& s, BenchSpec& bench, int* boards, int* modules) {
+        for (size_t i = 0; i < s.keys.size(); ++i) {
+            const auto& [key, value] = s.keys[i];
+            const int line = s.keyLines[i];
+            bool ok = true;
+            if (key == "speed") {
+                ok = Number(line, value, &bench.speed) && (bench.speed >= 0 || Fail(line, "speed must not be negative"));
+            } else if (key == "boards") {
+                ok = Integral(line, value, boards) && (*boards >= 0 || Fail(line, "boards must not be negative"));
+            } else if (key == "modules") {
+                ok = Integral(line, value, modules) && (*modules >= 0 || Fail(line, "modules must not be negative"));
+            } else if (key == "adc_buffer_words") {
+                ok = Integral(line, value, &bench.adcBufferWords) &&
+                     (bench.adcBufferWords > 0 || Fail(line, "adc_buffer_words must be positive"));
+            } else if (key == "dac_fifo_words") {
+                ok = Integral(line, value, &bench.dacFifoWords) &&
+                     (bench.dacFifoWords > 0 || Fail(line, "dac_fifo_words must be positive"));
+            } else {
+                ok = Fail(line, "unknown key '" + key + "' in [bench]");
+            }
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    bool Device(const Section& s, DeviceSpec& device) {
+        for (size_t i = 0; i < s.keys.size(); ++i) {
+            const auto& [key, value] = s.keys[i];
+            const int line = s.keyLines[i];
+            int index = 0;
+            bool ok = true;
+            if (key == "serial") {
+                device.serial = value;
+                ok = (!value.empty() && value.size() < 32) || Fail(line, "a serial has 1 to 31 characters");
+            } else if (key == "dac") {
+                ok = Bool(line, value, &device.hasDac);
+            } else if (key == "hidden") {
+                ok = Bool(line, value, &device.hidden);
+            } else if (key == "firmware") {
+                ok = FirmwareText(line, value, &device.firmware);
+            } else if (key == "seed") {
+                ok = Integral(line, value, &device.noiseSeed);
+            } else if (Indexed(key, "adc_cal", 6, &index)) {
+                ok = Pair(line, value, &device.adcCoef[index]);
+            } else if (Indexed(key, "dac_cal", 2, &index)) {
+                ok = Pair(line, value, &device.dacCoef[index]);
+            } else if (Indexed(key, "input", kInputCount, &index)) {
+                ok = Source(line, value, &device.inputs[index]);
+            } else {
+                ok = Fail(line, "unknown key '" + key + "' in [" + s.name + "]");
+            }
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    bool Fault(const Section& s, FaultSpec& fault) {
+        for (size_t i = 0; i < s.keys.size(); ++i) {
+            const auto& [key, value] = s.keys[i];
+            const int line = s.keyLines[i];
+            bool ok = true;
+            if (key == "operation") {
+                fault.operation = value;
+            } else if (key == "device") {
+                fault.serial = value;
+            } else if (key == "call") {
+                ok = Integral(line, value, &fault.call);
+            } else if (key == "code") {
+                ok = Integral(line, value, &fault.code) && (fault.code < 0 || Fail(line, "an error code is negative"));
+            } else if (key == "words") {
+                ok = Integral(line, value, &fault.words);
+            } else if (key == "action") {
+                const std::string action = Lower(value);
+                if (action == "fail") fault.action = FaultSpec::Action::Fail;
+                else if (action == "short") fault.action = FaultSpec::Action::Short;
+                else if (action == "vanish") fault.action = FaultSpec::Action::Vanish;
+                else ok = Fail(line, "action is fail, short or vanish, not '" + value + "'");
+            } else {
+                ok = Fail(line, "unknown key '" + key + "' in [" + s.name + "]");
+            }
+            if (!ok) return false;
+        }
+        return !fault.operation.empty() || Fail(s.line, "[" + s.name + "] names no operation");
+    }
+
+    static bool Indexed(const std::string& key, const std::string& stem, int count, int* index) {
+        if (key.compare(0, stem.size(), stem) != 0) return false;
+        int number = 0;
+        if (!ToInteger(key.substr(stem.size()), &number) || number < 1 || number > count) return false;
+        *index = number - 1;
+        return true;
+    }
+};
+
+}  // namespace
+
+std::string ParseBenchConfig(const std::string& text, BenchSpec& bench) {
+    Parser parser;
+    std::vector<Section> sections;
+    std::istringstream stream(text);
+    int lineNumber = 0;
+    for (std::string raw; std::getline(stream, raw);) {
+        ++lineNumber;
+        const auto comment = raw.find_first_of(";#");
+        const std::string line = Trim(std::string_view(raw).substr(0, comment));
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            if (line.back() != ']') return (parser.Fail(lineNumber, "a section name ends with ']'"), parser.error);
+            const auto words = Words(Lower(line.substr(1, line.size() - 2)));
+            std::string name;
+            for (const auto& w : words) name += (name.empty() ? "" : " ") + w;
+            sections.push_back(Section{name, lineNumber, {}, {}});
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos || sections.empty())
+            return (parser.Fail(lineNumber, "expected 'key = value' inside a section"), parser.error);
+        sections.back().keys.emplace_back(Lower(Trim(line.substr(0, equals))), Trim(line.substr(equals + 1)));
+        sections.back().keyLines.push_back(lineNumber);
+    }
+
+    BenchSpec result;
+    int boards = 1, modules = 1;
+    for (const auto& s : sections)
+        if (s.name == "bench" && !parser.Bench(s, result, &boards, &modules)) return parser.error;
+    std::vector<DeviceSpec> boardSpecs, moduleSpecs;
+    for (int i = 1; i <= boards; ++i) boardSpecs.push_back(DefaultBoard(i));
+    for (int i = 1; i <= modules; ++i) moduleSpecs.push_back(DefaultModule(i));
+    for (const auto& s : sections) {
+        const auto words = Words(s.name);
+        int number = 0;
+        if (s.name == "bench") continue;
+        if (words.size() == 2 && (words[0] == "board" || words[0] == "module") && ToInteger(words[1], &number)) {
+            auto& list = words[0] == "board" ? boardSpecs : moduleSpecs;
+            if (number < 1 || number > static_cast<int>(list.size()))
+                return (parser.Fail(s.line, "[" + s.name + "]: there are " + std::to_string(list.size()) + " " +
+                                                words[0] + "s"),
+                        parser.error);
+            if (!parser.Device(s, list[number - 1])) return parser.error;
+        } else if (words.size() >= 1 && words[0] == "fault") {
+            FaultSpec fault;
+            if (!parser.Fault(s, fault)) return parser.error;
+            result.faults.push_back(fault);
+        } else {
+            return (parser.Fail(s.line, "unknown section [" + s.name + "]"), parser.error);
+        }
+    }
+    std::map<std::string, int> serials;
+    for (const auto* list : {&boardSpecs, &moduleSpecs})
+        for (const auto& device : *list) {
+            if (serials[device.serial]++) return "serial " + device.serial + " is used twice";
+            result.devices.push_back(device);
+        }
+    bench = result;
+    return {};
+}
+
+std::string LoadBenchConfig(const std::string& path, BenchSpec& bench) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "cannot read '" + path + "'";
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::string error = ParseBenchConfig(text.str(), bench);
+    return error.empty() ? error : path + ": " + error;
+}
+
+}  // namespace z210sim

@@ -1,0 +1,37 @@
+// The simulated device library: the operations of z210api.h over a bench of simulated devices,
+// and the control interface that tests and the configuration file use.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../z210api_table.h"
+#include "sim_bench.h"
+#include "sim_clock.h"
+#include "sim_device.h"
+
+namespace z210sim {
+
+// Environment variable naming the bench configuration file.
+inline constexpr const char* kConfigVariable = "Z210_SIM_CONFIG";
+
+// The operations, served by the simulated bench.
+const Z210ApiTable& ApiTable();
+
+// Installs the bench configured by Z210_SIM_CONFIG (or the default bench) unless a bench is
+// installed already. Returns an empty text, or why the configuration was refused (the bench is
+// then empty).
+std::string LoadConfiguredBench();
+
+// Replaces the bench. Devices of the previous bench vanish: their handles' calls fail.
+void InstallBench(const BenchSpec& bench);
+// The time source of every device, now and after later installs.
+void UseClock(std::shared_ptr<const Clock> clock);
+void AddFault(const FaultSpec& fault);
+void ClearFaults();
+// Makes the device vanish as if unplugged. False when no such device exists.
+bool VanishDevice(const std::string& serial);
+// Stream counters of a device (zeros when there is no such device).
+DeviceCounters Counters(const std::string& serial);
+
+}  // namespace z210sim
