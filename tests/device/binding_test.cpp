@@ -1,0 +1,58 @@
+// The run-time binding: the simulator by default, a shared library named by Z210_API_LIBRARY.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace z210test {
+namespace {
+
+std::string Probe(const std::string& environment) {
+    const std::string command = "env -u Z210_API_LIBRARY -u Z210_SIM_CONFIG " + environment + " " + Z210_PROBE;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+    return output;
+}
+
+TEST(Binding, DefaultsToTheSimulatedDevices) {
+    const std::string out = Probe("");
+    EXPECT_NE(out.find("error=\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("provider=simulated devices"), std::string::npos) << out;
+    EXPECT_NE(out.find("boards=1"), std::string::npos) << out;
+}
+
+TEST(Binding, LoadsTheLibraryNamedInTheEnvironment) {
+    const std::string path = Z210_SIM_MODULE;
+    const std::string out = Probe("Z210_API_LIBRARY=" + path);
+    EXPECT_NE(out.find("error=\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("provider=" + path), std::string::npos) << out;
+    EXPECT_NE(out.find("boards=1"), std::string::npos) << out;
+}
+
+TEST(Binding, AMissingLibraryOrSymbolIsAClearError) {
+    std::string out = Probe("Z210_API_LIBRARY=/nonexistent/libz210api.so");
+    EXPECT_NE(out.find("error=Не могу загрузить библиотеку устройств '/nonexistent/libz210api.so'"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("result=-16"), std::string::npos) << "calls fail instead of crashing: " << out;
+
+    out = Probe(std::string("Z210_API_LIBRARY=") + Z210_INCOMPLETE_MODULE);
+    EXPECT_NE(out.find("нет функций: Z210_Create, Z210_Free"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Z210_GetLibraryVersion,"), std::string::npos) << "present symbols are not named: " << out;
+}
+
+TEST(Binding, ABrokenBenchConfigurationIsReportedAndLeavesTheBenchEmpty) {
+    const std::string path = ::testing::TempDir() + "broken_bench.ini";
+    std::ofstream(path) << "[bench]\nboards = many\n";
+    const std::string out = Probe("Z210_SIM_CONFIG=" + path);
+    EXPECT_NE(out.find("error=Z210_SIM_CONFIG: " + path + ": line 2: expected a whole number"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("boards=0"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace z210test

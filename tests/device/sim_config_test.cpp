@@ -1,0 +1,89 @@
+// The bench configuration file.
+#include <gtest/gtest.h>
+
+#include "sim_config.h"
+
+namespace z210test {
+namespace {
+
+using z210sim::BenchSpec;
+using z210sim::ParseBenchConfig;
+
+TEST(BenchConfig, ReadsDevicesInputsAndFaults) {
+    const std::string text = R"(
+; two boards, no module
+[bench]
+speed = 0
+boards = 2
+modules = 0
+
+[board 2]
+serial = ABC-7
+dac = no
+firmware = 2.7
+adc_cal3 = -2500 1.004
+input5 = 0.5 + sine 1.5 1000 90 + noise 0.002
+input6 = dac2
+[fault recv]
+operation = Z210_Recv
+device = ABC-7
+call = 3
+action = short
+words = 12
+)";
+    BenchSpec bench;
+    ASSERT_EQ(ParseBenchConfig(text, bench), "");
+    EXPECT_EQ(bench.speed, 0.0);
+    ASSERT_EQ(bench.devices.size(), 2u);
+    const auto& board = bench.devices[1];
+    EXPECT_EQ(board.serial, "ABC-7");
+    EXPECT_FALSE(board.hasDac);
+    EXPECT_EQ(board.firmware.major, 2);
+    EXPECT_EQ(board.firmware.minor, 7);
+    EXPECT_EQ(board.adcCoef[2].Offset, -2500);
+    EXPECT_EQ(board.adcCoef[2].Scale, 1.004);
+    ASSERT_EQ(board.inputs[4].terms.size(), 3u);
+    EXPECT_EQ(board.inputs[4].terms[1].frequencyHz, 1000);
+    EXPECT_EQ(board.inputs[4].terms[1].phaseDeg, 90);
+    EXPECT_EQ(board.inputs[5].terms[0].dacChannel, 1);
+    ASSERT_EQ(bench.faults.size(), 1u);
+    EXPECT_EQ(bench.faults[0].action, z210sim::FaultSpec::Action::Short);
+    EXPECT_EQ(bench.faults[0].words, 12u);
+    EXPECT_EQ(bench.faults[0].call, 3u);
+}
+
+TEST(BenchConfig, NoKeysGiveTheDefaultBenchAndZeroCountsAnEmptyOne) {
+    BenchSpec bench;
+    ASSERT_EQ(ParseBenchConfig("", bench), "");
+    ASSERT_EQ(bench.devices.size(), 2u);
+    EXPECT_EQ(bench.devices[0].kind, z210sim::DeviceKind::P210);
+    EXPECT_EQ(bench.devices[1].kind, z210sim::DeviceKind::U210);
+    ASSERT_EQ(ParseBenchConfig("[bench]\nboards = 0\nmodules = 0\n", bench), "");
+    EXPECT_TRUE(bench.devices.empty());
+}
+
+TEST(BenchConfig, ErrorsNameTheLineAndLeaveTheBenchAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[bench]\nspeed = fast\n", "line 2: expected a number"},
+        {"[bench]\ncolour = red\n", "line 2: unknown key 'colour'"},
+        {"speed = 1\n", "line 1: expected 'key = value' inside a section"},
+        {"[board 3]\nserial = x\n", "line 1: [board 3]: there are 1 boards"},
+        {"[board 1]\ninput3 = square 1\n", "line 2: unknown signal term"},
+        {"[board 1]\nfirmware = 1\n", "line 2: expected a firmware version"},
+        {"[board 1]\nadc_cal7 = 1 1\n", "line 2: unknown key 'adc_cal7'"},
+        {"[fault x]\naction = explode\n", "line 2: action is fail, short or vanish"},
+        {"[fault x]\ncall = 1\n", "line 1: [fault x] names no operation"},
+        {"[module 1]\nserial = 21040517\n", "serial 21040517 is used twice"},
+        {"[elsewhere]\n", "line 1: unknown section"},
+    };
+    for (const auto& [text, expected] : cases) {
+        BenchSpec bench;
+        bench.speed = 3;
+        const std::string error = ParseBenchConfig(text, bench);
+        EXPECT_NE(error.find(expected), std::string::npos) << text << " gave: " << error;
+        EXPECT_EQ(bench.speed, 3) << text;
+    }
+}
+
+}  // namespace
+}  // namespace z210test

@@ -1,0 +1,156 @@
+// Injected faults, a vanishing device, concurrent receive and send, blocked calls woken.
+#include <future>
+#include <thread>
+
+#include "sim_fixture.h"
+
+namespace z210test {
+namespace {
+
+using Action = z210sim::FaultSpec::Action;
+
+class Faults : public SimBench {
+protected:
+    void SetUp() override {
+        SimBench::SetUp();
+        ASSERT_EQ(P210_Open(h_, Board().serial.c_str()), 0);
+    }
+    void Stream() {
+        ConfigureAdc(h_, {{2, 0, 0, 1}}, 1, nullptr);
+        ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
+        ASSERT_EQ(Z210_StreamsStart(h_), 0);
+        clock_->AdvanceSeconds(0.01);
+    }
+    Handle h_;
+};
+
+TEST_F(Faults, AnOperationFailsOnItsNthCallOrAlways) {
+    z210sim::AddFault({"Z210_SetAdcCoef", "", 2, Action::Fail, -77, 0});
+    EXPECT_EQ(Z210_SetAdcCoef(h_, 0, 1, 0), 0);
+    EXPECT_EQ(Z210_SetAdcCoef(h_, 1, 1, 0), -77);
+    EXPECT_EQ(Z210_SetAdcCoef(h_, 2, 1, 0), 0);
+
+    z210sim::AddFault({"Z210_StreamsStop", "", 0, Action::Fail, Z210_ERR_INJECTED, 0});
+    EXPECT_EQ(Z210_StreamsStop(h_), Z210_ERR_INJECTED);
+    EXPECT_EQ(Z210_StreamsStop(h_), Z210_ERR_INJECTED);
+
+    z210sim::AddFault({"Z210_GetDevInfo", "no-such-serial", 0, Action::Fail, -5, 0});
+    Z210_DEV_INFO info;
+    EXPECT_EQ(Z210_GetDevInfo(h_, &info), 0) << "a fault for another device";
+}
+
+TEST_F(Faults, EnumerationCreateAndOpenFail) {
+    z210sim::AddFault({"U210_UsbGetSerialList", "", 1, Action::Fail, -3, 0});
+    z210sim::AddFault({"Z210_Create", "", 1, Action::Fail, 0, 0});
+    z210sim::AddFault({"U210_OpenUsb", bench_.devices[1].serial, 0, Action::Fail, -40, 0});
+    uint32_t count = 0;
+    EXPECT_EQ(U210_UsbGetSerialList(nullptr, 0, 0, &count), -3);
+    EXPECT_EQ(U210_UsbGetSerialList(nullptr, 0, 0, &count), 1);
+    EXPECT_EQ(Z210_Create(), nullptr);
+    Handle h;
+    EXPECT_EQ(U210_OpenUsb(h, bench_.devices[1].serial.c_str()), -40);
+}
+
+TEST_F(Faults, ReceiveAndSendMoveFewerWordsOrNone) {
+    Stream();
+    std::vector<uint32_t> words(1000);
+    z210sim::AddFault({"Z210_Recv", "", 1, Action::Short, 0, 10});
+    z210sim::AddFault({"Z210_Recv", "", 2, Action::Short, 0, 0});
+    EXPECT_EQ(Z210_Recv(h_, words.data(), 1000, 0), 10);
+    EXPECT_EQ(Z210_Recv(h_, words.data(), 1000, 0), 0);
+    EXPECT_EQ(Z210_Recv(h_, words.data(), 1000, 0), 1000);
+
+    ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_DAC1), 0);
+    z210sim::AddFault({"Z210_Send", "", 0, Action::Short, 0, 3});
+    EXPECT_EQ(Z210_Send(h_, words.data(), 100, 0), 3);
+}
+
+TEST_F(Faults, AVanishedDeviceFailsEveryCallAndIsNoLongerListed) {
+    Stream();
+    z210sim::AddFault({"Z210_Recv", "", 2, Action::Vanish, 0, 0});
+    std::vector<uint32_t> words(100);
+    EXPECT_EQ(Z210_Recv(h_, words.data(), 100, 0), 100);
+    EXPECT_EQ(Z210_Recv(h_, words.data(), 100, 0), Z210_ERR_DEVICE_GONE);
+    EXPECT_EQ(Z210_StreamsStop(h_), Z210_ERR_DEVICE_GONE);
+    uint32_t count = 9;
+    ASSERT_EQ(P210_GetSerialList(nullptr, 0, 0, &count), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(Z210_Close(h_), Z210_ERR_DEVICE_GONE);
+    EXPECT_EQ(Z210_Close(h_), 0) << "the handle was let go all the same";
+}
+
+TEST_F(Faults, StopWakesABlockedReceive) {
+    z210sim::UseClock(std::make_shared<z210sim::SteadyClock>());
+    ConfigureAdc(h_, {{2, 0, 0, 1}}, Z210_DIVIDER_MAX, nullptr);  // about 2 words a second
+    ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
+    ASSERT_EQ(Z210_StreamsStart(h_), 0);
+    auto blocked = std::async(std::launch::async, [&] {
+        std::vector<uint32_t> words(1000);
+        return Z210_Recv(h_, words.data(), 1000, 60000);
+    });
+    EXPECT_EQ(blocked.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    ASSERT_EQ(Z210_StreamsStop(h_), 0);
+    ASSERT_EQ(blocked.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the stop woke it";
+    const int32_t n = blocked.get();
+    EXPECT_GE(n, 0);
+    EXPECT_LT(n, 1000);
+}
+
+TEST_F(Faults, VanishingWakesABlockedSend) {
+    bench_.dacFifoWords = 16;
+    Install(bench_);
+    Handle h;
+    ASSERT_EQ(P210_Open(h, Board().serial.c_str()), 0);
+    ASSERT_EQ(Z210_StreamsEnable(h, Z210_STREAM_DAC1), 0);
+    ASSERT_EQ(Z210_PreloadStart(h), 0);
+    auto blocked = std::async(std::launch::async, [&] {
+        std::vector<uint32_t> words(100);
+        return Z210_Send(h, words.data(), 100, 60000);  // the preload FIFO holds only 16
+    });
+    EXPECT_EQ(blocked.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    ASSERT_TRUE(z210sim::VanishDevice(Board().serial));
+    ASSERT_EQ(blocked.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(blocked.get(), Z210_ERR_DEVICE_GONE);
+}
+
+TEST_F(Faults, ReceiveAndSendRunTogetherOnOneHandle) {
+    bench_.speed = 20;
+    bench_.dacFifoWords = 20000;
+    Install(bench_);
+    z210sim::UseClock(std::make_shared<z210sim::SteadyClock>());
+    Handle h;
+    ASSERT_EQ(P210_Open(h, Board().serial.c_str()), 0);
+    double hz = 100000;
+    ASSERT_EQ(Z210_SetOutFreq(h, &hz), 0);
+    ConfigureAdc(h, {{0, 0, 0, 1}, {1, 0, 0, 1}}, 10, nullptr);
+    ASSERT_EQ(Z210_StreamsEnable(h, Z210_STREAM_ADC | Z210_STREAM_DAC1 | Z210_STREAM_DAC2), 0);
+    ASSERT_EQ(Z210_PreloadStart(h), 0);
+    std::vector<double> level(10000, 1.0);
+    std::vector<uint32_t> block(20000);
+    ASSERT_EQ(Z210_PrepareData(h, level.data(), level.data(), nullptr, 10000, 3, block.data()), 0);
+    ASSERT_EQ(Z210_Send(h, block.data(), 20000, 500), 20000);
+    ASSERT_EQ(Z210_StreamsStart(h), 0);
+
+    auto sender = std::async(std::launch::async, [&] {
+        int32_t total = 0;
+        for (int i = 0; i < 20; ++i) {
+            const int32_t n = Z210_Send(h, block.data(), 20000, 2000);
+            if (n != 20000) return n;
+            total += n;
+        }
+        return total;
+    });
+    std::vector<uint32_t> words(20000);
+    int32_t received = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int32_t n = Z210_Recv(h, words.data(), 20000, 2000);
+        ASSERT_EQ(n, 20000);
+        received += n;
+    }
+    EXPECT_EQ(sender.get(), 400000);
+    EXPECT_EQ(received, 400000);
+    ASSERT_EQ(Z210_StreamsStop(h), 0);
+}
+
+}  // namespace
+}  // namespace z210test

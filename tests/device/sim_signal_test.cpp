@@ -1,0 +1,147 @@
+// What the inputs carry: calibration error, DAC loopback, differential pairs, averaging, clipping.
+#include <cmath>
+
+#include "sim_fixture.h"
+
+namespace z210test {
+namespace {
+
+using Kind = z210sim::SignalTerm::Kind;
+
+z210sim::InputSource Constant(double volts) { return {{{Kind::Constant, volts, 0, 0, 0}}}; }
+
+class Signals : public SimBench {
+protected:
+    void SetUp() override {
+        SimBench::SetUp();
+        bench_.speed = 0;  // time moves as the test reads
+        bench_.devices[0].inputs[2] = Constant(1.2345);
+        bench_.devices[0].inputs[3] = Constant(-7.0);
+        bench_.devices[0].inputs[4] = {{{Kind::Sine, 1.0, 50000, 90, 0}}};  // a cosine
+        bench_.devices[0].inputs[18] = Constant(0.25);
+        Install(bench_);
+        ASSERT_EQ(P210_Open(h_, Board().serial.c_str()), 0);
+    }
+    std::vector<double> Measure(const std::vector<Entry>& table, uint32_t divider, uint32_t words,
+                                const Z210_COEF* coefs) {
+        ConfigureAdc(h_, table, divider, coefs);
+        EXPECT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
+        EXPECT_EQ(Z210_StreamsStart(h_), 0);
+        auto volts = ReceiveVolts(h_, words);
+        EXPECT_EQ(Z210_StreamsStop(h_), 0);
+        return volts;
+    }
+    static double MaxDeviation(const std::vector<double>& values, double expected, size_t first, size_t step) {
+        double worst = 0;
+        for (size_t i = first; i < values.size(); i += step) worst = std::max(worst, std::abs(values[i] - expected));
+        return worst;
+    }
+    Handle h_;
+};
+
+TEST_F(Signals, TheDevicesOwnPairsConvertRightAndIdentityPairsMeasurablyWrong) {
+    const auto right = Measure({{2, 0, 0, 1}, {2, 0, 1, 1}}, 10, 200, Board().adcCoef.data());
+    EXPECT_LT(MaxDeviation(right, 1.2345, 0, 2), 5e-6);
+    EXPECT_LT(MaxDeviation(right, 1.2345, 1, 2), 5e-6);
+
+    const auto wrong = Measure({{2, 0, 0, 1}}, 10, 100, nullptr);
+    EXPECT_GT(std::abs(wrong[0] - 1.2345), 1e-3) << "without the pairs the error shows";
+}
+
+TEST_F(Signals, DifferentialPairsClippingAndCodes) {
+    const auto volts = Measure({{2, 1, 0, 1}, {3, 0, 1, 1}, {2, 0, 5, 1}}, 10, 300, Board().adcCoef.data());
+    EXPECT_LT(MaxDeviation(volts, 1.2345 - 0.25, 0, 3), 5e-6) << "input 3 against input 19";
+    EXPECT_LT(MaxDeviation(volts, -5.0, 1, 3), 5e-6) << "-7 V clipped at the 5 V range";
+    EXPECT_LT(MaxDeviation(volts, 0.2, 2, 3), 1e-6) << "1.2345 V clipped at the 0.2 V range";
+
+    ConfigureAdc(h_, {{2, 0, 1, 1}}, 10, Board().adcCoef.data());
+    ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
+    ASSERT_EQ(Z210_StreamsStart(h_), 0);
+    uint32_t word = 0, count = 1;
+    ASSERT_EQ(Z210_Recv(h_, &word, 1, 0), 1);
+    double code = 0;
+    ASSERT_EQ(Z210_ProcessAdcData(h_, &word, &code, &count, 0), 0);
+    EXPECT_NEAR(code, 1.2345 / 5 * 6e6, 1.0) << "flag 0 gives calibrated codes";
+}
+
+TEST_F(Signals, AveragingOverAFullPeriodCancelsASine) {
+    const auto plain = Measure({{4, 0, 1, 1}}, 40, 400, Board().adcCoef.data());
+    double spread = 0;
+    for (double v : plain) spread = std::max(spread, std::abs(v));
+    EXPECT_GT(spread, 0.5) << "sampled once per period, the cosine sits at its peak";
+
+    const auto averaged = Measure({{4, 0, 1, 40}}, 40, 400, Board().adcCoef.data());
+    EXPECT_LT(MaxDeviation(averaged, 0.0, 0, 1), 1e-4) << "40 conversions over one period";
+}
+
+TEST_F(Signals, ConversionChecksTheLogicalChannelOrder) {
+    ConfigureAdc(h_, {{2, 0, 0, 1}, {3, 0, 0, 1}}, 10, nullptr);
+    ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
+    ASSERT_EQ(Z210_StreamsStart(h_), 0);
+    uint32_t words[3];
+    ASSERT_EQ(Z210_Recv(h_, words, 3, 0), 3);
+    uint32_t next = 99;
+    ASSERT_EQ(Z210_GetNextExpectedLchNum(h_, &next), 0);
+    EXPECT_EQ(next, 0u);
+    double volts[3];
+    uint32_t count = 1;
+    ASSERT_EQ(Z210_ProcessAdcData(h_, words, volts, &count, 1), 0);
+    ASSERT_EQ(Z210_GetNextExpectedLchNum(h_, &next), 0);
+    EXPECT_EQ(next, 1u);
+    count = 2;
+    EXPECT_EQ(Z210_ProcessAdcData(h_, words, volts, &count, 1), Z210_ERR_CHANNEL_ORDER) << "channel 0 again";
+    EXPECT_EQ(count, 0u);
+
+    uint32_t digitalCount = 5, adcCount = 2;
+    double adc[2];
+    ASSERT_EQ(Z210_ProcessData(h_, words + 1, 2, 1, adc, &adcCount, nullptr, &digitalCount), 0);
+    EXPECT_EQ(adcCount, 2u);
+    EXPECT_EQ(digitalCount, 0u);
+}
+
+// A DAC signal read back through the ADC on the bench cable (input 1 = DAC 1, input 2 = DAC 2).
+class Loopback : public Signals {
+protected:
+    static constexpr uint32_t kSamples = 4096;
+
+    // Frame f of the ADC (200 kHz, two channels) samples DAC sample f (100 kHz) on both channels.
+    double WorstError(bool dacPairs, bool adcPairs) {
+        double hz = 100000;
+        EXPECT_EQ(Z210_SetOutFreq(h_, &hz), 0);
+        for (uint32_t c = 0; dacPairs && c < 2; ++c)
+            EXPECT_EQ(Z210_SetDacCoef(h_, c, Board().dacCoef[c].Scale, Board().dacCoef[c].Offset), 0);
+        std::vector<double> dac1(kSamples), dac2(kSamples);
+        for (uint32_t i = 0; i < kSamples; ++i) {
+            dac1[i] = 2.0 * std::sin(2 * M_PI * 1000 * i / hz);
+            dac2[i] = -1.5 + std::cos(2 * M_PI * 3000 * i / hz);
+        }
+        std::vector<uint32_t> words(2 * kSamples);
+        EXPECT_EQ(Z210_PrepareData(h_, dac1.data(), dac2.data(), nullptr, kSamples, 3, words.data()), 0);
+
+        ConfigureAdc(h_, {{0, 0, 1, 1}, {1, 0, 1, 1}}, 10, adcPairs ? Board().adcCoef.data() : nullptr);
+        EXPECT_EQ(Z210_StreamsEnable(h_, Z210_STREAMS_ALL & ~(Z210_STREAM_DIN | Z210_STREAM_DOUT)), 0);
+        EXPECT_EQ(Z210_PreloadStart(h_), 0);
+        EXPECT_EQ(Z210_Send(h_, words.data(), 2 * kSamples, 500), static_cast<int32_t>(2 * kSamples));
+        EXPECT_EQ(Z210_StreamsStart(h_), 0);
+        const auto volts = ReceiveVolts(h_, 2 * kSamples);
+        EXPECT_EQ(Z210_StreamsStop(h_), 0);
+        double worst = 0;
+        for (uint32_t f = 0; f < kSamples; ++f) {
+            worst = std::max(worst, std::abs(volts[2 * f] - dac1[f]));
+            worst = std::max(worst, std::abs(volts[2 * f + 1] - dac2[f]));
+        }
+        return worst;
+    }
+};
+
+TEST_F(Loopback, ADacSineComesBackSampleExactWithTheRightPairs) {
+    EXPECT_LT(WorstError(true, true), 1e-4);  // DAC resolution: 1/6000 V per code
+}
+
+TEST_F(Loopback, WithoutThePairsTheLoopbackIsVisiblyWrong) {
+    EXPECT_GT(WorstError(false, true), 0.1);
+    EXPECT_GT(WorstError(true, false), 1e-3);
+}
+
+}  // namespace
+}  // namespace z210test
