@@ -36,27 +36,27 @@ std::array<InputSource, kInputCount> DefaultInputs(int deviceNumber) {
     return inputs;
 }
 
-DeviceSpec DefaultBoard(int number) {
+namespace {
+
+// A device of the default bench; `variant` makes serial, calibration, signals and noise its own.
+DeviceSpec DefaultDevice(DeviceKind kind, int number) {
+    const bool board = kind == DeviceKind::P210;
+    const int variant = board ? number : 100 + number;
     DeviceSpec device;
-    device.kind = DeviceKind::P210;
-    device.serial = std::to_string(21040517 + 1013 * (number - 1));
-    device.firmware = {1, 5, 0};
-    FillCalibration(device, number);
-    device.inputs = DefaultInputs(number);
-    device.noiseSeed = 0x5eed0000u + static_cast<uint64_t>(number);
+    device.kind = kind;
+    device.serial = std::to_string(board ? 21040517 + 1013 * (number - 1) : 22113064 + 977 * (number - 1));
+    device.firmware = board ? Firmware{1, 5, 0} : Firmware{1, 2, 3};
+    FillCalibration(device, variant);
+    device.inputs = DefaultInputs(variant);
+    device.noiseSeed = 0x5eed0000u + static_cast<uint64_t>(variant);
     return device;
 }
 
-DeviceSpec DefaultModule(int number) {
-    DeviceSpec device;
-    device.kind = DeviceKind::U210;
-    device.serial = std::to_string(22113064 + 977 * (number - 1));
-    device.firmware = {1, 2, 3};
-    FillCalibration(device, 100 + number);
-    device.inputs = DefaultInputs(100 + number);
-    device.noiseSeed = 0x5eed1000u + static_cast<uint64_t>(number);
-    return device;
-}
+}  // namespace
+
+DeviceSpec DefaultBoard(int number) { return DefaultDevice(DeviceKind::P210, number); }
+
+DeviceSpec DefaultModule(int number) { return DefaultDevice(DeviceKind::U210, number); }
 
 BenchSpec DefaultBench() {
     BenchSpec bench;
