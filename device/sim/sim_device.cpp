@@ -30,16 +30,16 @@ uint32_t NearestDivider(double hz, uint32_t lowest) {
 
 }  // namespace
 
-SimDevice::SimDevice(DeviceSpec spec, StreamLimits limits, std::shared_ptr<const Clock> clock)
-    : spec_(std::move(spec)), limits_(limits), clock_(std::move(clock)) {
+SimDevice::SimDevice(DeviceSpec model, StreamLimits limits, std::shared_ptr<const Clock> clock)
+    : model_(std::move(model)), limits_(limits), clock_(std::move(clock)) {
     for (int k = 0; k < kInputCount; ++k)
-        inputs_[k] = InputSignal(spec_.inputs[k], spec_.noiseSeed * 1000003u + static_cast<uint64_t>(k));
+        inputs_[k] = InputSignal(model_.inputs[k], model_.noiseSeed * 1000003u + static_cast<uint64_t>(k));
     ResetSession();
 }
 
 bool SimDevice::Visible() const {
     std::lock_guard lock(mutex_);
-    return !spec_.hidden && !gone_;
+    return !model_.hidden && !gone_;
 }
 
 void SimDevice::ResetSession() {
@@ -121,16 +121,16 @@ int32_t SimDevice::GetDevInfo(uint64_t s, Z210_DEV_INFO* info) {
     if (!info) return Z210_ERR_NULL_POINTER;
     return Locked(s, [&](Lock&) {
         std::memset(info, 0, sizeof *info);
-        std::strncpy(info->Name, spec_.kind == DeviceKind::P210 ? "P210" : "U210", sizeof info->Name - 1);
-        std::strncpy(info->Serial, spec_.serial.c_str(), sizeof info->Serial - 1);
-        info->Flags = spec_.hasDac ? Z210_DEVINFO_HAS_DAC : 0u;
-        const Firmware& fw = spec_.firmware;
-        if (spec_.kind == DeviceKind::P210)
+        std::strncpy(info->Name, model_.kind == DeviceKind::P210 ? "P210" : "U210", sizeof info->Name - 1);
+        std::strncpy(info->Serial, model_.serial.c_str(), sizeof info->Serial - 1);
+        info->Flags = model_.hasDac ? Z210_DEVINFO_HAS_DAC : 0u;
+        const Firmware& fw = model_.firmware;
+        if (model_.kind == DeviceKind::P210)
             info->P210Firmware = static_cast<uint16_t>(fw.major << 8 | fw.minor);
         else
             info->U210Firmware = uint32_t(fw.major) << 24 | uint32_t(fw.minor) << 16 | uint32_t(fw.patch) << 8;
-        std::copy(spec_.adcCoef.begin(), spec_.adcCoef.end(), info->AdcCoef);
-        std::copy(spec_.dacCoef.begin(), spec_.dacCoef.end(), info->DacCoef);
+        std::copy(model_.adcCoef.begin(), model_.adcCoef.end(), info->AdcCoef);
+        std::copy(model_.dacCoef.begin(), model_.dacCoef.end(), info->DacCoef);
         return Z210_OK;
     });
 }
@@ -236,7 +236,7 @@ int32_t SimDevice::SetAdcCoef(uint64_t s, uint32_t range, double scale, double o
 
 int32_t SimDevice::SetDacCoef(uint64_t s, uint32_t channel, double scale, double offset) {
     if (channel > 1 || !std::isfinite(scale) || !std::isfinite(offset)) return Z210_ERR_BAD_PARAM;
-    if (!spec_.hasDac) return Z210_ERR_NOT_SUPPORTED;
+    if (!model_.hasDac) return Z210_ERR_NOT_SUPPORTED;
     return Locked(s, [&](Lock&) {
         dacCoef_[channel] = Z210_COEF{offset, scale};
         return Z210_OK;
@@ -246,7 +246,7 @@ int32_t SimDevice::SetDacCoef(uint64_t s, uint32_t channel, double scale, double
 int32_t SimDevice::SetOutFreq(uint64_t s, double* hz) {
     if (!hz) return Z210_ERR_NULL_POINTER;
     if (!Positive(*hz)) return Z210_ERR_BAD_PARAM;
-    if (!spec_.hasDac) return Z210_ERR_NOT_SUPPORTED;
+    if (!model_.hasDac) return Z210_ERR_NOT_SUPPORTED;
     return Locked(s, [&](Lock&) {
         if (running_) return Z210_ERR_BUSY;
         dacDivider_ = NearestDivider(*hz, 2);  // at most 1 MHz per channel
@@ -270,7 +270,7 @@ int32_t SimDevice::Configure(uint64_t s, uint32_t flags) {
 
 int32_t SimDevice::StreamsEnable(uint64_t s, uint32_t mask) {
     if (mask & ~Z210_STREAMS_ALL) return Z210_ERR_BAD_PARAM;
-    if ((mask & kDacStreams) && !spec_.hasDac) return Z210_ERR_NOT_SUPPORTED;
+    if ((mask & kDacStreams) && !model_.hasDac) return Z210_ERR_NOT_SUPPORTED;
     return Locked(s, [&](Lock&) {
         CatchUp();
         if ((mask & Z210_STREAM_ADC) && !(enabled_ & Z210_STREAM_ADC)) {
@@ -341,7 +341,7 @@ int32_t SimDevice::StreamsStop(uint64_t s) {
 }
 
 int32_t SimDevice::PreloadStart(uint64_t s) {
-    if (!spec_.hasDac) return Z210_ERR_NOT_SUPPORTED;
+    if (!model_.hasDac) return Z210_ERR_NOT_SUPPORTED;
     return Locked(s, [&](Lock&) {
         if (running_) return Z210_ERR_BUSY;
         dacRing_.resize(limits_.dacFifoWords);
@@ -459,7 +459,7 @@ int32_t SimDevice::PrepareData(uint64_t s, const double* dac1, const double* dac
                                uint32_t samples, uint32_t flags, uint32_t* words) {
     if (!words) return Z210_ERR_NULL_POINTER;
     if ((flags & ~(Z210_PREPARE_VOLTS | Z210_PREPARE_CALIBRATE)) || (!dac1 && !dac2)) return Z210_ERR_BAD_PARAM;
-    if (digital || !spec_.hasDac) return Z210_ERR_NOT_SUPPORTED;  // no digital outputs here
+    if (digital || !model_.hasDac) return Z210_ERR_NOT_SUPPORTED;  // no digital outputs here
     return Locked(s, [&](Lock&) {
         const double* channel[2] = {dac1, dac2};
         uint32_t* out = words;
@@ -555,7 +555,7 @@ void SimDevice::PlayDac(int64_t t0, int64_t t1) {
             consumed = true;
             const uint32_t output = (word >> 16) & 1u;
             const auto code = static_cast<int16_t>(word & 0xFFFFu);
-            const Z210_COEF& truth = spec_.dacCoef[output];
+            const Z210_COEF& truth = model_.dacCoef[output];
             dacOut_[output] = (code - truth.Offset) / (truth.Scale * (Z210_DAC_CODES_PER_5V / 5.0));
         }
         if (underrun) ++counters_.dacUnderruns;
@@ -604,7 +604,7 @@ void SimDevice::ProduceAdc(int64_t t0, int64_t t1) {
         const auto averaging = static_cast<uint32_t>(std::min<int64_t>(entry.averaging, divider));
         const double range = kRangeVolts[entry.range];
         const double volts = std::clamp(InputVolts(entry.physical, entry.mode, j * divider, averaging), -range, range);
-        const Z210_COEF& truth = spec_.adcCoef[entry.range];
+        const Z210_COEF& truth = model_.adcCoef[entry.range];
         const double raw = volts / range * Z210_ADC_FULL_SCALE_CODES / truth.Scale - truth.Offset;
         const auto code = static_cast<int32_t>(std::clamp(std::round(raw), double(-kAdcCodeMax), double(kAdcCodeMax)));
         if (adcSize_ == adcRing_.size()) {

@@ -34,9 +34,9 @@ struct StreamLimits {
 
 class SimDevice {
 public:
-    SimDevice(DeviceSpec spec, StreamLimits limits, std::shared_ptr<const Clock> clock);
+    SimDevice(DeviceSpec model, StreamLimits limits, std::shared_ptr<const Clock> clock);
 
-    const DeviceSpec& Spec() const { return spec_; }
+    const DeviceSpec& Model() const { return model_; }
     bool Visible() const;  // enumerated: neither hidden nor gone
 
     // A session is one open; operations name the session they were opened with.
@@ -107,7 +107,7 @@ private:
     bool WaitForProgress(Lock& lock, uint64_t session, int64_t ticksNeeded,
                          std::chrono::steady_clock::time_point deadline, Predicate done);
 
-    DeviceSpec spec_;
+    DeviceSpec model_;
     StreamLimits limits_;
     std::shared_ptr<const Clock> clock_;
     std::array<InputSignal, kInputCount> inputs_;

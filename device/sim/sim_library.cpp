@@ -21,7 +21,7 @@ struct Handle {
 };
 
 struct ActiveFault {
-    FaultSpec spec;
+    FaultSpec rule;
     uint32_t calls = 0;
 };
 
@@ -47,7 +47,7 @@ void InstallLocked(Registry& r, const BenchSpec& bench) {
     for (auto& device : r.devices) device->Vanish();
     r.devices.clear();
     const StreamLimits limits{bench.speed, bench.adcBufferWords, bench.dacFifoWords};
-    for (const auto& spec : bench.devices) r.devices.push_back(std::make_shared<SimDevice>(spec, limits, r.clock));
+    for (const auto& model : bench.devices) r.devices.push_back(std::make_shared<SimDevice>(model, limits, r.clock));
     r.faults.clear();
     for (const auto& fault : bench.faults) r.faults.push_back({fault, 0});
     r.installed = true;
@@ -69,7 +69,7 @@ void EnsureInstalledLocked(Registry& r) {
 
 struct Injection {
     bool fire = false;
-    FaultSpec spec;
+    FaultSpec rule;
 };
 
 Injection Inject(const char* operation, const std::string& serial) {
@@ -78,12 +78,12 @@ Injection Inject(const char* operation, const std::string& serial) {
     EnsureInstalledLocked(r);
     Injection injection;
     for (auto& fault : r.faults) {
-        if (fault.spec.operation != operation || (!fault.spec.serial.empty() && fault.spec.serial != serial))
+        if (fault.rule.operation != operation || (!fault.rule.serial.empty() && fault.rule.serial != serial))
             continue;
         ++fault.calls;
-        if (!injection.fire && (fault.spec.call == 0 || fault.calls == fault.spec.call)) {
+        if (!injection.fire && (fault.rule.call == 0 || fault.calls == fault.rule.call)) {
             injection.fire = true;
-            injection.spec = fault.spec;
+            injection.rule = fault.rule;
         }
     }
     return injection;
@@ -91,18 +91,18 @@ Injection Inject(const char* operation, const std::string& serial) {
 
 std::shared_ptr<SimDevice> FindDevice(Registry& r, const std::string& serial) {
     for (auto& device : r.devices)
-        if (device->Spec().serial == serial) return device;
+        if (device->Model().serial == serial) return device;
     return nullptr;
 }
 
 // An injected failure or disappearance; a short transfer is left to the operation.
 bool Fails(const Injection& injection, const std::shared_ptr<SimDevice>& device, int32_t* result) {
-    if (!injection.fire || injection.spec.action == FaultSpec::Action::Short) return false;
-    if (injection.spec.action == FaultSpec::Action::Vanish) {
+    if (!injection.fire || injection.rule.action == FaultSpec::Action::Short) return false;
+    if (injection.rule.action == FaultSpec::Action::Vanish) {
         if (device) device->Vanish();
         *result = Z210_ERR_DEVICE_GONE;
     } else {
-        *result = injection.spec.code;
+        *result = injection.rule.code;
     }
     return true;
 }
@@ -124,10 +124,10 @@ int32_t OnDevice(const char* operation, Z210_HANDLE h, Body body) {
         session = found->second.session;
     }
     if (!device) return Z210_ERR_NOT_OPEN;
-    const Injection injection = Inject(operation, device->Spec().serial);
+    const Injection injection = Inject(operation, device->Model().serial);
     int32_t result = 0;
     if (Fails(injection, device, &result)) return result;
-    const uint32_t shortLimit = injection.fire ? injection.spec.words : UINT32_MAX;
+    const uint32_t shortLimit = injection.fire ? injection.rule.words : UINT32_MAX;
     return body(*device, session, shortLimit);
 }
 
@@ -148,7 +148,7 @@ int32_t List(const char* operation, DeviceKind kind, Entry* entries, uint32_t ca
         Registry& r = TheRegistry();
         RegistryLock lock(r.mutex);
         for (const auto& device : r.devices)
-            if (device->Spec().kind == kind && device->Visible()) visible.push_back(device->Spec());
+            if (device->Model().kind == kind && device->Visible()) visible.push_back(device->Model());
     }
     if (count) *count = static_cast<uint32_t>(visible.size());
     if (!entries) return static_cast<int32_t>(visible.size());
@@ -157,13 +157,13 @@ int32_t List(const char* operation, DeviceKind kind, Entry* entries, uint32_t ca
     return static_cast<int32_t>(n);
 }
 
-void FillSerial(Z210_SERIAL& entry, const DeviceSpec& spec) { CopyText(entry, spec.serial); }
+void FillSerial(Z210_SERIAL& entry, const DeviceSpec& model) { CopyText(entry, model.serial); }
 
-void FillRecord(Z210_DEV_RECORD& record, const DeviceSpec& spec) {
+void FillRecord(Z210_DEV_RECORD& record, const DeviceSpec& model) {
     std::memset(&record, 0, sizeof record);
-    record.Bus = spec.kind == DeviceKind::P210 ? 1u : 2u;
-    CopyText(record.Name, spec.kind == DeviceKind::P210 ? "P210" : "U210");
-    CopyText(record.Serial, spec.serial);
+    record.Bus = model.kind == DeviceKind::P210 ? 1u : 2u;
+    CopyText(record.Name, model.kind == DeviceKind::P210 ? "P210" : "U210");
+    CopyText(record.Serial, model.serial);
 }
 
 int32_t Open(const char* operation, Z210_HANDLE h, DeviceKind kind, const std::string& serial) {
@@ -175,12 +175,12 @@ int32_t Open(const char* operation, Z210_HANDLE h, DeviceKind kind, const std::s
     if (found == r.handles.end()) return Z210_ERR_BAD_HANDLE;
     if (found->second.device) return Z210_ERR_ALREADY_OPEN;
     const auto device = FindDevice(r, serial);
-    if (injection.fire && injection.spec.action == FaultSpec::Action::Vanish && device) {
+    if (injection.fire && injection.rule.action == FaultSpec::Action::Vanish && device) {
         device->Vanish();
         return Z210_ERR_DEVICE_GONE;
     }
     if (Fails(injection, nullptr, &result)) return result;
-    if (!device || device->Spec().kind != kind || !device->Visible()) return Z210_ERR_NO_DEVICE;
+    if (!device || device->Model().kind != kind || !device->Visible()) return Z210_ERR_NO_DEVICE;
     uint64_t session = 0;
     if (int32_t e = device->Open(&session)) return e;
     found->second = Handle{device, session};
@@ -220,7 +220,7 @@ int32_t OnHandle(const char* operation, Z210_HANDLE h, Action action) {
         device = found->second.device;
     }
     int32_t result = 0;
-    if (Fails(Inject(operation, device ? device->Spec().serial : std::string()), device, &result)) return result;
+    if (Fails(Inject(operation, device ? device->Model().serial : std::string()), device, &result)) return result;
     RegistryLock lock(r.mutex);
     const auto found = r.handles.find(HandleId(h));
     if (found == r.handles.end()) return Z210_ERR_BAD_HANDLE;
