@@ -52,10 +52,9 @@ void SimDevice::ResetSession() {
     expectedLch_ = 0;
     enabled_ = 0;
     running_ = preloading_ = false;
-    adcHead_ = adcSize_ = dacHead_ = dacSize_ = 0;
     overflow_ = false;
-    adcRing_ = {};
-    dacRing_ = {};
+    adcRing_.Release();
+    dacRing_.Release();
     dacOut_ = {};
     for (auto& track : dacTrack_) track.clear();
     counters_ = {};
@@ -310,15 +309,15 @@ int32_t SimDevice::StreamsStart(uint64_t s) {
     return Locked(s, [&](Lock&) {
         if (!configured_) return Z210_ERR_NOT_CONFIGURED;
         if (running_) return Z210_OK;
-        adcRing_.resize(limits_.adcBufferWords);
-        dacRing_.resize(limits_.dacFifoWords);
-        if (!preloading_) dacHead_ = dacSize_ = 0;
+        adcRing_.Reserve(limits_.adcBufferWords);
+        dacRing_.Reserve(limits_.dacFifoWords);
+        if (!preloading_) dacRing_.Clear();
         preloading_ = false;
         running_ = true;
         startClockNs_ = clock_->NowNs();
         ticks_ = 0;
         runDacDivider_ = dacDivider_;
-        adcHead_ = adcSize_ = 0;
+        adcRing_.Clear();
         overflow_ = false;
         adcResumeConversion_ = 0;
         expectedLch_ = 0;
@@ -334,7 +333,7 @@ int32_t SimDevice::StreamsStop(uint64_t s) {
     return Locked(s, [&](Lock&) {
         CatchUp();  // what was converted before the stop stays readable
         running_ = preloading_ = false;
-        dacHead_ = dacSize_ = 0;
+        dacRing_.Clear();
         wake_.notify_all();
         return Z210_OK;
     });
@@ -344,8 +343,8 @@ int32_t SimDevice::PreloadStart(uint64_t s) {
     if (!model_.hasDac) return Z210_ERR_NOT_SUPPORTED;
     return Locked(s, [&](Lock&) {
         if (running_) return Z210_ERR_BUSY;
-        dacRing_.resize(limits_.dacFifoWords);
-        dacHead_ = dacSize_ = 0;
+        dacRing_.Reserve(limits_.dacFifoWords);
+        dacRing_.Clear();
         preloading_ = true;
         return Z210_OK;
     });
@@ -372,8 +371,8 @@ int32_t SimDevice::Recv(uint64_t s, uint32_t* words, uint32_t count, uint32_t ti
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             CatchUp();
-            if (adcSize_ >= count || !AdcProducing()) break;
-            const auto missing = static_cast<uint32_t>(count - adcSize_);
+            if (adcRing_.Size() >= count || !AdcProducing()) break;
+            const auto missing = static_cast<uint32_t>(count - adcRing_.Size());
             if (limits_.speed <= 0) {
                 AdvanceTo(ticks_ + TicksForAdcWords(missing));
                 continue;
@@ -384,14 +383,8 @@ int32_t SimDevice::Recv(uint64_t s, uint32_t* words, uint32_t count, uint32_t ti
                 break;
         }
         if (int32_t e = Check(s)) return e;
-        const auto n = static_cast<uint32_t>(std::min<size_t>(count, adcSize_));
-        if (n == 0 && overflow_) return Z210_ERR_OVERFLOW;  // good data first, then the error
-        for (uint32_t i = 0; i < n; ++i) {
-            words[i] = adcRing_[adcHead_];
-            adcHead_ = (adcHead_ + 1) % adcRing_.size();
-        }
-        adcSize_ -= n;
-        return static_cast<int32_t>(n);
+        if (adcRing_.Size() == 0 && overflow_) return Z210_ERR_OVERFLOW;  // good data first, then the error
+        return static_cast<int32_t>(adcRing_.Read(words, count));
     });
 }
 
@@ -406,11 +399,7 @@ int32_t SimDevice::Send(uint64_t s, const uint32_t* words, uint32_t count, uint3
         for (;;) {
             CatchUp();
             if (!(enabled_ & kDacStreams) || (!running_ && !preloading_)) break;
-            const size_t room = dacRing_.size() - dacSize_;
-            const auto take = static_cast<uint32_t>(std::min<size_t>(room, count - accepted));
-            for (uint32_t i = 0; i < take; ++i) dacRing_[(dacHead_ + dacSize_ + i) % dacRing_.size()] = words[accepted + i];
-            dacSize_ += take;
-            accepted += take;
+            accepted += static_cast<uint32_t>(dacRing_.Write(words + accepted, count - accepted));
             if (accepted == count) break;
             const uint32_t missing = count - accepted;
             if (running_ && limits_.speed <= 0) {
@@ -545,13 +534,11 @@ void SimDevice::PlayDac(int64_t t0, int64_t t1) {
         bool underrun = false;
         for (uint32_t c = 0; c < 2; ++c) {
             if (!(playing & (Z210_STREAM_DAC1 << c))) continue;
-            if (dacSize_ == 0) {
+            if (dacRing_.Size() == 0) {
                 underrun = true;
                 continue;
             }
-            const uint32_t word = dacRing_[dacHead_];
-            dacHead_ = (dacHead_ + 1) % dacRing_.size();
-            --dacSize_;
+            const uint32_t word = dacRing_.Pop();
             consumed = true;
             const uint32_t output = (word >> 16) & 1u;
             const auto code = static_cast<int16_t>(word & 0xFFFFu);
@@ -607,14 +594,11 @@ void SimDevice::ProduceAdc(int64_t t0, int64_t t1) {
         const Z210_COEF& truth = model_.adcCoef[entry.range];
         const double raw = volts / range * Z210_ADC_FULL_SCALE_CODES / truth.Scale - truth.Offset;
         const auto code = static_cast<int32_t>(std::clamp(std::round(raw), double(-kAdcCodeMax), double(kAdcCodeMax)));
-        if (adcSize_ == adcRing_.size()) {
+        if (!adcRing_.Push(static_cast<uint32_t>(position) << 24 | (static_cast<uint32_t>(code) & 0xFFFFFFu))) {
             overflow_ = true;
             wake_.notify_all();
             return;
         }
-        adcRing_[(adcHead_ + adcSize_) % adcRing_.size()] =
-            static_cast<uint32_t>(position) << 24 | (static_cast<uint32_t>(code) & 0xFFFFFFu);
-        ++adcSize_;
         ++counters_.adcWords;
     }
 }

@@ -14,6 +14,7 @@
 
 #include "sim_bench.h"
 #include "sim_clock.h"
+#include "sim_ring.h"
 #include "sim_signal.h"
 
 namespace z210sim {
@@ -135,11 +136,9 @@ private:
     int64_t ticks_ = 0;           // reference ticks played since the start
     uint32_t runDacDivider_ = 2;
     int64_t adcResumeConversion_ = 0;  // the ADC stream delivers from this conversion on
-    std::vector<uint32_t> adcRing_;
-    size_t adcHead_ = 0, adcSize_ = 0;
+    WordRing adcRing_;
     bool overflow_ = false;
-    std::vector<uint32_t> dacRing_;
-    size_t dacHead_ = 0, dacSize_ = 0;
+    WordRing dacRing_;
     std::array<double, 2> dacOut_{};
     std::array<std::vector<double>, 2> dacTrack_;  // recent DAC samples, for the looped-back inputs
     int64_t dacTrackFirst_ = 0;  // sample number of dacTrack_[c][0]
