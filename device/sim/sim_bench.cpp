@@ -21,6 +21,11 @@ void FillCalibration(DeviceSpec& device, int seed) {
 
 }  // namespace
 
+std::string DeviceName(const DeviceSpec& device) {
+    if (!device.name.empty()) return device.name;
+    return device.kind == DeviceKind::P210 ? "P210" : "U210";
+}
+
 std::array<InputSource, kInputCount> DefaultInputs(int deviceNumber) {
     std::array<InputSource, kInputCount> inputs{};
     inputs[0].terms.push_back({SignalTerm::Kind::Dac, 0, 0, 0, 0});

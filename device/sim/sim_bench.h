@@ -37,6 +37,7 @@ struct Firmware {
 struct DeviceSpec {
     DeviceKind kind = DeviceKind::P210;
     std::string serial;
+    std::string name;  // the name it reports; empty: "P210" or "U210" after its kind
     bool hasDac = true;
     bool hidden = false;  // attached but not enumerated
     Firmware firmware;
@@ -68,6 +69,9 @@ struct BenchSpec {
     uint32_t dacFifoWords = 4u << 20;
     std::vector<FaultSpec> faults;
 };
+
+// The name a device reports in its record and its description.
+std::string DeviceName(const DeviceSpec& device);
 
 DeviceSpec DefaultBoard(int number);   // 1-based: realistic serial, firmware 1.5, calibration, inputs
 DeviceSpec DefaultModule(int number);  // firmware 1.2.3

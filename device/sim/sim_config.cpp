@@ -165,6 +165,9 @@ public:
             if (key == "serial") {
                 device.serial = value;
                 ok = (!value.empty() && value.size() < 32) || Fail(line, "a serial has 1 to 31 characters");
+            } else if (key == "name") {
+                device.name = value;
+                ok = (!value.empty() && value.size() < 32) || Fail(line, "a name has 1 to 31 characters");
             } else if (key == "dac") {
                 ok = Bool(line, value, &device.hasDac);
             } else if (key == "hidden") {

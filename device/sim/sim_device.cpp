@@ -120,7 +120,7 @@ int32_t SimDevice::GetDevInfo(uint64_t s, Z210_DEV_INFO* info) {
     if (!info) return Z210_ERR_NULL_POINTER;
     return Locked(s, [&](Lock&) {
         std::memset(info, 0, sizeof *info);
-        std::strncpy(info->Name, model_.kind == DeviceKind::P210 ? "P210" : "U210", sizeof info->Name - 1);
+        std::strncpy(info->Name, DeviceName(model_).c_str(), sizeof info->Name - 1);
         std::strncpy(info->Serial, model_.serial.c_str(), sizeof info->Serial - 1);
         info->Flags = model_.hasDac ? Z210_DEVINFO_HAS_DAC : 0u;
         const Firmware& fw = model_.firmware;

@@ -34,6 +34,7 @@ struct Registry {
     uintptr_t nextHandle = 1;
     std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();
     std::vector<ActiveFault> faults;
+    std::map<std::string, uint32_t> calls;
 };
 
 Registry& TheRegistry() {
@@ -49,6 +50,7 @@ void InstallLocked(Registry& r, const BenchSpec& bench) {
     const StreamLimits limits{bench.speed, bench.adcBufferWords, bench.dacFifoWords};
     for (const auto& model : bench.devices) r.devices.push_back(std::make_shared<SimDevice>(model, limits, r.clock));
     r.faults.clear();
+    r.calls.clear();
     for (const auto& fault : bench.faults) r.faults.push_back({fault, 0});
     r.installed = true;
 }
@@ -76,6 +78,7 @@ Injection Inject(const char* operation, const std::string& serial) {
     Registry& r = TheRegistry();
     RegistryLock lock(r.mutex);
     EnsureInstalledLocked(r);
+    ++r.calls[operation];
     Injection injection;
     for (auto& fault : r.faults) {
         if (fault.rule.operation != operation || (!fault.rule.serial.empty() && fault.rule.serial != serial))
@@ -162,7 +165,7 @@ void FillSerial(Z210_SERIAL& entry, const DeviceSpec& model) { CopyText(entry, m
 void FillRecord(Z210_DEV_RECORD& record, const DeviceSpec& model) {
     std::memset(&record, 0, sizeof record);
     record.Bus = model.kind == DeviceKind::P210 ? 1u : 2u;
-    CopyText(record.Name, model.kind == DeviceKind::P210 ? "P210" : "U210");
+    CopyText(record.Name, DeviceName(model));
     CopyText(record.Serial, model.serial);
 }
 
@@ -416,6 +419,13 @@ bool VanishDevice(const std::string& serial) {
     const auto device = FindDevice(r, serial);
     if (device) device->Vanish();
     return device != nullptr;
+}
+
+uint32_t CallCount(const std::string& operation) {
+    Registry& r = TheRegistry();
+    RegistryLock lock(r.mutex);
+    const auto found = r.calls.find(operation);
+    return found == r.calls.end() ? 0 : found->second;
 }
 
 DeviceCounters Counters(const std::string& serial) {

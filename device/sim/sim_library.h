@@ -31,6 +31,9 @@ void AddFault(const FaultSpec& fault);
 void ClearFaults();
 // Makes the device vanish as if unplugged. False when no such device exists.
 bool VanishDevice(const std::string& serial);
+// How often an operation that can fail was called since the bench was installed (calls refused
+// for a null argument are not counted).
+uint32_t CallCount(const std::string& operation);
 // Stream counters of a device (zeros when there is no such device).
 DeviceCounters Counters(const std::string& serial);
 

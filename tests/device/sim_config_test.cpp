@@ -19,6 +19,7 @@ modules = 0
 
 [board 2]
 serial = ABC-7
+name = X7
 dac = no
 firmware = 2.7
 adc_cal3 = -2500 1.004
@@ -37,6 +38,8 @@ words = 12
     ASSERT_EQ(bench.devices.size(), 2u);
     const auto& board = bench.devices[1];
     EXPECT_EQ(board.serial, "ABC-7");
+    EXPECT_EQ(z210sim::DeviceName(board), "X7");
+    EXPECT_EQ(z210sim::DeviceName(bench.devices[0]), "P210");
     EXPECT_FALSE(board.hasDac);
     EXPECT_EQ(board.firmware.major, 2);
     EXPECT_EQ(board.firmware.minor, 7);

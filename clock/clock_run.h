@@ -1,0 +1,25 @@
+// The console clock utility: opens a device, streams its ADC (so the conversion clock runs on the
+// external connector) until ESC or a stop signal, then stops and releases the device.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "console.h"
+
+namespace z210clock {
+
+struct ProgramVersion {
+    int major = 0;
+    int minor = 0;
+};
+
+// Exit code when the program's own version cannot be read.
+inline constexpr int kVersionUnreadable = -1000;
+
+// Runs the utility and returns its exit code: 0, a library result code, kVersionUnreadable, or
+// 128 + the signal number after a clean stop on a signal.
+int RunClock(z210::Console& console, std::optional<ProgramVersion> version,
+             std::optional<std::string_view> deviceArgument);
+
+}  // namespace z210clock
