@@ -87,20 +87,20 @@ struct SpectrumRun {
 void BM_ChannelSpectrum(benchmark::State& state) {
     SpectrumRun run;
     for (auto _ : state) run.MeasureChannel();
-    state.counters["share_of_record_32ch"] =
-        benchmark::Counter(kRecordChannels / kRecordSeconds, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    // 32 such channels as a share of the record's duration.
+    state.counters["share_of_record_32ch"] = benchmark::Counter(
+        kRecordSeconds / kRecordChannels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChannelSpectrum)->Unit(benchmark::kMicrosecond);
 
-// The whole record: every channel measured; share = measurement time / the record's duration.
+// The whole record: every channel measured. share_of_record = measurement time / the record's
+// duration, a plain fraction (the library prints inverted rates with a time suffix: 9.98ms = 1.0 %).
 void BM_Record32Fft(benchmark::State& state) {
     SpectrumRun run;
     for (auto _ : state)
         for (int channel = 0; channel < kRecordChannels; ++channel) run.MeasureChannel();
-    state.counters["share_of_record"] =
-        benchmark::Counter(1.0 / kRecordSeconds, benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+    state.counters["share_of_record"] = benchmark::Counter(
+        kRecordSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Record32Fft)->Unit(benchmark::kMillisecond);
 
