@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -152,51 +153,76 @@ void RadixFourFromSamples(const double* x, double* re, double* im, const double*
     }
 }
 
-// Radix-2 decimation in frequency of 8 points in place, each point a vector of 8 independent
-// values (re[point][lane]); the result is in bit-reversed point order.
-inline void EightPoints(double (&re)[8][8], double (&im)[8][8]) {
-    // Span 8: the differences of points j and j + 4 turn by w8^j, w8 = e^(-i pi / 4).
-    for (int h = 0; h < 8; ++h) {
-        double dr[4], di[4];
-        for (int j = 0; j < 4; ++j) {
-            dr[j] = re[j][h] - re[j + 4][h];
-            di[j] = im[j][h] - im[j + 4][h];
-            re[j][h] += re[j + 4][h];
-            im[j][h] += im[j + 4][h];
-        }
-        re[4][h] = dr[0];
-        im[4][h] = di[0];
-        re[5][h] = kSqrtHalf * (dr[1] + di[1]);
-        im[5][h] = kSqrtHalf * (di[1] - dr[1]);
-        re[6][h] = di[2];
-        im[6][h] = -dr[2];
-        re[7][h] = kSqrtHalf * (di[3] - dr[3]);
-        im[7][h] = -kSqrtHalf * (di[3] + dr[3]);
+// Eight doubles in one value: the compiler maps its operations and shuffles onto the widest
+// vector registers the target has (several narrower ones where it has no 512-bit registers).
+using Lanes = double __attribute__((vector_size(64)));
+
+inline Lanes LoadLanes(const double* from) {
+    Lanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+inline void StoreLanes(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
+
+// rows[i][j] becomes rows[j][i].
+inline void Transpose(Lanes (&rows)[8]) {
+    Lanes t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = __builtin_shufflevector(rows[i], rows[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+        t[i + 1] = __builtin_shufflevector(rows[i], rows[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
     }
+    for (int i = 0; i < 8; i += 4) {
+        for (int j = 0; j < 2; ++j) {
+            u[i + j] = __builtin_shufflevector(t[i + j], t[i + j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[i + j + 2] = __builtin_shufflevector(t[i + j], t[i + j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+    }
+    for (int j = 0; j < 4; ++j) {
+        rows[j] = __builtin_shufflevector(u[j], u[j + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        rows[j + 4] = __builtin_shufflevector(u[j], u[j + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+// Radix-2 decimation in frequency of 8 points in place, each point 8 independent lanes; the
+// result is in bit-reversed point order.
+inline void EightPoints(Lanes (&re)[8], Lanes (&im)[8]) {
+    // Span 8: the differences of points j and j + 4 turn by w8^j, w8 = e^(-i pi / 4).
+    Lanes dr[4], di[4];
+    for (int j = 0; j < 4; ++j) {
+        dr[j] = re[j] - re[j + 4];
+        di[j] = im[j] - im[j + 4];
+        re[j] += re[j + 4];
+        im[j] += im[j + 4];
+    }
+    re[4] = dr[0];
+    im[4] = di[0];
+    re[5] = kSqrtHalf * (dr[1] + di[1]);
+    im[5] = kSqrtHalf * (di[1] - dr[1]);
+    re[6] = di[2];
+    im[6] = -dr[2];
+    re[7] = kSqrtHalf * (di[3] - dr[3]);
+    im[7] = -kSqrtHalf * (di[3] + dr[3]);
     // Span 4: the difference of points 1 and 3 turns by -i.
     for (int b = 0; b < 8; b += 4) {
-        for (int h = 0; h < 8; ++h) {
-            const double d0r = re[b][h] - re[b + 2][h], d0i = im[b][h] - im[b + 2][h];
-            const double d1r = re[b + 1][h] - re[b + 3][h], d1i = im[b + 1][h] - im[b + 3][h];
-            re[b][h] += re[b + 2][h];
-            im[b][h] += im[b + 2][h];
-            re[b + 1][h] += re[b + 3][h];
-            im[b + 1][h] += im[b + 3][h];
-            re[b + 2][h] = d0r;
-            im[b + 2][h] = d0i;
-            re[b + 3][h] = d1i;
-            im[b + 3][h] = -d1r;
-        }
+        const Lanes d0r = re[b] - re[b + 2], d0i = im[b] - im[b + 2];
+        const Lanes d1r = re[b + 1] - re[b + 3], d1i = im[b + 1] - im[b + 3];
+        re[b] += re[b + 2];
+        im[b] += im[b + 2];
+        re[b + 1] += re[b + 3];
+        im[b + 1] += im[b + 3];
+        re[b + 2] = d0r;
+        im[b + 2] = d0i;
+        re[b + 3] = d1i;
+        im[b + 3] = -d1r;
     }
     // Span 2.
     for (int b = 0; b < 8; b += 2) {
-        for (int h = 0; h < 8; ++h) {
-            const double dr = re[b][h] - re[b + 1][h], di = im[b][h] - im[b + 1][h];
-            re[b][h] += re[b + 1][h];
-            im[b][h] += im[b + 1][h];
-            re[b + 1][h] = dr;
-            im[b + 1][h] = di;
-        }
+        const Lanes dr2 = re[b] - re[b + 1], di2 = im[b] - im[b + 1];
+        re[b] += re[b + 1];
+        im[b] += im[b + 1];
+        re[b + 1] = dr2;
+        im[b + 1] = di2;
     }
 }
 
@@ -215,6 +241,27 @@ void SplitPairs(double* __restrict loRe, double* __restrict loIm, double* __rest
         loIm[k] = ei + ti;
         *(hiRe - k) = er - tr;
         *(hiIm - k) = ti - ei;
+    }
+}
+
+// One 8 x 8 tile of the bit reversal with the last three stages: the rows at `from` (high bits
+// h) go, transformed, to the rows at `to` (high bits rev l).
+void BitReverseTile(const double* __restrict re, const double* __restrict im, double* __restrict outRe,
+                    double* __restrict outIm, int shift, size_t from, size_t to) {
+    static constexpr uint32_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    Lanes blockRe[8], blockIm[8];
+    for (uint32_t hh = 0; hh < 8; ++hh) {
+        const size_t row = (size_t{kRev3[hh]} << shift) + from;
+        blockRe[hh] = LoadLanes(re + row);
+        blockIm[hh] = LoadLanes(im + row);
+    }
+    Transpose(blockRe);
+    Transpose(blockIm);
+    EightPoints(blockRe, blockIm);
+    for (uint32_t p = 0; p < 8; ++p) {
+        const size_t row = (size_t{kRev3[p]} << shift) + to;
+        StoreLanes(outRe + row, blockRe[p]);
+        StoreLanes(outIm + row, blockIm[p]);
     }
 }
 
@@ -326,28 +373,22 @@ void RealFft::BitReverse(const double* re, const double* im, double* outRe, doub
     // A tile's rows are blocks of 8 points that still lack their last three stages; they are read
     // in rev-h order into a local block so that, across rows, every stage is a vector operation
     // and every output row a straight store of whole cache lines.
-    static constexpr uint32_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     const int shift = logM_ - 3;
-    for (uint32_t middle = 0; middle < reverseMiddle_.size(); ++middle) {
-        double blockRe[8][8], blockIm[8][8];
-        const size_t from = size_t{middle} << 3;
-        for (uint32_t hh = 0; hh < 8; ++hh) {
-            const size_t row = (size_t{kRev3[hh]} << shift) + from;
-            for (uint32_t l = 0; l < 8; ++l) {
-                blockRe[l][hh] = re[row + l];
-                blockIm[l][hh] = im[row + l];
-            }
-        }
-        EightPoints(blockRe, blockIm);
-        const size_t to = size_t{reverseMiddle_[middle]} << 3;
-        for (uint32_t p = 0; p < 8; ++p) {
-            const size_t row = (size_t{kRev3[p]} << shift) + to;
-            for (uint32_t h = 0; h < 8; ++h) {
-                outRe[row + h] = blockRe[p][h];
-                outIm[row + h] = blockIm[p][h];
-            }
-        }
+    const auto tile = [re, im, outRe, outIm, shift, this](uint32_t middle) {
+        BitReverseTile(re, im, outRe, outIm, shift, size_t{middle} << 3, size_t{reverseMiddle_[middle]} << 3);
+    };
+    // Tiles in an order that keeps both sides local: with middle = (a, b, c), a and c of 3 bits,
+    // the 64 tiles of one b read 8-line runs along c and fill 8-line output runs along a (whose
+    // reversal puts it lowest), all within 64 KiB per array.
+    const int middleBits = logM_ - 6;
+    if (middleBits < 6) {
+        for (uint32_t middle = 0; middle < reverseMiddle_.size(); ++middle) tile(middle);
+        return;
     }
+    const int bBits = middleBits - 6;
+    for (uint32_t b = 0; b < (1u << bBits); ++b)
+        for (uint32_t a = 0; a < 8; ++a)
+            for (uint32_t c = 0; c < 8; ++c) tile(a << (bBits + 3) | b << 3 | c);
 }
 
 void RealFft::SplitRealSpectrum(double* f) const {
