@@ -1,0 +1,60 @@
+// The settings-file object: an INI file in Windows-1251 under the private-profile rules the
+// tools were written against.
+//
+// - Sections in brackets, "key=value" lines. Section and key names match without regard to letter
+//   case (Cyrillic included) and to blanks around them; runs of blanks inside a name count.
+// - Every read reads the file and every write rewrites it at once (through a temporary file that
+//   replaces it only when complete), so Flush has nothing left to do.
+// - Writing a key replaces the first matching line of the first matching section; a new key goes
+//   after the last non-blank line of its section, a new section at the end of the file. Every
+//   other line - comments, unknown keys, text that is neither, duplicates - keeps its bytes.
+// - LF and CRLF files both read; a write keeps the file's line ending (LF for a new file).
+// - Reading: integers in decimal with sign, booleans as integers (non-zero is true), floats with
+//   "." whatever the locale, text as it stands (blanks around it removed). A missing key, or a
+//   value that does not parse, gives the caller's fallback.
+// - Writing floats: the shortest general form with up to 15 significant digits, "." separator.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace z210 {
+
+class IniFile {
+public:
+    // Null when the path is empty or the Windows-1251 converter is not available.
+    static std::unique_ptr<IniFile> Create(const QString& path);
+
+    const QString& Path() const { return path_; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
+    int ReadInteger(const QString& section, const QString& key, int fallback) const;
+    bool ReadBool(const QString& section, const QString& key, bool fallback) const;
+    double ReadFloat(const QString& section, const QString& key, double fallback) const;
+
+    // False when the file cannot be written, or when a name or the value holds a line break (or
+    // the name a "=" or a "]") that would change the file's structure.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int value);
+    bool WriteBool(const QString& section, const QString& key, bool value);
+    bool WriteFloat(const QString& section, const QString& key, double value);
+    // Every write is already in the file; true when the file can be read back.
+    bool Flush() const;
+
+    // The float text as written ("500", "0.75").
+    static QString FormatFloat(double value);
+
+private:
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+
+    // The raw text of the key's value, or null when the key is missing.
+    std::unique_ptr<QByteArray> Lookup(const QString& section, const QString& key) const;
+
+    QString path_;
+    mutable std::mutex mutex_;
+};
+
+}  // namespace z210

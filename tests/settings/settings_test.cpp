@@ -1,0 +1,201 @@
+// Z210_Metr.ini: the default file, the readers' fallbacks, and the default writer on existing
+// files, through the real settings-file object in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <vector>
+
+#include "default_settings.h"
+#include "dialogs.h"
+#include "ini_test_support.h"
+#include "settings_keys.h"
+#include "settings_path.h"
+#include "settings_reader.h"
+
+namespace {
+
+using z210test::Cp1251;
+using z210test::FromCp1251;
+using z210test::ReadAll;
+using z210test::U;
+using z210test::WriteAll;
+
+// The default file, line by line, spelled out here from the documented tables.
+std::vector<QString> DefaultFileLines() {
+    std::vector<QString> lines = {
+        U("[Приложение. Общие]"),
+        U("Сохранение настроек=0"),
+        U("Top    основной панели=-1"),
+        U("Left   основной панели=-1"),
+        U("Источник загрузки корректировочных коэфф.=0"),
+        U("[Приложение. Обнаружение]"),
+        U("Серийный номер модуля="),
+        U("[Устройство Z210]"),
+        U("АЦП. Метод расчёта измеряемых величин=fft"),
+        U("АЦП. Тип амплитуды=rms"),
+        U("АЦП. Mаксимальное время сбора данных, c=1"),
+        U("АЦП. Управление вводом данных=1"),
+        U("АЦП. Частота работы, кГц=500"),
+        U("АЦП. Управление режимом подключения каналов=1"),
+        U("АЦП. Значение аппаратного усреднения отсчётов=0"),
+        U("АЦП. Групповое управление каналами=1"),
+    };
+    const auto add = [&lines](const char* key, int n, const QString& value) {
+        lines.push_back(U(key) + QString::number(n) + QLatin1Char('=') + value);
+    };
+    for (int n = 1; n <= 32; ++n) add("АЦП. Управление каналом ", n, n <= 16 ? U("1") : U("0"));
+    lines.push_back(U("АЦП. Групповое управление входным диапазоном=0"));
+    for (int n = 1; n <= 32; ++n) add("АЦП. Управление входным диапазоном канала ", n, U("0"));
+    lines.push_back(U("АЦП. Групповое управление типом измеряемого параметра=2"));
+    for (int n = 1; n <= 32; ++n) add("АЦП. Управление типом измеряемого параметра для канала ", n, U("2"));
+    for (const char* range : {"10.0", " 5.0", " 2.0", " 1.0", " 0.5", " 0.2"}) {
+        lines.push_back(U("АЦП. Диапазон ") + U(range) + U(" В. DC precision=2"));
+        lines.push_back(U("АЦП. Диапазон ") + U(range) + U(" В. AC precision=2"));
+        lines.push_back(U("АЦП. Диапазон ") + U(range) + U(" В. FR precision=5"));
+    }
+    lines.push_back(U("ЦАП. Управление выводом данных=0"));
+    lines.push_back(U("ЦАП. Частота работы, кГц=1000"));
+    for (int n = 1; n <= 2; ++n) {
+        const QString c = QString::number(n);
+        lines.push_back(U("ЦАП. Управление каналом ") + c + U("=0"));
+        lines.push_back(U("ЦАП. Тип сигнала для канала ") + c + U("=0"));
+        lines.push_back(U("ЦАП. Амплитуда постоянного сигнала для канала ") + c + U(", В=1"));
+        lines.push_back(U("ЦАП. Амплитуда синусоидального сигнала для канала ") + c + U(", В=1"));
+        lines.push_back(U("ЦАП. Частота синусоидального сигнала для канала ") + c + U(", кГц=1"));
+        lines.push_back(U("ЦАП. Смещение синусоидального сигнала для канала ") + c + U(", В=0"));
+    }
+    return lines;
+}
+
+class Settings : public ::testing::Test {
+protected:
+    QString Path() const { return dir_.filePath(QStringLiteral("Z210_Metr.ini")); }
+    std::vector<z210::DialogRequest> Dialogs() const { return dialogs_; }
+
+    QTemporaryDir dir_;
+    std::vector<z210::DialogRequest> dialogs_;
+    z210::ScopedDialogHandler handler_{[this](const z210::DialogRequest& request) {
+        dialogs_.push_back(request);
+        return z210::kButtonOk;
+    }};
+};
+
+TEST_F(Settings, DefaultFileHoldsEveryKeyInOrderInWindows1251) {
+    std::unique_ptr<z210::IniFile> file;
+    ASSERT_TRUE(z210::settings::CreateDefaultIniFile(file, Path()));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(Dialogs().empty());
+    const QByteArray bytes = ReadAll(Path());
+    const QStringList lines = FromCp1251(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::vector<QString> expected = DefaultFileLines();
+    ASSERT_EQ(static_cast<size_t>(lines.size()), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[static_cast<qsizetype>(i)].toStdString(), expected[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(Cp1251(FromCp1251(bytes)), bytes);
+    EXPECT_TRUE(bytes.startsWith("[\xCF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5. "));  // "[Приложение. " in Windows-1251
+    EXPECT_FALSE(bytes.contains("\xD0\x9F"));                                     // and not in UTF-8
+    for (size_t i = 0; i < 12; ++i) std::printf("%s\n", expected[i].toStdString().c_str());
+}
+
+TEST_F(Settings, ReadersGiveTheFallbacksOfAnEmptyFileAndTheValuesOfTheDefaultOne) {
+    WriteAll(Path(), "");
+    auto empty = z210::IniFile::Create(Path());
+    const auto fallback = z210::settings::ReadDeviceSettings(*empty);
+    EXPECT_EQ(fallback.computationMethod, U("sum"));
+    EXPECT_EQ(fallback.maxAcquisitionTime, 0.75);
+    EXPECT_FALSE(fallback.adcEnabled);
+    EXPECT_EQ(fallback.channelEnabled[31], true);
+    EXPECT_EQ(fallback.channelParameterType[0], 2);
+    EXPECT_EQ(fallback.dacFrequencyKhz, 1000);
+    EXPECT_EQ(z210::settings::ReadAppSettings(*empty).calibrationSource, 1);
+    EXPECT_EQ(z210::settings::ReadSerial(*empty), QString());
+
+    std::unique_ptr<z210::IniFile> file;
+    ASSERT_TRUE(z210::settings::CreateDefaultIniFile(file, Path()));
+    const auto defaults = z210::settings::ReadDeviceSettings(*file);
+    EXPECT_EQ(defaults.computationMethod, U("fft"));
+    EXPECT_EQ(defaults.maxAcquisitionTime, 1.0);
+    EXPECT_TRUE(defaults.adcEnabled);
+    EXPECT_TRUE(defaults.channelEnabled[15]);
+    EXPECT_FALSE(defaults.channelEnabled[16]);
+    EXPECT_EQ(defaults.adcFrequencyKhz, 500);
+    EXPECT_EQ(z210::settings::ReadAppSettings(*file).calibrationSource, 0);
+    const auto precision = z210::settings::ReadRangePrecision(*file);
+    EXPECT_EQ(precision.FrPrecision[5], 5);
+    EXPECT_EQ(precision.DcFormat[0], U("0.00"));
+    EXPECT_EQ(precision.FrFormat[3], U("0.00000"));
+}
+
+TEST_F(Settings, TheLatinLettersOfTheTimeKeyAndThePrecisionLimits) {
+    const QString device = U("Устройство Z210");
+    WriteAll(Path(), Cp1251(U("[Устройство Z210]\n"
+                              "АЦП. Максимальное время сбора данных, с=2.5\n"  // Cyrillic М and с
+                              "АЦП. Диапазон 10.0 В. DC precision=25\n"
+                              "АЦП. Диапазон  5.0 В. AC precision=-1\n"
+                              "АЦП. Диапазон  0.2 В. FR precision=0\n"
+                              "АЦП. Значение аппаратного усреднения отсчётов=500\n"
+                              "АЦП. Управление входным диапазоном канала 3=9\n")));
+    auto file = z210::IniFile::Create(Path());
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).maxAcquisitionTime, 0.75);
+    ASSERT_TRUE(file->WriteFloat(device, z210::settings::MaxAcquisitionTimeKey(), 2.5));
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).maxAcquisitionTime, 2.5);
+
+    const auto precision = z210::settings::ReadRangePrecision(*file);
+    EXPECT_EQ(precision.DcPrecision[0], 10);
+    EXPECT_EQ(precision.DcFormat[0], U("0.0000000000"));
+    EXPECT_EQ(precision.AcPrecision[1], 10);
+    EXPECT_EQ(precision.FrPrecision[5], 0);
+    EXPECT_EQ(precision.FrFormat[5], U("0."));
+    EXPECT_EQ(precision.AcPrecision[0], 2);  // missing: its fallback
+
+    const auto values = z210::settings::ReadDeviceSettings(*file);
+    EXPECT_EQ(values.averaging, 0);        // out of the list's range: fallback
+    EXPECT_EQ(values.channelRange[2], 0);  // no such range: fallback
+}
+
+TEST_F(Settings, DefaultsWrittenIntoAnExistingFileKeepItsOtherKeys) {
+    WriteAll(Path(), Cp1251(U("[Мой раздел]\r\nзаметка=не трогать\r\n[Устройство Z210]\r\n"
+                              "АЦП. Тип амплитуды=amp\r\nсвой ключ=5\r\n")));
+    std::unique_ptr<z210::IniFile> file;
+    ASSERT_TRUE(z210::settings::CreateDefaultIniFile(file, Path()));
+    EXPECT_EQ(file->ReadString(U("Мой раздел"), U("заметка"), QString()), U("не трогать"));
+    EXPECT_EQ(file->ReadInteger(U("Устройство Z210"), U("свой ключ"), 0), 5);
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).amplitudeType, U("rms"));
+    const QByteArray bytes = ReadAll(Path());
+    EXPECT_TRUE(bytes.startsWith(Cp1251(U("[Мой раздел]\r\nзаметка=не трогать\r\n"))));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));  // the file keeps its CRLF endings
+}
+
+TEST_F(Settings, CreateDefaultIniFileReportsEachFailure) {
+    std::unique_ptr<z210::IniFile> file = z210::IniFile::Create(Path());
+    EXPECT_FALSE(z210::settings::CreateDefaultIniFile(file, QString()));
+    EXPECT_FALSE(file);
+    const QString unwritable = dir_.filePath(QStringLiteral("missing/Z210_Metr.ini"));
+    EXPECT_FALSE(z210::settings::CreateDefaultIniFile(file, unwritable));
+    ASSERT_EQ(Dialogs().size(), 2u);
+    for (const auto& dialog : Dialogs()) {
+        EXPECT_EQ(dialog.caption, U("ОШИБКА CreateDefaultIniFile()!"));
+        EXPECT_EQ(dialog.kind, z210::DialogKind::Information);
+        EXPECT_EQ(dialog.buttons, unsigned{z210::kButtonOk});
+    }
+    EXPECT_EQ(Dialogs()[0].text, U("Неправильное название файла штатных настроек!"));
+    EXPECT_EQ(Dialogs()[1].text, U("Не могу создать файл обычных настроек для приложения!"));
+    EXPECT_FALSE(z210::settings::WriteDefaultAppSettings(nullptr));
+    EXPECT_FALSE(z210::settings::WriteDefaultDeviceSettings(nullptr));
+}
+
+TEST_F(Settings, TheFileLivesBesideTheProgramOrInTheUsersConfiguration) {
+    EXPECT_EQ(z210::settings::SettingsFilePath(dir_.path()), dir_.path() + U("/Z210_Metr.ini"));
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+    const QString fallback = z210::settings::SettingsFilePath(dir_.filePath(QStringLiteral("not/there")));
+    EXPECT_EQ(fallback, dir_.filePath(QStringLiteral("config/Z210_Metr/Z210_Metr.ini")));
+    EXPECT_TRUE(QDir(dir_.filePath(QStringLiteral("config/Z210_Metr"))).exists());
+    if (previous.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previous);
+}
+
+}  // namespace
