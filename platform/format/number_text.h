@@ -1,0 +1,25 @@
+// Numbers as the windows show and take them, with "." as the decimal separator whatever the
+// process locale.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace z210 {
+
+// The text of value for a pattern "0." followed by zero or more "0": that many decimals, rounded;
+// "0." gives the whole number without a separator. A value that rounds to zero shows no minus sign.
+QString FormatFloat(const QString& pattern, double value);
+
+// The conversion error a handler catches when a text is no number.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The number in text (blanks around it allowed, "." separator, optional exponent). Throws
+// ConversionError for anything else, infinities and NaN included.
+double TextToFloat(const QString& text);
+
+}  // namespace z210

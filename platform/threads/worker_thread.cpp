@@ -1,0 +1,119 @@
+#include "worker_thread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
+#include "gui_wait.h"
+
+namespace z210 {
+
+class WorkerThread::Runner final : public QThread {
+public:
+    explicit Runner(WorkerThread& owner) : owner_(owner) {}
+
+protected:
+    void run() override { owner_.Run(); }
+
+private:
+    WorkerThread& owner_;
+};
+
+WorkerThread::WorkerThread() : notifier_(std::make_unique<QObject>()) {}
+
+WorkerThread::~WorkerThread() {
+    if (thread_ && thread_->isRunning()) {
+        Terminate();
+        WaitFor();
+    }
+}
+
+bool WorkerThread::Start() {
+    if (thread_) return false;
+    thread_ = std::make_unique<Runner>(*this);
+    // Queued to an object of this worker: if the worker is deleted first, the notification goes with it.
+    QObject::connect(thread_.get(), &QThread::finished, notifier_.get(), [this] { Completed(); }, Qt::QueuedConnection);
+    thread_->start();
+    if (!thread_->isRunning() && !thread_->isFinished()) {
+        thread_.reset();
+        return false;
+    }
+    return true;
+}
+
+void WorkerThread::Run() {
+    try {
+        Execute();
+    } catch (const std::exception& e) {
+        fatalError_ = QString::fromUtf8(e.what());
+    } catch (...) {
+        fatalError_ = QStringLiteral("unknown exception");
+    }
+    finished_.store(true);
+}
+
+void WorkerThread::Completed() {
+    thread_->wait();
+    if (onTerminate_) onTerminate_();
+    if (freeOnTerminate_) {
+        notifier_.release()->deleteLater();  // this notification is still running on it
+        delete this;
+    }
+}
+
+void WorkerThread::WaitFor() {
+    if (!thread_) return;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        WaitUntil([this] { return thread_->wait(0); });
+    } else {
+        thread_->wait();
+    }
+}
+
+QString WorkerThread::FatalError() const { return finished_.load() ? fatalError_ : QString(); }
+
+void WorkerThread::Synchronize(const std::function<void()>& step) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (QThread::currentThread() == app->thread()) {
+        step();
+        return;
+    }
+    // The worker waits on its own hand-off rather than inside Qt, so the step's effects are
+    // ordered before the worker goes on in a way every tool (and ThreadSanitizer) can see. An
+    // exception of the step is caught on the GUI thread and raised again on the worker.
+    struct Handoff {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::exception_ptr error;
+    };
+    const auto handoff = std::make_shared<Handoff>();
+    QMetaObject::invokeMethod(
+        app,
+        [handoff, &step] {
+            std::exception_ptr error;
+            try {
+                step();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(handoff->mutex);
+            handoff->error = std::move(error);
+            handoff->finished = true;
+            handoff->done.notify_one();
+        },
+        Qt::QueuedConnection);
+    std::exception_ptr error;
+    {
+        std::unique_lock<std::mutex> lock(handoff->mutex);
+        handoff->done.wait(lock, [&] { return handoff->finished; });
+        error = std::move(handoff->error);  // the exception is then freed on this thread only
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+}  // namespace z210
