@@ -15,9 +15,10 @@ QMessageBox::Icon IconOf(DialogKind kind) {
         case DialogKind::Warning: return QMessageBox::Warning;
         case DialogKind::Error: return QMessageBox::Critical;
         case DialogKind::Question: return QMessageBox::Question;
-        case DialogKind::Information: break;
+        case DialogKind::Information: return QMessageBox::Information;
+        case DialogKind::None: break;
     }
-    return QMessageBox::Information;
+    return QMessageBox::NoIcon;
 }
 
 DialogButton ShowMessageBox(const DialogRequest& request) {

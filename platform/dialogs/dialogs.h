@@ -10,7 +10,7 @@
 
 namespace z210 {
 
-enum class DialogKind { Information, Warning, Error, Question };
+enum class DialogKind { None, Information, Warning, Error, Question };  // None: no icon
 
 enum DialogButton : unsigned {
     kButtonNone = 0,
