@@ -1,0 +1,94 @@
+#include "Z210adcchannelpanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace z210 {
+
+namespace {
+
+QFont Courier(int pixels, bool bold) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+template <class Control>
+Control* Named(Control* control, const char* name, QRect geometry) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QLineEdit* ValueEdit(QWidget* parent, const char* name, QRect geometry) {
+    auto* edit = Named(new QLineEdit(parent), name, geometry);
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setFont(Courier(20, true));
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: lime; "
+                                       "selection-background-color: white; selection-color: green; }"));
+    edit->setText(QString::fromUtf8(TZ210AdcChannelFrame::kNoValue));
+    return edit;
+}
+
+}  // namespace
+
+TZ210AdcChannelFrame::TZ210AdcChannelFrame(QWidget* owner, uint16_t channelIndex)
+    : QFrame(owner), ChannelIndex(channelIndex) {
+    resize(kInnerWidth, kInnerHeight);
+    Z210AdcChannelLMDSimplePanel =
+        Named(new QFrame(this), "Z210AdcChannelLMDSimplePanel", QRect(0, 0, kInnerWidth, kInnerHeight));
+    Z210AdcChannelLMDSimplePanel->setFrameShape(QFrame::Panel);
+    Z210AdcChannelLMDSimplePanel->setFrameShadow(QFrame::Raised);
+    QWidget* panel = Z210AdcChannelLMDSimplePanel;
+
+    ChannelNumberLMDCheckBox = Named(new QCheckBox(panel), "ChannelNumberLMDCheckBox", QRect(6, 6, 118, 24));
+    ChannelNumberLMDCheckBox->setFont(Courier(16, true));
+    ChannelNumberLMDCheckBox->setText(QStringLiteral("Канал ") +
+                                      QStringLiteral("%1").arg(channelIndex + 1, 2, 10, QLatin1Char(' ')));
+
+    InputRangeLMDComboBox = Named(new QComboBox(panel), "InputRangeLMDComboBox", QRect(128, 5, 78, 26));
+    InputRangeLMDComboBox->addItems({QStringLiteral("  10B "), QStringLiteral("   5B"), QStringLiteral("   2B"),
+                                     QStringLiteral("   1B"), QStringLiteral(" 0.5B"), QStringLiteral(" 0.2B")});
+    ParTypeLMDComboBox = Named(new QComboBox(panel), "ParTypeLMDComboBox", QRect(210, 5, 92, 26));
+    ParTypeLMDComboBox->addItems({QStringLiteral("     DC"), QStringLiteral("     AC"), QStringLiteral(" AC+DC")});
+
+    Value1LMDEdit = ValueEdit(panel, "Value1LMDEdit", QRect(306, 4, 116, 28));
+    Value1LabLMDLabel = Named(new QLabel(panel), "Value1LabLMDLabel", QRect(424, 6, 30, 24));
+    Value2LMDEdit = ValueEdit(panel, "Value2LMDEdit", QRect(456, 4, 100, 28));
+    Value2LabLMDLabel = Named(new QLabel(panel), "Value2LabLMDLabel", QRect(558, 6, 32, 24));
+}
+
+void TZ210AdcChannelFrame::SetChannelControlsEnabled(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{InputRangeLMDComboBox, ParTypeLMDComboBox, Value1LMDEdit,
+                                                            Value2LMDEdit, Value1LabLMDLabel, Value2LabLMDLabel})
+        control->setEnabled(enabled);
+}
+
+void TZ210AdcChannelFrame::SetWholePanelEnabled(bool enabled) {
+    Z210AdcChannelLMDSimplePanel->setEnabled(enabled);
+    ChannelNumberLMDCheckBox->setEnabled(enabled);
+    SetChannelControlsEnabled(enabled);
+}
+
+void TZ210AdcChannelFrame::EnableChannelControls() { SetChannelControlsEnabled(true); }
+void TZ210AdcChannelFrame::DisableChannelControls() { SetChannelControlsEnabled(false); }
+void TZ210AdcChannelFrame::EnableWholePanel() { SetWholePanelEnabled(true); }
+void TZ210AdcChannelFrame::DisableWholePanel() { SetWholePanelEnabled(false); }
+
+void TZ210AdcChannelFrame::Reset() {
+    ChannelNumberLMDCheckBox->setChecked(false);
+    InputRangeLMDComboBox->setCurrentIndex(-1);
+    ParTypeLMDComboBox->setCurrentIndex(-1);
+    Value1LMDEdit->setText(QString::fromUtf8(kNoValue));
+    Value2LMDEdit->setText(QString::fromUtf8(kNoValue));
+    Value1LabLMDLabel->clear();
+    Value2LabLMDLabel->clear();
+}
+
+}  // namespace z210
