@@ -5,30 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "form_building.h"
+
 namespace z210 {
 
 namespace {
-
-QFont Courier(int pixels, bool bold) {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-template <class Control>
-Control* Named(Control* control, const char* name, QRect geometry) {
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
-    return control;
-}
 
 QLineEdit* ValueEdit(QWidget* parent, const char* name, QRect geometry) {
     auto* edit = Named(new QLineEdit(parent), name, geometry);
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setFont(Courier(20, true));
+    edit->setFont(FontOf("Courier New", 20, true));
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: lime; "
                                        "selection-background-color: white; selection-color: green; }"));
@@ -48,7 +35,7 @@ TZ210AdcChannelFrame::TZ210AdcChannelFrame(QWidget* owner, uint16_t channelIndex
     QWidget* panel = Z210AdcChannelLMDSimplePanel;
 
     ChannelNumberLMDCheckBox = Named(new QCheckBox(panel), "ChannelNumberLMDCheckBox", QRect(6, 6, 118, 24));
-    ChannelNumberLMDCheckBox->setFont(Courier(16, true));
+    ChannelNumberLMDCheckBox->setFont(FontOf("Courier New", 16, true));
     ChannelNumberLMDCheckBox->setText(QStringLiteral("Канал ") +
                                       QStringLiteral("%1").arg(channelIndex + 1, 2, 10, QLatin1Char(' ')));
 

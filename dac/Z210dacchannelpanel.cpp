@@ -6,34 +6,22 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "form_building.h"
+
 namespace z210 {
 
 namespace {
 
-QFont Font(const char* family, int pixels, bool bold = false) {
-    QFont font{QLatin1String(family)};
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-template <class Control>
-Control* Named(Control* control, const char* name, QRect geometry) {
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
 QLabel* Label(QWidget* parent, const char* name, const char* text, QRect geometry) {
     auto* label = Named(new QLabel(QString::fromUtf8(text), parent), name, geometry);
-    label->setFont(Font("Arial", 17));
+    label->setFont(FontOf("Arial", 17));
     label->setStyleSheet(QStringLiteral("color: black;"));
     return label;
 }
 
 QLineEdit* ParameterEdit(QWidget* parent, const char* name, QRect geometry) {
     auto* edit = Named(new QLineEdit(QStringLiteral("CCCCCC"), parent), name, geometry);
-    edit->setFont(Font("Courier New", 20, true));
+    edit->setFont(FontOf("Courier New", 20, true));
     edit->setAlignment(Qt::AlignCenter);
     edit->setToolTip(QStringLiteral("Для завершения ввода нажмите 'ENTER'"));
     return edit;
@@ -41,7 +29,7 @@ QLineEdit* ParameterEdit(QWidget* parent, const char* name, QRect geometry) {
 
 QGroupBox* ParametersGroup(QWidget* parent, const char* name, int height) {
     auto* group = Named(new QGroupBox(QStringLiteral("Параметры сигнала"), parent), name, QRect(2, 38, 289, height));
-    group->setFont(Font("Arial", 18));
+    group->setFont(FontOf("Arial", 18));
     group->setStyleSheet(QStringLiteral("QGroupBox { color: purple; }"));
     return group;
 }
@@ -55,7 +43,7 @@ TZ210DacChannelFrame::TZ210DacChannelFrame(QWidget* owner, uint16_t channelIndex
         Named(new QFrame(this), "Z210DacChannelLMDSimplePanel", QRect(1, 1, 297, 185));
     Z210DacChannelLMDSimplePanel->setFrameShape(QFrame::Panel);
     Z210DacChannelLMDSimplePanel->setFrameShadow(QFrame::Raised);
-    Z210DacChannelLMDSimplePanel->setFont(Font("Arial", 18));
+    Z210DacChannelLMDSimplePanel->setFont(FontOf("Arial", 18));
     QWidget* panel = Z210DacChannelLMDSimplePanel;
 
     ChannelNumberLMDCheckBox = Named(new QCheckBox(panel), "ChannelNumberLMDCheckBox", QRect(111, 5, 100, 24));
