@@ -1,10 +1,12 @@
-// Start-up placeholder of Z210_Metr until the main window lands: shows which devices the
-// device library reports, so the build and the simulated bench can be checked by eye.
+// Z210_Metr's entry. Until the main window lands, the window is a placeholder that shows which
+// devices the device library reports, so the build and the simulated bench can be checked by eye.
 #include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QString>
 #include <vector>
 
+#include "entry.h"
 #include "z210api.h"
 #include "z210binding.h"
 #include "z210version.h"
@@ -32,10 +34,12 @@ QString DeviceList() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const std::string error = z210::BindApi();
-    QLabel window(error.empty() ? DeviceList() : QString::fromStdString(error));
-    window.setWindowTitle(QString("Z210_Metr (версия %1.%2)").arg(z210::kVersionMajor).arg(z210::kVersionMinor));
-    window.setMargin(24);
-    window.show();
-    return application.exec();
+    return z210::RunEntry(QApplication::primaryScreen()->size(), [&application] {
+        const std::string error = z210::BindApi();
+        QLabel window(error.empty() ? DeviceList() : QString::fromStdString(error));
+        window.setWindowTitle(QString("Z210_Metr (версия %1.%2)").arg(z210::kVersionMajor).arg(z210::kVersionMinor));
+        window.setMargin(24);
+        window.show();
+        application.exec();
+    });
 }

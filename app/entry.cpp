@@ -1,0 +1,33 @@
+#include "entry.h"
+
+#include <QApplication>
+
+#include <exception>
+
+#include "dialogs.h"
+
+namespace z210 {
+
+bool ScreenLargeEnough(QSize screen) {
+    return screen.width() >= kSmallestScreen.width() && screen.height() >= kSmallestScreen.height();
+}
+
+int RunEntry(QSize screen, const std::function<void()>& runWindow) {
+    try {
+        QApplication::setApplicationName(QStringLiteral("Z210_Metr"));
+        QApplication::setApplicationDisplayName(QStringLiteral("Z210_Metr"));
+        if (ScreenLargeEnough(screen)) {
+            runWindow();
+        } else {
+            ShowDialog({QStringLiteral("Ошибка!!!"), QStringLiteral("Разрешение монитора должно быть не ниже 1280x768!"),
+                        DialogKind::None, kButtonOk, {}});
+        }
+    } catch (const std::exception& e) {
+        ShowDialog({QStringLiteral("Z210_Metr"), QString::fromUtf8(e.what()), DialogKind::Error, kButtonOk, {}});
+    } catch (...) {
+        ShowDialog({QStringLiteral("Z210_Metr"), QString(), DialogKind::Error, kButtonOk, {}});
+    }
+    return 0;
+}
+
+}  // namespace z210
