@@ -113,11 +113,28 @@ public:
     std::array<int, 6> RangeCodes{};
 
     QString CaptionTemplate;
+    std::array<std::array<char, 32>, 16> SerialList{};  // serials of the listed devices
+    int DeviceState = 0;                                  // 0 none, 1 opened, 2 configured
     bool UiBusy = false;
     uint8_t ShowState = 0;
     int OsVersionClass = 0;  // no Windows version on this platform
     Z210_HANDLE DeviceHandle = nullptr;
     ThreadFlags Flags;
+
+    // Thread control and run state (one click starts a run, the next one only stops it).
+    void RequestInitThread(int mode, bool loadSettings);
+    void StartThread();
+    void StopThreads();
+    void StartLMDSpeedButtonClick();
+    void FlagLMDCheckBoxChange(QObject* sender);
+    void UpdateStartButton();
+    // The user is about to switch to page newPage; sets cancel to keep the current page.
+    void MainLMDPageControlChangingEx(int newPage, bool& cancel);
+    void FindDeviceLMDButtonClick();
+    void ModulesComboBoxChange();
+    // What the "АЦП" box does to the channel area.
+    void ApplyAdcEnable(bool enabled);
+    void ApplicationExitClick();
 
     // Sets the enabled state of the container and, recursively, of every control inside it;
     // enabling stops at the channel container (its panels follow their own settings).
@@ -125,7 +142,28 @@ public:
     // Unticked, nothing selected, no values, no units.
     void ResetAdcChannelPanel(int index);
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void ConnectHandlers();
+    // The Escape key before any control sees it; true when it was handled.
+    bool EscapeShortcut();
+    void SetApplicationActive(bool active);
+    // The first resize after the window was shown centres it vertically and asks for the first
+    // discovery.
+    void FirstShownResize();
+    void FormClose();
+    // Runs body with UiBusy set, unless it is set already.
+    template <class Body>
+    void Guarded(Body body);
+
+    std::unique_ptr<ThreadControl> threads_;
+    int currentPage_ = 0;
     void BuildDeviceBand();
     void BuildMultimeterPage();
     void BuildGeneratorPage();

@@ -107,10 +107,14 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
 
     ApplySizeRules();
     HideUnusedControls();
+    ConnectHandlers();
+    UpdateStartButton();
+    qApp->installEventFilter(this);
+    AdcIndividualParsLMDScrollBox->viewport()->installEventFilter(this);
     ShowState = 1;
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
 
 void TMainForm::BuildDeviceBand() {
     ModuleDetectionLMDGroupBox = Group(this, "ModuleDetectionLMDGroupBox", "", QRect(0, 0, kFormWidth, 72));

@@ -1,0 +1,175 @@
+// TMainForm: thread control and run state - the start button, the "АЦП"/"ЦАП" boxes, the page
+// change rule, "Обнаружить" and the device list.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cstring>
+
+#include "Initandconfigthread.h"
+#include "Mainthread.h"
+#include "Outputthread.h"
+#include "Z210mainform.h"
+#include "dialogs.h"
+
+namespace z210 {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The invalid state an edit's own validation shows: red text.
+bool ShowsInvalid(const QLineEdit* edit) { return edit->palette().color(QPalette::Text) == QColor(255, 0, 0); }
+
+}  // namespace
+
+template <class Body>
+void TMainForm::Guarded(Body body) {
+    if (UiBusy) return;
+    UiBusy = true;
+    body();
+    UiBusy = false;
+}
+
+void TMainForm::ConnectHandlers() {
+    ThreadControl::Window window;
+    window.messageTarget = this;
+    window.createInitThread = [this](int mode, bool load) -> WorkerThread* {
+        return new TInitAndConfigThread(Flags.InitThreadRunning, mode, load);
+    };
+    window.createMainThread = [this](int page) -> std::unique_ptr<WorkerThread> {
+        return std::make_unique<TMainThread>(Flags.MainThreadRunning, page);
+    };
+    window.createDacThread = [this]() -> std::unique_ptr<WorkerThread> {
+        return std::make_unique<TOutputThread>(Flags.DacThreadRunning);
+    };
+    window.activeRunPage = [this] {
+        QWidget* page = MainLMDPageControl->currentWidget();
+        return page == RunPages[0] ? 0 : page == RunPages[1] ? 1 : -1;
+    };
+    window.closeWindow = [this] { close(); };
+    threads_ = std::make_unique<ThreadControl>(Flags, window);
+
+    connect(StartMultimeterLMDSpeedButton, &QPushButton::clicked, this, [this] { StartLMDSpeedButtonClick(); });
+    for (QCheckBox* flag : {AdcFlagLMDCheckBox, DacFlagLMDCheckBox})
+        connect(flag, &QCheckBox::stateChanged, this, [this, flag] { FlagLMDCheckBoxChange(flag); });
+    connect(FindDeviceLMDButton, &QPushButton::clicked, this, [this] { FindDeviceLMDButtonClick(); });
+    connect(ModulesComboBox, qOverload<int>(&QComboBox::activated), this, [this] { ModulesComboBoxChange(); });
+    connect(MainLMDPageControl, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == currentPage_) return;
+        bool cancel = false;
+        MainLMDPageControlChangingEx(page, cancel);
+        if (cancel) {
+            const bool busy = UiBusy;
+            UiBusy = true;
+            MainLMDPageControl->setCurrentIndex(currentPage_);
+            UiBusy = busy;
+        } else {
+            currentPage_ = page;
+        }
+    });
+    connect(ApplicationExitItem, &QAction::triggered, this, [this] { ApplicationExitClick(); });
+}
+
+void TMainForm::RequestInitThread(int mode, bool loadSettings) { threads_->RequestInitThread(mode, loadSettings); }
+void TMainForm::StartThread() { threads_->StartThread(); }
+void TMainForm::StopThreads() { threads_->StopThreads(); }
+
+void TMainForm::StartLMDSpeedButtonClick() {
+    Guarded([this] {
+        StopThreads();
+        const QWidget* page = MainLMDPageControl->currentWidget();
+        if ((page == RunPages[0] || page == RunPages[1]) && StartMultimeterLMDSpeedButton->isChecked()) StartThread();
+    });
+}
+
+void TMainForm::FlagLMDCheckBoxChange(QObject* sender) {
+    Guarded([this, sender] {
+        StopThreads();
+        if (sender != AdcFlagLMDCheckBox && sender != DacFlagLMDCheckBox) {
+            ShowDialog({U("Ошибка FlagLMDCheckBoxChange()!!!"), U("Не могу привести тип!"), DialogKind::Information,
+                        kButtonOk, {}});
+            return;
+        }
+        if (sender == AdcFlagLMDCheckBox) {
+            const bool ticked = AdcFlagLMDCheckBox->isChecked();
+            if (ticked) {
+                SetControlsEnabled(AdcGroupParsLMDGroupBox, true);
+                SetControlsEnabled(AdcIndividualParsLMDGroupBox, true);
+            }
+            ApplyAdcEnable(ticked);
+        } else {
+            for (TZ210DacChannelFrame* panel : DacFrames) panel->setEnabled(DacFlagLMDCheckBox->isChecked());
+        }
+        UpdateStartButton();
+    });
+}
+
+void TMainForm::ApplyAdcEnable(bool enabled) {
+    if (enabled) return;  // the channel panels follow their own settings (ADC controls)
+    SetControlsEnabled(AdcGroupParsLMDGroupBox, false);
+    SetControlsEnabled(AdcIndividualParsLMDGroupBox, false);
+}
+
+void TMainForm::UpdateStartButton() {
+    bool valid = !ShowsInvalid(AdcRateLMDEdit);
+    for (const TZ210DacChannelFrame* panel : DacFrames)
+        for (const QLineEdit* edit : {panel->ConstAmplitudeLMDEdit, panel->SinusAmplitudeLMDEdit,
+                                      panel->SinusFrequencyLMDEdit, panel->SinusOffsetLMDEdit})
+            valid = valid && !ShowsInvalid(edit);
+    StartMultimeterLMDSpeedButton->setEnabled(
+        valid && (AdcFlagLMDCheckBox->isChecked() || DacFlagLMDCheckBox->isChecked()));
+}
+
+void TMainForm::MainLMDPageControlChangingEx(int, bool& cancel) {
+    Guarded([this, &cancel] {
+        if (DeviceState != 2) {
+            MainLMDPageControl->setEnabled(true);
+            UiBusy = false;
+            ShowDialog({U("Внимание!!!"), U("Нет открытого модуля! Поэтому данная опция не доступна!"),
+                        DialogKind::Information, kButtonOk, {}});
+            cancel = true;
+        }
+    });
+}
+
+void TMainForm::FindDeviceLMDButtonClick() {
+    Guarded([this] {
+        StopThreads();
+        InputConnectionModeLMDComboBox->setCurrentIndex(-1);
+        AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);
+        AllInputRangeLMDComboBox->setCurrentIndex(-1);
+        AllParTypeLMDComboBox->setCurrentIndex(-1);
+        AdcRateLMDEdit->setText(QStringLiteral("------"));
+        KadrRateLMDLabel->setText(QStringLiteral("------"));
+        AcquisitionTimeLMDLabel->setText(QStringLiteral("----"));
+        for (int i = 0; i < 32; ++i) ResetAdcChannelPanel(i);
+        RequestInitThread(1, false);
+    });
+}
+
+void TMainForm::ModulesComboBoxChange() {
+    if (UiBusy) return;
+    const int index = ModulesComboBox->currentIndex();
+    const QString selected = index >= 0 && index < static_cast<int>(SerialList.size())
+                                 ? QString::fromLatin1(SerialList[static_cast<size_t>(index)].data(),
+                                                       static_cast<int>(strnlen(SerialList[static_cast<size_t>(index)].data(), 32)))
+                                 : QString();
+    const QString caption = windowTitle();
+    const qsizetype start = caption.indexOf(QLatin1String("(S/N "));
+    const qsizetype end = start < 0 ? -1 : caption.indexOf(QLatin1Char(','), start + 5);
+    if (start >= 0 && end >= 0 && caption.mid(start + 5, end - start - 5) == selected) return;
+    StopThreads();
+    RequestInitThread(1, false);
+}
+
+void TMainForm::ApplicationExitClick() {
+    UiBusy = false;
+    close();
+}
+
+}  // namespace z210

@@ -1,0 +1,148 @@
+// The main window's thread control and run state through its controls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <vector>
+
+#include "Z210mainform.h"
+#include "dialogs.h"
+#include "gui_wait.h"
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool Eventually(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    z210::WaitUntil([&] { return condition() || timer.elapsed() > 10000; });
+    return condition();
+}
+
+void ShowInvalid(QLineEdit* edit, bool invalid) {
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, invalid ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    edit->setPalette(palette);
+}
+
+class MainFormBehaviour : public ::testing::Test {
+protected:
+    ~MainFormBehaviour() override {
+        form_.UiBusy = false;
+        form_.StopThreads();
+    }
+    void PressEscape() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form_.MainLMDPageControl, &press);
+    }
+
+    std::vector<z210::DialogRequest> dialogs_;
+    z210::ScopedDialogHandler handler_{[this](const z210::DialogRequest& request) {
+        dialogs_.push_back(request);
+        return z210::kButtonOk;
+    }};
+    z210::TMainForm form_;
+};
+
+TEST_F(MainFormBehaviour, StartButtonNeedsAFlagAndNoRedEdit) {
+    EXPECT_FALSE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    form_.DacFlagLMDCheckBox->setChecked(true);
+    EXPECT_TRUE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    ShowInvalid(form_.DacFrames[1]->SinusOffsetLMDEdit, true);
+    form_.UpdateStartButton();
+    EXPECT_FALSE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    ShowInvalid(form_.DacFrames[1]->SinusOffsetLMDEdit, false);
+    ShowInvalid(form_.AdcRateLMDEdit, true);
+    form_.UpdateStartButton();
+    EXPECT_FALSE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    ShowInvalid(form_.AdcRateLMDEdit, false);
+    form_.DacFlagLMDCheckBox->setChecked(false);
+    EXPECT_FALSE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    form_.AdcFlagLMDCheckBox->setChecked(true);
+    EXPECT_TRUE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(MainFormBehaviour, OneClickStartsARunTheNextOnlyStopsIt) {
+    form_.AdcFlagLMDCheckBox->setChecked(true);
+    form_.StartMultimeterLMDSpeedButton->click();
+    EXPECT_TRUE(form_.StartMultimeterLMDSpeedButton->isChecked());
+    EXPECT_TRUE(form_.Flags.MainThreadRunning);
+    EXPECT_TRUE(form_.Flags.DacThreadRunning);
+    EXPECT_FALSE(form_.UiBusy);
+    form_.StartMultimeterLMDSpeedButton->click();
+    EXPECT_FALSE(form_.StartMultimeterLMDSpeedButton->isChecked());
+    EXPECT_FALSE(form_.Flags.MainThreadRunning);
+    EXPECT_FALSE(form_.Flags.DacThreadRunning);
+
+    form_.StartMultimeterLMDSpeedButton->click();  // a new run
+    EXPECT_TRUE(form_.Flags.MainThreadRunning);
+    form_.DacFlagLMDCheckBox->setChecked(true);  // touching a flag stops the run
+    EXPECT_FALSE(form_.Flags.MainThreadRunning);
+}
+
+TEST_F(MainFormBehaviour, PagesCannotBeSwitchedWithoutAConfiguredDevice) {
+    form_.MainLMDPageControl->setCurrentIndex(1);
+    EXPECT_EQ(form_.MainLMDPageControl->currentIndex(), 0);
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(dialogs_[0].caption, U("Внимание!!!"));
+    EXPECT_EQ(dialogs_[0].text, U("Нет открытого модуля! Поэтому данная опция не доступна!"));
+    EXPECT_EQ(dialogs_[0].kind, z210::DialogKind::Information);
+    EXPECT_FALSE(form_.UiBusy);
+
+    form_.DeviceState = 2;
+    form_.MainLMDPageControl->setCurrentIndex(1);
+    EXPECT_EQ(form_.MainLMDPageControl->currentIndex(), 1);
+    EXPECT_EQ(dialogs_.size(), 1u);
+}
+
+TEST_F(MainFormBehaviour, EscapeWhileBusyOnlyClearsTheGuardAndStopsARunOtherwise) {
+    form_.AdcFlagLMDCheckBox->setChecked(true);
+    form_.StartMultimeterLMDSpeedButton->click();
+    ASSERT_TRUE(form_.Flags.MainThreadRunning);
+    form_.Flags.RunEnded = false;  // the acquisition thread marks a run as going on
+
+    form_.UiBusy = true;
+    PressEscape();
+    EXPECT_FALSE(form_.UiBusy);
+    EXPECT_TRUE(form_.Flags.MainThreadRunning);
+    form_.Flags.InitThreadRunning = true;
+    PressEscape();
+    EXPECT_TRUE(form_.Flags.MainThreadRunning);
+    form_.Flags.InitThreadRunning = false;
+
+    PressEscape();
+    EXPECT_FALSE(form_.Flags.MainThreadRunning);
+}
+
+TEST_F(MainFormBehaviour, FindDeviceResetsTheChannelAreaAndAsksForADiscovery) {
+    form_.AdcRateLMDEdit->setText(QStringLiteral("500.0"));
+    form_.AdcFrames[3]->Value1LMDEdit->setText(QStringLiteral("1.23"));
+    form_.FindDeviceLMDButton->click();
+    EXPECT_EQ(form_.AdcRateLMDEdit->text(), QStringLiteral("------"));
+    EXPECT_EQ(form_.AdcFrames[3]->Value1LMDEdit->text(), QStringLiteral("--------"));
+    EXPECT_FALSE(form_.Flags.InitLaunchAllowed);  // the request is posted
+    EXPECT_TRUE(Eventually([&] { return form_.Flags.InitLaunchAllowed.load() && !form_.Flags.InitThreadRunning; }));
+}
+
+TEST_F(MainFormBehaviour, ClosingWhileBusySkipsTheStopAndClosingOtherwiseStopsTheRun) {
+    form_.AdcFlagLMDCheckBox->setChecked(true);
+    form_.StartMultimeterLMDSpeedButton->click();
+    form_.UiBusy = true;
+    form_.close();
+    EXPECT_TRUE(form_.Flags.MainThreadRunning);
+    form_.UiBusy = false;
+    form_.show();
+    form_.close();
+    EXPECT_FALSE(form_.Flags.MainThreadRunning);
+    EXPECT_FALSE(form_.UiBusy);
+}
+
+}  // namespace
