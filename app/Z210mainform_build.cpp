@@ -141,9 +141,9 @@ void TMainForm::BuildDeviceBand() {
     AdcFlagLMDCheckBox = Named(new QCheckBox(U("АЦП"), start), "AdcFlagLMDCheckBox", QRect(216, 6, 70, 20));
     DacFlagLMDCheckBox = Named(new QCheckBox(U("ЦАП"), start), "DacFlagLMDCheckBox", QRect(216, 30, 70, 20));
 
-    SaveIniSettingLMDGroupBox = Group(band, "SaveIniSettingLMDGroupBox", "Настройки", QRect(1052, 2, 150, 66));
+    SaveIniSettingLMDGroupBox = Group(band, "SaveIniSettingLMDGroupBox", "Настройки", QRect(1012, 2, 190, 66));
     AutoSaveSettingsLMDCheckBox = Named(new QCheckBox(U("     Авто Сохранение"), SaveIniSettingLMDGroupBox),
-                                        "AutoSaveSettingsLMDCheckBox", QRect(6, 18, 140, 20));
+                                        "AutoSaveSettingsLMDCheckBox", QRect(6, 18, 180, 20));
     SaveSettingsButton =
         Named(new QPushButton(U("Сохранить"), SaveIniSettingLMDGroupBox), "SaveSettingsButton", QRect(6, 40, 100, 22));
 }
