@@ -17,6 +17,7 @@
 #include <QTableWidget>
 
 #include "Z210mainform.h"
+#include "application_hints.h"
 #include "calibration_table.h"
 #include "form_building.h"
 
@@ -58,6 +59,7 @@ LedWidget* Led(QWidget* parent, const char* name, QRect geometry, const char* hi
 
 TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("MainForm"));
+    InstallApplicationHints();
     resize(kFormWidth, kFormHeight);
     BuildDeviceBand();
     MainLMDSimplePanel = Panel(this, "MainLMDSimplePanel", QRect(0, 74, kFormWidth, kFormHeight - 74));
@@ -109,6 +111,7 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     HideUnusedControls();
     ConnectHandlers();
     UpdateStartButton();
+    ApplyHintTimeout(this);
     qApp->installEventFilter(this);
     AdcIndividualParsLMDScrollBox->viewport()->installEventFilter(this);
     ShowState = 1;

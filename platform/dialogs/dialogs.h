@@ -7,10 +7,11 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace z210 {
 
-enum class DialogKind { None, Information, Warning, Error, Question };  // None: no icon
+enum class DialogKind { None, Information, Warning, Error, Question, Confirmation };  // None: no icon
 
 enum DialogButton : unsigned {
     kButtonNone = 0,
@@ -20,13 +21,32 @@ enum DialogButton : unsigned {
     kButtonNo = 1u << 3,
 };
 
+// How the buttons of a styled dialog are laid out: spread evenly with a common width of at
+// least 100 pixels, or each as wide as its own caption and centred.
+enum class ButtonLayout { Spread, Centred };
+
 struct DialogRequest {
     QString caption;
     QString text;
     DialogKind kind = DialogKind::Information;
     unsigned buttons = kButtonOk;              // a set of DialogButton
     std::map<DialogButton, QString> captions;  // button texts other than the standard ones
+    // The worker threads' styled error dialog: 570 wide, font size 12, white on orange for errors
+    // and black on pale blue for confirmations, word-wrapped text, buttons laid out as asked, the
+    // height fitted to the buttons and centred on the main window.
+    bool styled = false;
+    ButtonLayout layout = ButtonLayout::Spread;
 };
+
+// The styled dialog: caption, kind, the standard buttons and one caption per button in order.
+struct MessageRequest {
+    QString caption;
+    DialogKind kind = DialogKind::Error;
+    unsigned buttons = kButtonOk;
+    std::vector<QString> buttonCaptions;
+    QString text;
+};
+DialogButton ShowStyledMessage(const MessageRequest& request, ButtonLayout layout = ButtonLayout::Spread);
 
 using DialogHandler = std::function<DialogButton(const DialogRequest&)>;
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
+#include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -138,6 +141,15 @@ TEST_F(MainForm, HidesWhatThisBuildDoesNotUseAndFitsTheScreen) {
     EXPECT_LE(form_.width(), workArea.width());
     EXPECT_EQ(form_.minimumSize(), form_.maximumSize());  // fixed size
     EXPECT_EQ(form_.SelectedModuleLMDSimplePanel->width(), form_.Bevel3->x());
+}
+
+TEST_F(MainForm, HintsComeQuicklyInPaleYellowBoldCourierAndLeaveAfterTwoSeconds) {
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 200);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0xA4));
+    EXPECT_TRUE(QToolTip::font().bold());
+    EXPECT_EQ(QToolTip::font().pointSize(), 12);
+    EXPECT_EQ(form_.AdcFlashLed->toolTipDuration(), 2000);
+    EXPECT_EQ(form_.DacFrames[0]->SinusAmplitudeLMDEdit->toolTipDuration(), 2000);
 }
 
 TEST_F(MainForm, EnablingStopsAtTheChannelContainer) {
