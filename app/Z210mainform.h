@@ -12,6 +12,7 @@
 
 #include "Z210adcchannelpanel.h"
 #include "Z210dacchannelpanel.h"
+#include "ini_file.h"
 #include "led_widget.h"
 #include "thread_control.h"
 #include "thread_flags.h"
@@ -29,6 +30,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QTableWidget;
+class QTextEdit;
 
 namespace z210 {
 
@@ -102,6 +104,10 @@ public:
     QTableWidget* AdcCorrectionCoefsStringGrid;
     QTableWidget* DacCorrectionCoefsStringGrid;
 
+    // "Поверка" (tab hidden).
+    QPushButton* StartVerificationLMDButton;
+    QTextEdit* VerificationLMDMemo;
+
     QMenu* PopupMenu;
     QAction* ApplicationExitItem;
 
@@ -112,6 +118,7 @@ public:
     std::array<int, 3> ModeCodes{};
     std::array<int, 6> RangeCodes{};
 
+    std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
     QString CaptionTemplate;
     std::array<std::array<char, 32>, 16> SerialList{};  // serials of the listed devices
     int DeviceState = 0;                                  // 0 none, 1 opened, 2 configured

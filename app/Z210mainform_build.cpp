@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 
 #include "Z210mainform.h"
 #include "application_hints.h"
@@ -242,6 +243,9 @@ void TMainForm::BuildHiddenPages() {
     }
     VerificationLMDTabSheet = Named(new QWidget, "VerificationLMDTabSheet", QRect());
     MainLMDPageControl->addTab(VerificationLMDTabSheet, U("Поверка"));
+    StartVerificationLMDButton = Named(new QPushButton(U("Старт  поверки"), VerificationLMDTabSheet),
+                                       "StartVerificationLMDButton", QRect(8, 8, 180, 40));
+    VerificationLMDMemo = Named(new QTextEdit(VerificationLMDTabSheet), "VerificationLMDMemo", QRect(8, 56, 900, 600));
 }
 
 void TMainForm::BuildPopupMenu() {
@@ -264,6 +268,14 @@ void TMainForm::BuildPopupMenu() {
     ApplicationExitItem = item("Выход", "Ctrl+Q");
     ApplicationExitItem->setToolTip(U("Спокойный выход из программы"));
     ApplicationExitItem->setStatusTip(U("Спокойный выход из программы"));
+    // The menu pops up on the window, the "Все каналы" box, the DAC coefficient grid and the
+    // verification text.
+    for (QWidget* owner : std::initializer_list<QWidget*>{this, AllChannelsLMDCheckBox, DacCorrectionCoefsStringGrid,
+                                                          VerificationLMDMemo}) {
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, PopupMenu,
+                [this, owner](const QPoint& at) { PopupMenu->popup(owner->mapToGlobal(at)); });
+    }
 }
 
 void TMainForm::CreateChannelPanels() {

@@ -83,6 +83,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 void TMainForm::FormClose() {
     if (UiBusy) return;
     UiBusy = true;
+    SettingsFile.reset();
     StopThreads();
     if (DeviceHandle) {
         Z210_Close(DeviceHandle);

@@ -55,6 +55,7 @@ void TMainForm::ConnectHandlers() {
     threads_ = std::make_unique<ThreadControl>(Flags, window);
 
     connect(StartMultimeterLMDSpeedButton, &QPushButton::clicked, this, [this] { StartLMDSpeedButtonClick(); });
+    connect(StartVerificationLMDButton, &QPushButton::clicked, this, [this] { StartLMDSpeedButtonClick(); });
     for (QCheckBox* flag : {AdcFlagLMDCheckBox, DacFlagLMDCheckBox})
         connect(flag, &QCheckBox::stateChanged, this, [this, flag] { FlagLMDCheckBoxChange(flag); });
     connect(FindDeviceLMDButton, &QPushButton::clicked, this, [this] { FindDeviceLMDButtonClick(); });

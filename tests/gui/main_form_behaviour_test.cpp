@@ -14,6 +14,7 @@
 #include "Z210mainform.h"
 #include "dialogs.h"
 #include "gui_wait.h"
+#include "sim_library.h"
 
 namespace {
 
@@ -143,6 +144,23 @@ TEST_F(MainFormBehaviour, ClosingWhileBusySkipsTheStopAndClosingOtherwiseStopsTh
     form_.close();
     EXPECT_FALSE(form_.Flags.MainThreadRunning);
     EXPECT_FALSE(form_.UiBusy);
+}
+
+TEST_F(MainFormBehaviour, ClosingReleasesTheDeviceOnceAndMakesNoCallWithoutOne) {
+    z210sim::InstallBench(z210sim::DefaultBench());
+    form_.show();
+    form_.close();
+    EXPECT_EQ(z210sim::CallCount("Z210_Close") + z210sim::CallCount("Z210_Free"), 0u);
+
+    form_.DeviceHandle = Z210_Create();
+    ASSERT_NE(form_.DeviceHandle, nullptr);
+    form_.SettingsFile = z210::IniFile::Create(QStringLiteral("/nonexistent/Z210_Metr.ini"));
+    form_.show();
+    form_.close();
+    EXPECT_EQ(form_.DeviceHandle, nullptr);
+    EXPECT_EQ(form_.SettingsFile, nullptr);
+    EXPECT_EQ(z210sim::CallCount("Z210_Close"), 1u);
+    EXPECT_EQ(z210sim::CallCount("Z210_Free"), 1u);
 }
 
 }  // namespace
