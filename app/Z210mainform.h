@@ -12,7 +12,9 @@
 
 #include "Z210adcchannelpanel.h"
 #include "Z210dacchannelpanel.h"
+#include "calibration_table.h"
 #include "ini_file.h"
+#include "init_window.h"
 #include "led_widget.h"
 #include "thread_control.h"
 #include "thread_flags.h"
@@ -34,7 +36,7 @@ class QTextEdit;
 
 namespace z210 {
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public InitWindow {
 public:
     // The size of the form definition's client area: minimum height H0 and width W0.
     static constexpr int kFormHeight = 903;
@@ -119,13 +121,20 @@ public:
     std::array<int, 6> RangeCodes{};
 
     std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
-    QString CaptionTemplate;
-    std::array<std::array<char, 32>, 16> SerialList{};  // serials of the listed devices
-    int DeviceState = 0;                                  // 0 none, 1 opened, 2 configured
+    QString CaptionTemplateText;
+    SerialTable Serials{};                  // serials of the listed devices
+    std::atomic<int> DeviceStateValue{0};   // 0 none, 1 opened, 2 configured
+    Z210_DEV_INFO Info{};                   // the description of the configured device
+    QString DeviceTypeText;                 // "P-210", "U-210" or empty
+    QString ApplicationTitle;
+    QString SettingsPath;                   // the settings file (beside the executable by default)
+    CalibrationTables Calibration;
+    int CalibrationSource = 1;
+    bool PopupAutoShow = true;
     bool UiBusy = false;
     uint8_t ShowState = 0;
     int OsVersionClass = 0;  // no Windows version on this platform
-    Z210_HANDLE DeviceHandle = nullptr;
+    Z210_HANDLE Handle = nullptr;  // the device library handle: created by the first discovery
     ThreadFlags Flags;
 
     // Thread control and run state (one click starts a run, the next one only stops it).
@@ -148,6 +157,27 @@ public:
     void SetControlsEnabled(QWidget* container, bool enabled);
     // Unticked, nothing selected, no values, no units.
     void ResetAdcChannelPanel(int index);
+
+    // InitWindow: what the initialization-and-configuration thread uses.
+    Z210_HANDLE& DeviceHandle() override { return Handle; }
+    SerialTable& SerialList() override { return Serials; }
+    Z210_DEV_INFO& DeviceInfo() override { return Info; }
+    std::atomic<int>& DeviceState() override { return DeviceStateValue; }
+    void SetDeviceTypeText(const QString& text) override { DeviceTypeText = text; }
+    QString CaptionTemplate() const override { return CaptionTemplateText; }
+    std::atomic<bool>& InitThreadRunning() override { return Flags.InitThreadRunning; }
+    void DisablePopupAutoShow() override { PopupAutoShow = false; }
+    void LockForInit() override;
+    void DisableDeviceAndMainControls() override;
+    QString SettingsFilePath() const override { return SettingsPath; }
+    void SetDeviceList(const QStringList& entries, int selected) override;
+    int SelectedDevice() const override;
+    QString SelectedDeviceText() const override;
+    void ShowCaption(const QString& caption, const QString& applicationTitle) override;
+    void ShowStatusLed(const QColor& color, const QString& hint) override;
+    void MoveWindowTo(int top, int left) override;
+    bool ReadSettingsFile(IniFile* settings, bool loadSettings) override;
+    void UnlockAfterInit(int deviceState) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -21,6 +21,7 @@
 #include "application_hints.h"
 #include "calibration_table.h"
 #include "form_building.h"
+#include "settings_path.h"
 
 namespace z210 {
 
@@ -60,6 +61,7 @@ LedWidget* Led(QWidget* parent, const char* name, QRect geometry, const char* hi
 
 TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("MainForm"));
+    SettingsPath = settings::SettingsFilePath(QCoreApplication::applicationDirPath());
     InstallApplicationHints();
     resize(kFormWidth, kFormHeight);
     BuildDeviceBand();
@@ -72,7 +74,7 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     BuildPopupMenu();
 
     // Fixed texts and the window's shared state.
-    CaptionTemplate = U("Z210_Metr (версия ?.?) | Преобразователь: ??? ...");
+    CaptionTemplateText = U("Z210_Metr (версия ?.?) | Преобразователь: ??? ...");
     ModuleStatusLed->setToolTip(U("Статус модуля -> ???"));
     GeneratorStatusLed->setToolTip(U("Статус генератора -> ???"));
     MultimeterStatusLed->setToolTip(U("Статус мультиметра -> ???"));
@@ -274,7 +276,9 @@ void TMainForm::BuildPopupMenu() {
                                                           VerificationLMDMemo}) {
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(owner, &QWidget::customContextMenuRequested, PopupMenu,
-                [this, owner](const QPoint& at) { PopupMenu->popup(owner->mapToGlobal(at)); });
+                [this, owner](const QPoint& at) {
+                    if (PopupAutoShow) PopupMenu->popup(owner->mapToGlobal(at));
+                });
     }
 }
 

@@ -85,10 +85,10 @@ void TMainForm::FormClose() {
     UiBusy = true;
     SettingsFile.reset();
     StopThreads();
-    if (DeviceHandle) {
-        Z210_Close(DeviceHandle);
-        Z210_Free(DeviceHandle);
-        DeviceHandle = nullptr;
+    if (Handle) {
+        Z210_Close(Handle);
+        Z210_Free(Handle);
+        Handle = nullptr;
     }
     UiBusy = false;
 }

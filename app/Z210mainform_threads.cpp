@@ -39,7 +39,7 @@ void TMainForm::ConnectHandlers() {
     ThreadControl::Window window;
     window.messageTarget = this;
     window.createInitThread = [this](int mode, bool load) -> WorkerThread* {
-        return new TInitAndConfigThread(Flags.InitThreadRunning, mode, load);
+        return new TInitAndConfigThread(*this, mode, load);
     };
     window.createMainThread = [this](int page) -> std::unique_ptr<WorkerThread> {
         return std::make_unique<TMainThread>(Flags.MainThreadRunning, page);
@@ -128,7 +128,7 @@ void TMainForm::UpdateStartButton() {
 
 void TMainForm::MainLMDPageControlChangingEx(int, bool& cancel) {
     Guarded([this, &cancel] {
-        if (DeviceState != 2) {
+        if (DeviceStateValue.load() != 2) {
             MainLMDPageControl->setEnabled(true);
             UiBusy = false;
             ShowDialog({U("Внимание!!!"), U("Нет открытого модуля! Поэтому данная опция не доступна!"),
@@ -156,9 +156,9 @@ void TMainForm::FindDeviceLMDButtonClick() {
 void TMainForm::ModulesComboBoxChange() {
     if (UiBusy) return;
     const int index = ModulesComboBox->currentIndex();
-    const QString selected = index >= 0 && index < static_cast<int>(SerialList.size())
-                                 ? QString::fromLatin1(SerialList[static_cast<size_t>(index)].data(),
-                                                       static_cast<int>(strnlen(SerialList[static_cast<size_t>(index)].data(), 32)))
+    const QString selected = index >= 0 && index < static_cast<int>(Serials.size())
+                                 ? QString::fromLatin1(Serials[static_cast<size_t>(index)],
+                                                       static_cast<int>(strnlen(Serials[static_cast<size_t>(index)], 32)))
                                  : QString();
     const QString caption = windowTitle();
     const qsizetype start = caption.indexOf(QLatin1String("(S/N "));

@@ -15,7 +15,6 @@ bool ScreenLargeEnough(QSize screen) {
 int RunEntry(QSize screen, const std::function<void()>& runWindow) {
     try {
         QApplication::setApplicationName(QStringLiteral("Z210_Metr"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Z210_Metr"));
         if (ScreenLargeEnough(screen)) {
             runWindow();
         } else {

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
             z210::ShowDialog({QStringLiteral("Z210_Metr"), QString::fromStdString(error), z210::DialogKind::Error,
                               z210::kButtonOk, {}});
         z210::TMainForm MainForm;
-        MainForm.setWindowTitle(MainForm.CaptionTemplate);
+        MainForm.setWindowTitle(MainForm.CaptionTemplate());
         MainForm.show();
         application.exec();
     });

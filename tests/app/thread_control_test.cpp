@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Initandconfigthread.h"
 #include "Mainthread.h"
 #include "Outputthread.h"
 #include "dialogs.h"
@@ -40,6 +39,18 @@ private:
     std::string name_;
 };
 
+// An init thread that only follows the flag protocol: it sets its running flag and ends.
+class InitStub : public z210::WorkerThread {
+public:
+    InitStub(std::atomic<bool>& running, int, bool) : running_(running) {}
+
+protected:
+    void Execute() override { running_.store(true); }
+
+private:
+    std::atomic<bool>& running_;
+};
+
 // The window: it dispatches the posted messages to the control, as the main window does.
 class Window : public QObject {
 public:
@@ -63,7 +74,7 @@ protected:
             lastMode_ = mode;
             lastLoad_ = load;
             if (failInit_) return nullptr;
-            return new Recorded<z210::TInitAndConfigThread>(log_, "init", flags_.InitThreadRunning, mode, load);
+            return new Recorded<InitStub>(log_, "init", flags_.InitThreadRunning, mode, load);
         };
         hooks.createMainThread = [this](int page) -> std::unique_ptr<z210::WorkerThread> {
             if (failMain_) return nullptr;

@@ -98,7 +98,7 @@ TEST_F(MainFormBehaviour, PagesCannotBeSwitchedWithoutAConfiguredDevice) {
     EXPECT_EQ(dialogs_[0].kind, z210::DialogKind::Information);
     EXPECT_FALSE(form_.UiBusy);
 
-    form_.DeviceState = 2;
+    form_.DeviceState() = 2;
     form_.MainLMDPageControl->setCurrentIndex(1);
     EXPECT_EQ(form_.MainLMDPageControl->currentIndex(), 1);
     EXPECT_EQ(dialogs_.size(), 1u);
@@ -152,12 +152,12 @@ TEST_F(MainFormBehaviour, ClosingReleasesTheDeviceOnceAndMakesNoCallWithoutOne) 
     form_.close();
     EXPECT_EQ(z210sim::CallCount("Z210_Close") + z210sim::CallCount("Z210_Free"), 0u);
 
-    form_.DeviceHandle = Z210_Create();
-    ASSERT_NE(form_.DeviceHandle, nullptr);
+    form_.Handle = Z210_Create();
+    ASSERT_NE(form_.Handle, nullptr);
     form_.SettingsFile = z210::IniFile::Create(QStringLiteral("/nonexistent/Z210_Metr.ini"));
     form_.show();
     form_.close();
-    EXPECT_EQ(form_.DeviceHandle, nullptr);
+    EXPECT_EQ(form_.Handle, nullptr);
     EXPECT_EQ(form_.SettingsFile, nullptr);
     EXPECT_EQ(z210sim::CallCount("Z210_Close"), 1u);
     EXPECT_EQ(z210sim::CallCount("Z210_Free"), 1u);

@@ -54,7 +54,7 @@ TEST_F(MainForm, HasEveryNamedControlWithItsText) {
     EXPECT_EQ(form_.ModuleStatusLed->toolTip(), U("Статус модуля -> ???"));
     EXPECT_EQ(form_.AdcGroupParsLMDGroupBox->title(), U("Общие параметры"));
     EXPECT_EQ(form_.AdcIndividualParsLMDGroupBox->title(), U("Индивидуальные параметры"));
-    EXPECT_EQ(form_.CaptionTemplate, U("Z210_Metr (версия ?.?) | Преобразователь: ??? ..."));
+    EXPECT_EQ(form_.CaptionTemplate(), U("Z210_Metr (версия ?.?) | Преобразователь: ??? ..."));
     EXPECT_EQ(form_.ComputationModeLabLMDLabel->text(), QStringLiteral("---"));
     EXPECT_EQ(form_.AdcRateLMDEdit->text(), QStringLiteral("------"));
     EXPECT_EQ(form_.KadrRateLMDLabel->text(), QStringLiteral("------"));
