@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -35,6 +36,7 @@ void ShowInvalid(QLineEdit* edit, bool invalid) {
 
 class MainFormBehaviour : public ::testing::Test {
 protected:
+    MainFormBehaviour() { form_.SettingsPath = dir_.filePath(QStringLiteral("Z210_Metr.ini")); }
     ~MainFormBehaviour() override {
         form_.UiBusy = false;
         form_.StopThreads();
@@ -44,6 +46,7 @@ protected:
         QApplication::sendEvent(form_.MainLMDPageControl, &press);
     }
 
+    QTemporaryDir dir_;
     std::vector<z210::DialogRequest> dialogs_;
     z210::ScopedDialogHandler handler_{[this](const z210::DialogRequest& request) {
         dialogs_.push_back(request);
