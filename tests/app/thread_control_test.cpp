@@ -10,6 +10,7 @@
 
 #include "Mainthread.h"
 #include "Outputthread.h"
+#include "dialog_recorder.h"
 #include "dialogs.h"
 #include "gui_wait.h"
 #include "thread_control.h"
@@ -98,11 +99,8 @@ protected:
     Window window_;
     std::unique_ptr<ThreadControl> control_;
     std::vector<std::string> log_;
-    std::vector<z210::DialogRequest> dialogs_;
-    z210::ScopedDialogHandler handler_{[this](const z210::DialogRequest& request) {
-        dialogs_.push_back(request);
-        return z210::kButtonOk;
-    }};
+    z210test::DialogRecorder recorder_;
+    std::vector<z210::DialogRequest>& dialogs_ = recorder_.dialogs;
     int initCreated_ = 0, lastMode_ = -1, closes_ = 0, page_ = 0;
     bool lastLoad_ = false, failInit_ = false, failMain_ = false, failDac_ = false;
 };

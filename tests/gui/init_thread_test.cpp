@@ -15,6 +15,7 @@
 
 #include "Z210mainform.h"
 #include "device_texts.h"
+#include "dialog_recorder.h"
 #include "dialogs.h"
 #include "gui_wait.h"
 #include "sim_library.h"
@@ -64,11 +65,8 @@ protected:
     }
 
     QTemporaryDir dir_;
-    std::vector<z210::DialogRequest> dialogs_;
-    z210::ScopedDialogHandler handler_{[this](const z210::DialogRequest& request) {
-        dialogs_.push_back(request);
-        return z210::kButtonOk;
-    }};
+    z210test::DialogRecorder recorder_;
+    std::vector<z210::DialogRequest>& dialogs_ = recorder_.dialogs;
     z210::TMainForm form_;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Z210mainform.h"
+#include "dialog_recorder.h"
 #include "dialogs.h"
 #include "gui_wait.h"
 #include "sim_library.h"
@@ -47,11 +48,8 @@ protected:
     }
 
     QTemporaryDir dir_;
-    std::vector<z210::DialogRequest> dialogs_;
-    z210::ScopedDialogHandler handler_{[this](const z210::DialogRequest& request) {
-        dialogs_.push_back(request);
-        return z210::kButtonOk;
-    }};
+    z210test::DialogRecorder recorder_;
+    std::vector<z210::DialogRequest>& dialogs_ = recorder_.dialogs;
     z210::TMainForm form_;
 };
 

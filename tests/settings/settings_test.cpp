@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "default_settings.h"
+#include "dialog_recorder.h"
 #include "dialogs.h"
 #include "ini_test_support.h"
 #include "settings_keys.h"
@@ -74,11 +75,8 @@ protected:
     std::vector<z210::DialogRequest> Dialogs() const { return dialogs_; }
 
     QTemporaryDir dir_;
-    std::vector<z210::DialogRequest> dialogs_;
-    z210::ScopedDialogHandler handler_{[this](const z210::DialogRequest& request) {
-        dialogs_.push_back(request);
-        return z210::kButtonOk;
-    }};
+    z210test::DialogRecorder recorder_;
+    std::vector<z210::DialogRequest>& dialogs_ = recorder_.dialogs;
 };
 
 TEST_F(Settings, DefaultFileHoldsEveryKeyInOrderInWindows1251) {
