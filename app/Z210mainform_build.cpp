@@ -147,7 +147,7 @@ void TMainForm::BuildDeviceBand() {
     AdcFlagLMDCheckBox = Named(new QCheckBox(U("АЦП"), start), "AdcFlagLMDCheckBox", QRect(216, 6, 70, 20));
     DacFlagLMDCheckBox = Named(new QCheckBox(U("ЦАП"), start), "DacFlagLMDCheckBox", QRect(216, 30, 70, 20));
 
-    SaveIniSettingLMDGroupBox = Group(band, "SaveIniSettingLMDGroupBox", "Настройки", QRect(1012, 2, 190, 66));
+    SaveIniSettingLMDGroupBox = Group(band, "SaveIniSettingLMDGroupBox", "Настройки", QRect(1052, 2, 190, 66));
     AutoSaveSettingsLMDCheckBox = Named(new QCheckBox(U("     Авто Сохранение"), SaveIniSettingLMDGroupBox),
                                         "AutoSaveSettingsLMDCheckBox", QRect(6, 18, 180, 20));
     SaveSettingsButton =
@@ -313,8 +313,21 @@ void TMainForm::ResetAdcChannelPanel(int index) { AdcFrames.at(static_cast<size_
 void TMainForm::SetControlsEnabled(QWidget* container, bool enabled) {
     container->setEnabled(enabled);
     if (enabled && container == AdcIndividualParsLMDSimplePanel) return;
-    for (QObject* child : container->children())
-        if (auto* control = qobject_cast<QWidget*>(child)) SetControlsEnabled(control, enabled);
+    // Only the window's own controls: a page control's pages and a scroll box's content, never
+    // the parts Qt builds them from (tab bar, page stack, viewport, scroll bars).
+    if (auto* pages = qobject_cast<QTabWidget*>(container)) {
+        for (int i = 0; i < pages->count(); ++i) SetControlsEnabled(pages->widget(i), enabled);
+        return;
+    }
+    if (auto* scroll = qobject_cast<QScrollArea*>(container)) {
+        if (scroll->widget()) SetControlsEnabled(scroll->widget(), enabled);
+        return;
+    }
+    for (QObject* child : container->children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow() && !control->objectName().startsWith(QLatin1String("qt_")))
+            SetControlsEnabled(control, enabled);
+    }
 }
 
 void TMainForm::ApplySizeRules() {

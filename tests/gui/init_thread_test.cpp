@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -84,6 +87,9 @@ TEST_F(InitThread, FirstStartCreatesTheSettingsFileAndConfiguresTheFirstDevice) 
     EXPECT_EQ(form_.ModuleStatusLed->ShownColor(), QColor(0x00, 0xFF, 0x00));
     EXPECT_EQ(form_.ModuleStatusLed->toolTip(), U("Статус платы 'P-210' -> OK"));
     EXPECT_FALSE(form_.StartMultimeterLMDSimplePanel->isHidden());
+    EXPECT_TRUE(form_.AllChannelsLMDCheckBox->isEnabled());  // the page's controls are usable again
+    EXPECT_TRUE(form_.AdcRateLMDEdit->isEnabled());
+    EXPECT_TRUE(form_.MainLMDPageControl->tabBar()->isEnabled());
     EXPECT_TRUE(form_.SaveSettingsButton->isEnabled());
     EXPECT_TRUE(form_.DacFlagLMDCheckBox->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
