@@ -120,7 +120,12 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     ShowState = 1;
 }
 
-TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    // The run threads end while the window is still whole: their waits process events.
+    threads_->StopThreads();
+    threads_.reset();
+}
 
 void TMainForm::BuildDeviceBand() {
     ModuleDetectionLMDGroupBox = Group(this, "ModuleDetectionLMDGroupBox", "", QRect(0, 0, kFormWidth, 72));
