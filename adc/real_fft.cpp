@@ -356,8 +356,14 @@ void RealFft::RadixFourPass(double* re, double* im, uint32_t span) const {
 
 bool RealFft::Dif(double* re, double* im, uint32_t span, const std::atomic<bool>* stop) {
     if (span <= kCacheSpan) {
-        for (uint32_t l = span; l > 8; l /= 4)
-            for (uint32_t b = 0; b < span; b += l) RadixFourPass(re + b, im + b, l);
+        // The table of each span is looked up once for all its blocks.
+        for (uint32_t l = span; l > 8; l /= 4) {
+            const uint32_t q = l / 4;
+            const Twiddles t = TwiddlesOf(twiddles_[static_cast<size_t>(Log2(l))].get(), q);
+            for (uint32_t b = 0; b < span; b += l)
+                RadixFourQuarters(re + b, re + b + q, re + b + 2 * q, re + b + 3 * q, im + b, im + b + q,
+                                  im + b + 2 * q, im + b + 3 * q, t, q);
+        }
         return true;
     }
     if (Stopped(stop)) return false;
