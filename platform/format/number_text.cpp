@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <optional>
 #include <string>
+
+#include "decimal_text.h"
 
 namespace z210 {
 
@@ -23,15 +25,8 @@ QString FormatFloat(const QString& pattern, double value) {
 
 double TextToFloat(const QString& text) {
     const std::string trimmed = text.trimmed().toStdString();
-    std::string digits = trimmed;
-    if (!digits.empty() && digits.front() == '+') digits.erase(0, 1);
-    double value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto result = std::from_chars(digits.data(), end, value, std::chars_format::general);
-    const bool signAgain = trimmed.size() > 1 && trimmed[0] == '+' && (trimmed[1] == '-' || trimmed[1] == '+');
-    if (digits.empty() || signAgain || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-        throw ConversionError("'" + text.toStdString() + "' is not a valid floating point value");
-    return value;
+    if (const std::optional<double> value = ParseDecimal<double>(trimmed)) return *value;
+    throw ConversionError("'" + text.toStdString() + "' is not a valid floating point value");
 }
 
 }  // namespace z210

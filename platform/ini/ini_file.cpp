@@ -5,10 +5,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <vector>
+
+#include "decimal_text.h"
 
 namespace z210 {
 
@@ -139,26 +141,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
-bool BreaksStructure(const QString& text) { return text.contains('\n') || text.contains('\r'); }
+std::string_view AsView(const QByteArray& bytes) { return {bytes.constData(), static_cast<size_t>(bytes.size())}; }
 
-template <class Number>
-std::optional<Number> ParseNumber(const QByteArray& raw) {
-    QByteArray text = raw;
-    const bool plus = text.startsWith('+');
-    if (plus) text.remove(0, 1);
-    if (text.isEmpty() || (plus && text.startsWith('-'))) return std::nullopt;
-    Number value{};
-    const char* end = text.constData() + text.size();
-    std::from_chars_result result;
-    if constexpr (std::is_floating_point_v<Number>)
-        result = std::from_chars(text.constData(), end, value, std::chars_format::general);
-    else
-        result = std::from_chars(text.constData(), end, value, 10);
-    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
-    if constexpr (std::is_floating_point_v<Number>)
-        if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
+bool BreaksStructure(const QString& text) { return text.contains('\n') || text.contains('\r'); }
 
 }  // namespace
 
@@ -187,20 +172,20 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
     const auto raw = Lookup(section, key);
     if (!raw) return fallback;
-    return ParseNumber<int>(*raw).value_or(fallback);
+    return ParseDecimal<int>(AsView(*raw)).value_or(fallback);
 }
 
 bool IniFile::ReadBool(const QString& section, const QString& key, bool fallback) const {
     const auto raw = Lookup(section, key);
     if (!raw) return fallback;
-    const std::optional<int> value = ParseNumber<int>(*raw);
+    const std::optional<int> value = ParseDecimal<int>(AsView(*raw));
     return value ? *value != 0 : fallback;
 }
 
 double IniFile::ReadFloat(const QString& section, const QString& key, double fallback) const {
     const auto raw = Lookup(section, key);
     if (!raw) return fallback;
-    return ParseNumber<double>(*raw).value_or(fallback);
+    return ParseDecimal<double>(AsView(*raw)).value_or(fallback);
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "Outputthread.h"
 #include "dialog_recorder.h"
 #include "dialogs.h"
+#include "eventually.h"
 #include "gui_wait.h"
 #include "thread_control.h"
 
@@ -19,12 +19,7 @@ namespace {
 
 using z210::ThreadControl;
 
-bool Eventually(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    z210::WaitUntil([&] { return condition() || timer.elapsed() > 10000; });
-    return condition();
-}
+using z210test::Eventually;
 
 // Threads that say when they are destroyed.
 template <class Thread>

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "Z210mainform.h"
 #include "dialog_recorder.h"
 #include "dialogs.h"
+#include "eventually.h"
 #include "gui_wait.h"
 #include "sim_library.h"
 
@@ -22,12 +22,7 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-bool Eventually(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    z210::WaitUntil([&] { return condition() || timer.elapsed() > 10000; });
-    return condition();
-}
+using z210test::Eventually;
 
 void ShowInvalid(QLineEdit* edit, bool invalid) {
     QPalette palette = edit->palette();

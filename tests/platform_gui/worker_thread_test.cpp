@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
 #include <stdexcept>
 #include <vector>
 
+#include "eventually.h"
 #include "gui_wait.h"
 #include "window_message.h"
 #include "worker_thread.h"
@@ -17,12 +17,7 @@
 namespace {
 
 // Waits for the condition while processing events; false after 10 s.
-bool Eventually(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    z210::WaitUntil([&] { return condition() || timer.elapsed() > 10000; });
-    return condition();
-}
+using z210test::Eventually;
 
 // Sets its running flag, runs a step on the GUI thread, and idles until terminated.
 class IdleWorker : public z210::WorkerThread {
