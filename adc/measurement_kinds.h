@@ -1,0 +1,22 @@
+// The computation method and the amplitude type of the multimeter. The settings file holds them as
+// text; they become these values where the file is read, and the numerical code takes only these.
+#pragma once
+
+#include <string_view>
+
+namespace z210 {
+
+enum class ComputationMethod { Sum, Fft };
+enum class AmplitudeType { Rms, Amplitude };
+
+// "fft" selects the spectrum method; any other text, "sum" included, the sum method.
+constexpr ComputationMethod ComputationMethodFromText(std::string_view text) {
+    return text == "fft" ? ComputationMethod::Fft : ComputationMethod::Sum;
+}
+
+// "rms" keeps RMS values; any other text, "amp" included, asks for amplitudes.
+constexpr AmplitudeType AmplitudeTypeFromText(std::string_view text) {
+    return text == "rms" ? AmplitudeType::Rms : AmplitudeType::Amplitude;
+}
+
+}  // namespace z210
