@@ -4,16 +4,10 @@
 
 #include <array>
 
+#include "z210_ranges.h"
 #include "z210api.h"
 
 namespace z210 {
-
-// The ADC input ranges by index 0..5, in volts.
-inline constexpr std::array<double, 6> kRangeVolts{10.0, 5.0, 2.0, 1.0, 0.5, 0.2};
-// An ADC offset of this many codes is the full range voltage; a DAC offset of kDacCodesPer5Volts
-// codes is 5 V.
-inline constexpr double kAdcCodesPerRange = 6000000.0;
-inline constexpr double kDacCodesPer5Volts = 30000.0;
 
 struct CoefPair {
     double offset = 0.0;

@@ -9,7 +9,6 @@
 #include "device_texts.h"
 #include "dialogs.h"
 #include "number_text.h"
-#include "settings_keys.h"
 #include "settings_reader.h"
 #include "z210version.h"
 
@@ -78,7 +77,7 @@ void TInitAndConfigThread::BeginInit() {
     if (!OpenSettingsFile()) return;
     const int selected = window_.SelectedDevice();
     if (loadSettings_ || selected < 0)
-        serial_ = settings_ ? settings::ReadSerial(*settings_) : QString();
+        serial_ = settings_ ? settings::ReadAppSettings(*settings_).serial : QString();
     else
         serial_ = SerialText(window_.SerialList()[static_cast<size_t>(selected)]);
     if (mode_ == 1) {

@@ -1,75 +1,67 @@
 #include "settings_reader.h"
 
-#include <cmath>
-
-#include "settings_keys.h"
-
 namespace z210::settings {
 
 namespace {
 
 constexpr uint16_t kMaxPrecision = 10;
 
-int IntegerIn(const IniFile& file, const QString& key, int low, int high, int fallback) {
-    const int value = file.ReadInteger(DeviceSection(), key, fallback);
-    return value >= low && value <= high ? value : fallback;
+template <class T>
+T FallbackOf(const SettingRow& row) {
+    return std::get<T>(row.fallback);
 }
 
-double Positive(const IniFile& file, const QString& key, double fallback) {
-    const double value = file.ReadFloat(DeviceSection(), key, fallback);
-    return value > 0 ? value : fallback;
-}
-
-DacChannelSettings ReadDacChannel(const IniFile& file, int channel) {
-    const QString device = DeviceSection();
-    DacChannelSettings dac;
-    dac.enabled = file.ReadBool(device, DacChannelKey(channel), false);
-    dac.signalType = IntegerIn(file, DacSignalTypeKey(channel), 0, 1, 0);
-    dac.constantAmplitude = file.ReadFloat(device, DacConstantAmplitudeKey(channel), 1);
-    dac.sineAmplitude = file.ReadFloat(device, DacSineAmplitudeKey(channel), 1);
-    dac.sineFrequencyKhz = Positive(file, DacSineFrequencyKey(channel), 1);
-    dac.sineOffset = file.ReadFloat(device, DacSineOffsetKey(channel), 0);
-    return dac;
+void ReadKey(const IniFile& file, const SettingRow& row, int index, SettingsValues& values) {
+    const QString section = SectionName(row.section), key = KeyName(row, index);
+    const FieldRef field = row.field(values, index);
+    switch (row.type) {
+        case KeyType::Bool: *std::get<bool*>(field) = file.ReadBool(section, key, FallbackOf<bool>(row)); break;
+        case KeyType::Text:
+            *std::get<QString*>(field) = file.ReadString(section, key, QString::fromUtf8(FallbackOf<const char*>(row)));
+            break;
+        case KeyType::Integer: {
+            const int fallback = FallbackOf<int>(row);
+            int value = file.ReadInteger(section, key, fallback);
+            if (row.check == Check::Range && (value < row.low || value > row.high)) value = fallback;
+            if (row.check == Check::Precision) value = PrecisionCount(value);
+            *std::get<int*>(field) = value;
+            break;
+        }
+        case KeyType::Float: {
+            const double fallback = FallbackOf<double>(row);
+            const double value = file.ReadFloat(section, key, fallback);
+            *std::get<double*>(field) = row.check == Check::Positive && !(value > 0) ? fallback : value;
+            break;
+        }
+    }
 }
 
 }  // namespace
 
-AppSettings ReadAppSettings(const IniFile& file) {
-    const QString app = AppSection();
-    AppSettings settings;
-    settings.autoSave = file.ReadBool(app, AutoSaveKey(), false);
-    settings.windowTop = file.ReadInteger(app, WindowTopKey(), -1);
-    settings.windowLeft = file.ReadInteger(app, WindowLeftKey(), -1);
-    settings.calibrationSource = file.ReadInteger(app, CalibrationSourceKey(), 1);
-    return settings;
+void ReadSection(const IniFile& file, Section section, SettingsValues& values) {
+    ForEachKey([&](const SettingRow& row, int index) {
+        if (row.section == section) ReadKey(file, row, index, values);
+    });
+    if (section == Section::Device) {
+        values.device.computationMethod = ComputationMethodFromText(values.device.computationMethodText.toStdString());
+        values.device.amplitudeType = AmplitudeTypeFromText(values.device.amplitudeTypeText.toStdString());
+    }
 }
 
-QString ReadSerial(const IniFile& file) { return file.ReadString(DiscoverySection(), SerialKey(), QString()); }
+AppSettings ReadAppSettings(const IniFile& file) {
+    SettingsValues values;
+    ReadSection(file, Section::App, values);
+    ReadSection(file, Section::Discovery, values);
+    return values.app;
+}
 
 DeviceSettings ReadDeviceSettings(const IniFile& file) {
-    const QString device = DeviceSection();
-    DeviceSettings settings;
-    settings.computationMethod = file.ReadString(device, ComputationMethodKey(), QStringLiteral("sum"));
-    settings.amplitudeType = file.ReadString(device, AmplitudeTypeKey(), QStringLiteral("rms"));
-    settings.maxAcquisitionTime = Positive(file, MaxAcquisitionTimeKey(), 0.75);
-    settings.adcEnabled = file.ReadBool(device, AdcEnabledKey(), false);
-    settings.adcFrequencyKhz = Positive(file, AdcFrequencyKey(), 500);
-    settings.inputConnection = IntegerIn(file, InputConnectionKey(), 0, 1, 1);
-    settings.averaging = IntegerIn(file, AveragingKey(), 0, 127, 0);
-    settings.allChannels = file.ReadBool(device, AllChannelsKey(), true);
-    settings.groupRange = IntegerIn(file, GroupRangeKey(), -1, 5, 0);
-    settings.groupParameterType = IntegerIn(file, GroupParameterTypeKey(), -1, 2, 2);
-    for (int n = 1; n <= 32; ++n) {
-        const size_t i = static_cast<size_t>(n - 1);
-        settings.channelEnabled[i] = file.ReadBool(device, AdcChannelKey(n), true);
-        settings.channelRange[i] = IntegerIn(file, ChannelRangeKey(n), 0, 5, 0);
-        settings.channelParameterType[i] = IntegerIn(file, ChannelParameterTypeKey(n), 0, 2, 2);
-    }
-    settings.dacEnabled = file.ReadBool(device, DacEnabledKey(), false);
-    settings.dacFrequencyKhz = Positive(file, DacFrequencyKey(), 1000);
-    for (int n = 1; n <= 2; ++n) settings.dac[static_cast<size_t>(n - 1)] = ReadDacChannel(file, n);
-    return settings;
+    SettingsValues values;
+    ReadSection(file, Section::Device, values);
+    return values.device;
 }
+
+RangePrecision ReadRangePrecision(const IniFile& file) { return MakeRangePrecision(ReadDeviceSettings(file)); }
 
 uint16_t PrecisionCount(int value) {
     return value < 0 || value > kMaxPrecision ? kMaxPrecision : static_cast<uint16_t>(value);
@@ -77,17 +69,15 @@ uint16_t PrecisionCount(int value) {
 
 QString PrecisionFormat(uint16_t count) { return QStringLiteral("0.") + QString(count, QLatin1Char('0')); }
 
-RangePrecision ReadRangePrecision(const IniFile& file) {
-    const QString device = DeviceSection();
+RangePrecision MakeRangePrecision(const DeviceSettings& device) {
     RangePrecision precision;
-    for (int r = 0; r < 6; ++r) {
-        const size_t i = static_cast<size_t>(r);
-        precision.DcPrecision[i] = PrecisionCount(file.ReadInteger(device, PrecisionKey(r, PrecisionKind::Dc), 2));
-        precision.AcPrecision[i] = PrecisionCount(file.ReadInteger(device, PrecisionKey(r, PrecisionKind::Ac), 2));
-        precision.FrPrecision[i] = PrecisionCount(file.ReadInteger(device, PrecisionKey(r, PrecisionKind::Fr), 5));
-        precision.DcFormat[i] = PrecisionFormat(precision.DcPrecision[i]);
-        precision.AcFormat[i] = PrecisionFormat(precision.AcPrecision[i]);
-        precision.FrFormat[i] = PrecisionFormat(precision.FrPrecision[i]);
+    for (size_t r = 0; r < kRangeCount; ++r) {
+        precision.DcPrecision[r] = PrecisionCount(device.dcPrecision[r]);
+        precision.AcPrecision[r] = PrecisionCount(device.acPrecision[r]);
+        precision.FrPrecision[r] = PrecisionCount(device.frPrecision[r]);
+        precision.DcFormat[r] = PrecisionFormat(precision.DcPrecision[r]);
+        precision.AcFormat[r] = PrecisionFormat(precision.AcPrecision[r]);
+        precision.FrFormat[r] = PrecisionFormat(precision.FrPrecision[r]);
     }
     return precision;
 }

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "../z210_ranges.h"
 #include "../z210api.h"
 
 namespace z210sim {
 
 inline constexpr int kInputCount = 32;
 inline constexpr uint32_t kReferenceHz = 2000000;
-inline constexpr std::array<double, 6> kRangeVolts{10.0, 5.0, 2.0, 1.0, 0.5, 0.2};
+using z210::kRangeVolts;
 
 // One term of an input's signal; an input carries the sum of its terms.
 struct SignalTerm {

@@ -436,7 +436,7 @@ int32_t SimDevice::ProcessData(uint64_t s, const uint32_t* words, uint32_t count
             const int32_t raw = static_cast<int32_t>(word << 8) >> 8;
             const uint32_t range = applied_.table[expectedLch_].range;
             const double code = (raw + adcCoef_[range].Offset) * adcCoef_[range].Scale;
-            values[i] = (flags & Z210_PROCESS_VOLTS) ? code * kRangeVolts[range] / Z210_ADC_FULL_SCALE_CODES : code;
+            values[i] = (flags & Z210_PROCESS_VOLTS) ? code * kRangeVolts[range] / z210::kAdcCodesPerRange : code;
             expectedLch_ = (expectedLch_ + 1) % channels;
         }
         *written = count;
@@ -457,7 +457,7 @@ int32_t SimDevice::PrepareData(uint64_t s, const double* dac1, const double* dac
                 if (!channel[c]) continue;
                 double code = channel[c][i];
                 if (!std::isfinite(code)) return Z210_ERR_BAD_PARAM;
-                if (flags & Z210_PREPARE_VOLTS) code *= Z210_DAC_CODES_PER_5V / 5.0;
+                if (flags & Z210_PREPARE_VOLTS) code *= z210::kDacCodesPer5Volts / 5.0;
                 if (flags & Z210_PREPARE_CALIBRATE) code = code * dacCoef_[c].Scale + dacCoef_[c].Offset;
                 const auto value = static_cast<int16_t>(std::clamp(std::round(code), -32767.0, 32767.0));
                 *out++ = c << 16 | static_cast<uint16_t>(value);
@@ -543,7 +543,7 @@ void SimDevice::PlayDac(int64_t t0, int64_t t1) {
             const uint32_t output = (word >> 16) & 1u;
             const auto code = static_cast<int16_t>(word & 0xFFFFu);
             const Z210_COEF& truth = model_.dacCoef[output];
-            dacOut_[output] = (code - truth.Offset) / (truth.Scale * (Z210_DAC_CODES_PER_5V / 5.0));
+            dacOut_[output] = (code - truth.Offset) / (truth.Scale * (z210::kDacCodesPer5Volts / 5.0));
         }
         if (underrun) ++counters_.dacUnderruns;
         ++counters_.dacSamples;
@@ -592,7 +592,7 @@ void SimDevice::ProduceAdc(int64_t t0, int64_t t1) {
         const double range = kRangeVolts[entry.range];
         const double volts = std::clamp(InputVolts(entry.physical, entry.mode, j * divider, averaging), -range, range);
         const Z210_COEF& truth = model_.adcCoef[entry.range];
-        const double raw = volts / range * Z210_ADC_FULL_SCALE_CODES / truth.Scale - truth.Offset;
+        const double raw = volts / range * z210::kAdcCodesPerRange / truth.Scale - truth.Offset;
         const auto code = static_cast<int32_t>(std::clamp(std::round(raw), double(-kAdcCodeMax), double(kAdcCodeMax)));
         if (!adcRing_.Push(static_cast<uint32_t>(position) << 24 | (static_cast<uint32_t>(code) & 0xFFFFFFu))) {
             overflow_ = true;

@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -66,15 +67,17 @@ LineParts Parse(const QByteArray& line) {
     return {LineKind::Key, Trimmed(text.left(equals)), Trimmed(text.mid(equals + 1))};
 }
 
+}  // namespace
+
 // The file as lines of raw bytes. A line keeps its own "\r" when it had one, so lines nobody
 // writes keep their bytes; new lines take the file's first line ending.
-struct Document {
+struct IniDocument {
     std::vector<QByteArray> lines;
     bool finalNewline = true;
     bool crlf = false;
 
-    static Document From(const QByteArray& bytes) {
-        Document document;
+    static IniDocument From(const QByteArray& bytes) {
+        IniDocument document;
         if (bytes.isEmpty()) return document;
         const QList<QByteArray> parts = bytes.split('\n');
         document.lines.assign(parts.begin(), parts.end());
@@ -122,6 +125,8 @@ struct Document {
     }
 };
 
+namespace {
+
 // The file's bytes; an empty text when it does not exist, nothing when it exists but cannot be read.
 std::optional<QByteArray> ReadBytes(const QString& path) {
     QFile file(path);
@@ -156,7 +161,7 @@ std::unique_ptr<QByteArray> IniFile::Lookup(const QString& section, const QStrin
     std::lock_guard<std::mutex> lock(mutex_);
     const std::optional<QByteArray> bytes = ReadBytes(path_);
     if (!bytes) return nullptr;
-    const Document document = Document::From(*bytes);
+    const IniDocument document = IniDocument::From(*bytes);
     const long header = document.FindSection(section);
     if (header < 0) return nullptr;
     const long line = document.FindKey(header, key);
@@ -188,18 +193,20 @@ double IniFile::ReadFloat(const QString& section, const QString& key, double fal
     return ParseDecimal<double>(AsView(*raw)).value_or(fallback);
 }
 
-bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+namespace {
+
+bool ValidName(const QString& name) { return !name.trimmed().isEmpty() && !BreaksStructure(name); }
+
+}  // namespace
+
+bool IniEdit::Set(const QString& section, const QString& key, const QString& value) {
     const QString sectionName = section.trimmed(), keyName = key.trimmed();
-    if (sectionName.isEmpty() || keyName.isEmpty() || BreaksStructure(section) || BreaksStructure(key) ||
-        BreaksStructure(value) || sectionName.contains(']') || keyName.contains('='))
+    if (!ValidName(section) || !ValidName(key) || BreaksStructure(value) || sectionName.contains(']') ||
+        keyName.contains('='))
         return false;
     const auto sectionBytes = Encode(sectionName), keyBytes = Encode(keyName), valueBytes = Encode(value);
     if (!sectionBytes || !keyBytes || !valueBytes) return false;
-
-    std::lock_guard<std::mutex> lock(mutex_);
-    const std::optional<QByteArray> bytes = ReadBytes(path_);
-    if (!bytes) return false;  // never overwrite a file that could not be read
-    Document document = Document::From(*bytes);
+    IniDocument& document = *document_;
     const QByteArray keyLine = document.NewLine(*keyBytes + '=' + *valueBytes);
     const long header = document.FindSection(sectionName);
     if (header < 0) {
@@ -216,21 +223,53 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         if (insertAt == document.lines.size()) document.finalNewline = true;
         document.lines.insert(document.lines.begin() + static_cast<long>(insertAt), keyLine);
     }
-    return WriteBytes(path_, document.Bytes());
+    return true;
+}
+
+IniEdit::IniEdit() : document_(std::make_unique<IniDocument>()) {}
+IniEdit::~IniEdit() = default;
+
+bool IniFile::Edit(const std::function<bool(IniEdit&)>& writes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::optional<QByteArray> bytes = ReadBytes(path_);
+    if (!bytes) return false;  // never overwrite a file that could not be read
+    IniEdit edit;
+    *edit.document_ = IniDocument::From(*bytes);
+    if (!writes(edit)) return false;  // all or nothing: the file keeps what it had
+    return WriteBytes(path_, edit.document_->Bytes());
+}
+
+bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    return Edit([&](IniEdit& edit) { return edit.Set(section, key, value); });
 }
 
 bool IniFile::WriteInteger(const QString& section, const QString& key, int value) {
-    return WriteString(section, key, QString::number(value));
+    return WriteString(section, key, IntegerText(value));
 }
 
 bool IniFile::WriteBool(const QString& section, const QString& key, bool value) {
-    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return WriteString(section, key, BoolText(value));
 }
 
 bool IniFile::WriteFloat(const QString& section, const QString& key, double value) {
-    if (!std::isfinite(value)) return false;
-    return WriteString(section, key, FormatFloat(value));
+    return std::isfinite(value) && WriteString(section, key, FormatFloat(value));
 }
+
+bool IniEdit::SetInteger(const QString& section, const QString& key, int value) {
+    return Set(section, key, IniFile::IntegerText(value));
+}
+
+bool IniEdit::SetBool(const QString& section, const QString& key, bool value) {
+    return Set(section, key, IniFile::BoolText(value));
+}
+
+bool IniEdit::SetFloat(const QString& section, const QString& key, double value) {
+    return std::isfinite(value) && Set(section, key, IniFile::FormatFloat(value));
+}
+
+QString IniFile::IntegerText(int value) { return QString::number(value); }
+
+QString IniFile::BoolText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool IniFile::Flush() const {
     std::lock_guard<std::mutex> lock(mutex_);

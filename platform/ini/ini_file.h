@@ -1,10 +1,10 @@
-// The settings-file object: an INI file in Windows-1251 under the private-profile rules the
-// tools were written against.
+// The settings-file object: an INI file in Windows-1251 under the private-profile rules.
 //
 // - Sections in brackets, "key=value" lines. Section and key names match without regard to letter
 //   case (Cyrillic included) and to blanks around them; runs of blanks inside a name count.
-// - Every read reads the file and every write rewrites it at once (through a temporary file that
-//   replaces it only when complete), so Flush has nothing left to do.
+// - Every read reads the file. A write, or an edit of many keys, reads the file once and replaces
+//   it once through a temporary file that takes its place only when complete, so a crash or a
+//   full disk leaves the previous file whole and Flush has nothing left to do.
 // - Writing a key replaces the first matching line of the first matching section; a new key goes
 //   after the last non-blank line of its section, a new section at the end of the file. Every
 //   other line - comments, unknown keys, text that is neither, duplicates - keeps its bytes.
@@ -18,10 +18,32 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 namespace z210 {
+
+struct IniDocument;
+
+// Writes into the file's text while an IniFile::Edit runs; each write follows the rules of a
+// single write. False when a name or the value would change the file's structure.
+class IniEdit {
+public:
+    ~IniEdit();
+    IniEdit(const IniEdit&) = delete;
+    IniEdit& operator=(const IniEdit&) = delete;
+
+    bool Set(const QString& section, const QString& key, const QString& value);
+    bool SetInteger(const QString& section, const QString& key, int value);
+    bool SetBool(const QString& section, const QString& key, bool value);
+    bool SetFloat(const QString& section, const QString& key, double value);
+
+private:
+    friend class IniFile;
+    IniEdit();
+    std::unique_ptr<IniDocument> document_;
+};
 
 class IniFile {
 public:
@@ -41,11 +63,17 @@ public:
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
     bool WriteFloat(const QString& section, const QString& key, double value);
+    // Reads the file once, lets writes apply any number of writes to its text, and replaces the
+    // file once. Nothing is written when the file cannot be read, when writes returns false (a
+    // refused write), or when the replacement fails.
+    bool Edit(const std::function<bool(IniEdit&)>& writes);
     // Every write is already in the file; true when the file can be read back.
     bool Flush() const;
 
-    // The float text as written ("500", "0.75").
+    // The value texts as written: floats "500", "0.75"; booleans "1", "0".
     static QString FormatFloat(double value);
+    static QString IntegerText(int value);
+    static QString BoolText(bool value);
 
 private:
     explicit IniFile(QString path) : path_(std::move(path)) {}

@@ -3,7 +3,9 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "ini_file.h"
@@ -167,6 +169,48 @@ TEST_F(Ini, RandomFilesSurviveAWrite) {
             if (at < before.size() && line == before[at]) ++at;
         EXPECT_EQ(at, before.size()) << round << ": " << bytes.toHex().toStdString();
     }
+}
+
+// An edit of many keys leaves exactly the bytes that the same writes made one by one leave, on
+// random files (existing and new sections and keys, repeated keys, names in another case).
+TEST_F(Ini, AnEditOfManyKeysWritesWhatSingleWritesWrite) {
+    std::mt19937 random(210);
+    const std::vector<QByteArray> pieces = {"[s]\n", "[S ]\r\n", "[t]\n", "k=1\n", " K =2\r\n", "j=3\n", "\n",
+                                            "; note\n", "x\n", "\xFF\x98\n", "[", "=", "\r"};
+    const std::vector<std::pair<QString, QString>> names = {
+        {U("s"), U("k")}, {U("t"), U("j")}, {U("s"), U("new")}, {U("u"), U("k")}, {U("S"), U("K")}, {U("t"), U("k")}};
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes;
+        const int count = static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) bytes += pieces[random() % pieces.size()];
+        std::vector<std::tuple<QString, QString, QString>> writes;
+        const int writeCount = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < writeCount; ++i) {
+            const auto& [section, key] = names[random() % names.size()];
+            writes.emplace_back(section, key, QString::number(random() % 100));
+        }
+        auto single = WithBytes(bytes, "single.ini");
+        for (const auto& [section, key, value] : writes) ASSERT_TRUE(single->WriteString(section, key, value));
+        auto batch = WithBytes(bytes, "batch.ini");
+        ASSERT_TRUE(batch->Edit([&](z210::IniEdit& edit) {
+            for (const auto& [section, key, value] : writes)
+                if (!edit.Set(section, key, value)) return false;
+            return true;
+        }));
+        EXPECT_EQ(ReadAll(Path("batch.ini")), ReadAll(Path("single.ini"))) << round << ": " << bytes.toHex().toStdString();
+    }
+}
+
+// A refused write inside an edit leaves the file as it was: no key of the edit reaches it.
+TEST_F(Ini, AnEditWithARefusedWriteChangesNothing) {
+    const QByteArray bytes = HandWritten("\r\n");
+    auto ini = WithBytes(bytes);
+    EXPECT_FALSE(ini->Edit([](z210::IniEdit& edit) {
+        return edit.SetInteger(U("Приложение. Общие"), U("Сохранение настроек"), 0) &&
+               edit.Set(U("Новый"), U("ключ"), U("две\nстроки"));
+    }));
+    EXPECT_FALSE(ini->Edit([](z210::IniEdit& edit) { return edit.SetFloat(U("s"), U("k"), std::nan("")); }));
+    EXPECT_EQ(ReadAll(Path()), bytes);
 }
 
 }  // namespace

@@ -4,15 +4,17 @@
 
 #include <QDir>
 
+#include <set>
 #include <vector>
 
 #include "default_settings.h"
 #include "dialog_recorder.h"
 #include "dialogs.h"
 #include "ini_test_support.h"
-#include "settings_keys.h"
+#include "settings_table.h"
 #include "settings_path.h"
 #include "settings_reader.h"
+#include "settings_writer.h"
 
 namespace {
 
@@ -100,19 +102,19 @@ TEST_F(Settings, ReadersGiveTheFallbacksOfAnEmptyFileAndTheValuesOfTheDefaultOne
     WriteAll(Path(), "");
     auto empty = z210::IniFile::Create(Path());
     const auto fallback = z210::settings::ReadDeviceSettings(*empty);
-    EXPECT_EQ(fallback.computationMethod, U("sum"));
+    EXPECT_EQ(fallback.computationMethodText, U("sum"));
     EXPECT_EQ(fallback.maxAcquisitionTime, 0.75);
     EXPECT_FALSE(fallback.adcEnabled);
     EXPECT_EQ(fallback.channelEnabled[31], true);
     EXPECT_EQ(fallback.channelParameterType[0], 2);
     EXPECT_EQ(fallback.dacFrequencyKhz, 1000);
     EXPECT_EQ(z210::settings::ReadAppSettings(*empty).calibrationSource, 1);
-    EXPECT_EQ(z210::settings::ReadSerial(*empty), QString());
+    EXPECT_EQ(z210::settings::ReadAppSettings(*empty).serial, QString());
 
     std::unique_ptr<z210::IniFile> file;
     ASSERT_TRUE(z210::settings::CreateDefaultIniFile(file, Path()));
     const auto defaults = z210::settings::ReadDeviceSettings(*file);
-    EXPECT_EQ(defaults.computationMethod, U("fft"));
+    EXPECT_EQ(defaults.computationMethodText, U("fft"));
     EXPECT_EQ(defaults.maxAcquisitionTime, 1.0);
     EXPECT_TRUE(defaults.adcEnabled);
     EXPECT_TRUE(defaults.channelEnabled[15]);
@@ -136,7 +138,7 @@ TEST_F(Settings, TheLatinLettersOfTheTimeKeyAndThePrecisionLimits) {
                               "АЦП. Управление входным диапазоном канала 3=9\n")));
     auto file = z210::IniFile::Create(Path());
     EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).maxAcquisitionTime, 0.75);
-    ASSERT_TRUE(file->WriteFloat(device, z210::settings::MaxAcquisitionTimeKey(), 2.5));
+    ASSERT_TRUE(file->WriteFloat(device, z210::settings::KeyName(z210::settings::SettingId::MaxAcquisitionTime), 2.5));
     EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).maxAcquisitionTime, 2.5);
 
     const auto precision = z210::settings::ReadRangePrecision(*file);
@@ -159,7 +161,7 @@ TEST_F(Settings, DefaultsWrittenIntoAnExistingFileKeepItsOtherKeys) {
     ASSERT_TRUE(z210::settings::CreateDefaultIniFile(file, Path()));
     EXPECT_EQ(file->ReadString(U("Мой раздел"), U("заметка"), QString()), U("не трогать"));
     EXPECT_EQ(file->ReadInteger(U("Устройство Z210"), U("свой ключ"), 0), 5);
-    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).amplitudeType, U("rms"));
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).amplitudeTypeText, U("rms"));
     const QByteArray bytes = ReadAll(Path());
     EXPECT_TRUE(bytes.startsWith(Cp1251(U("[Мой раздел]\r\nзаметка=не трогать\r\n"))));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));  // the file keeps its CRLF endings
@@ -194,6 +196,90 @@ TEST_F(Settings, TheFileLivesBesideTheProgramOrInTheUsersConfiguration) {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", previous);
+}
+
+// Saving and reading walk the same table: every value a save writes comes back as it was, keys
+// that a save never writes keep the file's value, and keys saved only while their control is
+// enabled stay as stored when the condition says no.
+TEST_F(Settings, ASaveReadsBackAndLeavesTheKeysItDoesNotWrite) {
+    using namespace z210::settings;
+    std::unique_ptr<z210::IniFile> file;
+    ASSERT_TRUE(CreateDefaultIniFile(file, Path()));
+    SettingsValues changed;
+    changed.app = {true, 120, 340, 7, U("22113064")};
+    DeviceSettings& d = changed.device;
+    d.computationMethodText = U("sum");  // never saved
+    d.adcEnabled = false;
+    d.adcFrequencyKhz = 333.3;
+    d.inputConnection = 0;
+    d.averaging = 7;
+    d.allChannels = false;
+    for (int n = 0; n < kAdcChannelCount; ++n) {
+        const size_t i = static_cast<size_t>(n);
+        d.channelEnabled[i] = n % 3 == 0;
+        d.channelRange[i] = n % 6;
+        d.channelParameterType[i] = n % 3;
+    }
+    d.groupRange = -1;
+    d.groupParameterType = -1;
+    d.dcPrecision.fill(7);  // never saved
+    d.dacEnabled = true;
+    d.dac[0] = {true, 1, -2.5, 3.25, 12.5, 0.125};
+    d.dac[1] = {true, 0, 4.0, 0.5, 0.75, -1.0};
+
+    const auto enabledExceptDac2 = [](const SettingRow& row, int index) {
+        return !(row.indexing == Indexing::DacChannel && index == 1);
+    };
+    ASSERT_TRUE(file->Edit([&](z210::IniEdit& edit) {
+        return WriteSettings(edit, Section::App, changed, enabledExceptDac2) &&
+               WriteSettings(edit, Section::Discovery, changed, enabledExceptDac2) &&
+               WriteSettings(edit, Section::Device, changed, enabledExceptDac2);
+    }));
+
+    SettingsValues read;
+    for (Section section : {Section::App, Section::Discovery, Section::Device}) ReadSection(*file, section, read);
+    EXPECT_EQ(read.app.autoSave, true);
+    EXPECT_EQ(read.app.windowTop, 120);
+    EXPECT_EQ(read.app.windowLeft, 340);
+    EXPECT_EQ(read.app.calibrationSource, 0);  // never saved: the default file's 0
+    EXPECT_EQ(read.app.serial, U("22113064"));
+    const DeviceSettings& r = read.device;
+    EXPECT_EQ(r.computationMethodText, U("fft"));
+    EXPECT_EQ(r.computationMethod, z210::ComputationMethod::Fft);
+    EXPECT_EQ(r.dcPrecision[0], 2);
+    EXPECT_FALSE(r.adcEnabled);
+    EXPECT_EQ(r.adcFrequencyKhz, 333.3);
+    EXPECT_EQ(r.inputConnection, 0);
+    EXPECT_EQ(r.averaging, 7);
+    EXPECT_FALSE(r.allChannels);
+    EXPECT_EQ(r.channelEnabled, d.channelEnabled);
+    EXPECT_EQ(r.channelRange, d.channelRange);
+    EXPECT_EQ(r.channelParameterType, d.channelParameterType);
+    EXPECT_EQ(r.groupRange, -1);
+    EXPECT_EQ(r.groupParameterType, -1);
+    EXPECT_TRUE(r.dacEnabled);
+    EXPECT_EQ(r.dac[0].enabled, true);
+    EXPECT_EQ(r.dac[0].signalType, 1);
+    EXPECT_EQ(r.dac[0].constantAmplitude, -2.5);
+    EXPECT_EQ(r.dac[0].sineAmplitude, 3.25);
+    EXPECT_EQ(r.dac[0].sineFrequencyKhz, 12.5);
+    EXPECT_EQ(r.dac[0].sineOffset, 0.125);
+    EXPECT_FALSE(r.dac[1].enabled);  // not enabled: the default file's values stay
+    EXPECT_EQ(r.dac[1].constantAmplitude, 1.0);
+    EXPECT_EQ(r.dac[1].sineOffset, 0.0);
+}
+
+// Every key of the table has a name of its own, so no two values can share a line of the file.
+TEST_F(Settings, EveryKeyOfTheTableIsNamedOnce) {
+    using namespace z210::settings;
+    std::set<std::pair<int, QString>> seen;
+    size_t keys = 0;
+    ForEachKey([&](const SettingRow& row, int index) {
+        ++keys;
+        EXPECT_TRUE(seen.emplace(static_cast<int>(row.section), KeyName(row, index).toCaseFolded()).second)
+            << KeyName(row, index).toStdString();
+    });
+    EXPECT_EQ(keys, DefaultFileLines().size() - 3);  // the file's lines less its three section lines
 }
 
 }  // namespace
