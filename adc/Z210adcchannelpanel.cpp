@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "adc_item_texts.h"
 #include "form_building.h"
 
 namespace z210 {
@@ -40,10 +41,9 @@ TZ210AdcChannelFrame::TZ210AdcChannelFrame(QWidget* owner, uint16_t channelIndex
                                       QStringLiteral("%1").arg(channelIndex + 1, 2, 10, QLatin1Char(' ')));
 
     InputRangeLMDComboBox = Named(new QComboBox(panel), "InputRangeLMDComboBox", QRect(128, 5, 78, 26));
-    InputRangeLMDComboBox->addItems({QStringLiteral("  10B "), QStringLiteral("   5B"), QStringLiteral("   2B"),
-                                     QStringLiteral("   1B"), QStringLiteral(" 0.5B"), QStringLiteral(" 0.2B")});
+    for (const char* item : RangeItems(false)) InputRangeLMDComboBox->addItem(QString::fromUtf8(item));
     ParTypeLMDComboBox = Named(new QComboBox(panel), "ParTypeLMDComboBox", QRect(210, 5, 92, 26));
-    ParTypeLMDComboBox->addItems({QStringLiteral("     DC"), QStringLiteral("     AC"), QStringLiteral(" AC+DC")});
+    for (const char* item : kParameterTypeItems) ParTypeLMDComboBox->addItem(QString::fromUtf8(item));
 
     Value1LMDEdit = ValueEdit(panel, "Value1LMDEdit", QRect(306, 4, 116, 28));
     Value1LabLMDLabel = Named(new QLabel(panel), "Value1LabLMDLabel", QRect(424, 6, 30, 24));

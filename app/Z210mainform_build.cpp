@@ -18,6 +18,7 @@
 #include <QTextEdit>
 
 #include "Z210mainform.h"
+#include "adc_item_texts.h"
 #include "application_hints.h"
 #include "calibration_table.h"
 #include "form_building.h"
@@ -43,8 +44,8 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, QRect geometr
     return Named(new QLabel(U(text), parent), name, geometry);
 }
 
-QComboBox* List(QWidget* parent, const char* name, QRect geometry, std::initializer_list<const char*> items,
-                const char* hint = nullptr) {
+template <class Items>
+QComboBox* List(QWidget* parent, const char* name, QRect geometry, const Items& items, const char* hint = nullptr) {
     auto* list = Named(new QComboBox(parent), name, geometry);
     for (const char* item : items) list->addItem(U(item));
     if (hint) list->setToolTip(U(hint));
@@ -135,7 +136,7 @@ void TMainForm::BuildDeviceBand() {
     SelectedModuleLMDSimplePanel = Panel(band, "SelectedModuleLMDSimplePanel", QRect(146, 10, 600, 56));
     QWidget* module = SelectedModuleLMDSimplePanel;
     ModuleStatusLed = Led(module, "ModuleStatusLed", QRect(8, 16, 24, 24));
-    ModulesComboBox = List(module, "ModulesComboBox", QRect(40, 13, 420, 30), {});
+    ModulesComboBox = List(module, "ModulesComboBox", QRect(40, 13, 420, 30), std::array<const char*, 0>{});
     ModulesComboBox->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: 26px; }"));
     Bevel3 = Named(new QFrame(module), "Bevel3", QRect(470, 4, 2, 48));
     Bevel3->setFrameShape(QFrame::VLine);
@@ -173,11 +174,11 @@ void TMainForm::BuildMultimeterPage() {
     AllChannelsLMDCheckBox = Named(new QCheckBox(U("Все каналы"), channels), "AllChannelsLMDCheckBox", QRect(8, 8, 130, 24));
     AllChannelsLMDCheckBox->setTristate(true);
     InputConnectionModeLMDComboBox = List(channels, "InputConnectionModeLMDComboBox", QRect(8, 40, 190, 28),
-                                          {"   С общей землей", "Дифференциальное"}, "Режим работы");
+                                          std::array{"   С общей землей", "Дифференциальное"}, "Режим работы");
     AllInputRangeLMDComboBox = List(channels, "AllInputRangeLMDComboBox", QRect(206, 40, 90, 28),
-                                    {" 10B ", "   5B", "   2B", "   1B", " 0.5B", " 0.2B"}, "Предел измерений");
+                                    RangeItems(true), "Предел измерений");
     AllParTypeLMDComboBox = List(channels, "AllParTypeLMDComboBox", QRect(304, 40, 100, 28),
-                                 {"     DC", "     AC", " AC+DC"}, "Режим измерений");
+                                 kParameterTypeItems, "Режим измерений");
 
     AdcRateLMDSimplePanel = Panel(common, "AdcRateLMDSimplePanel", QRect(532, 18, 260, 76));
     Label(AdcRateLMDSimplePanel, "AdcRateLabLMDLabel", "Частота преобразо- ваний АЦП, кГц", QRect(6, 4, 130, 36))

@@ -24,7 +24,7 @@ double ProcessCpuSeconds() {
 
 // Opens the default board with 32 channels at divider 1 and starts the ADC stream.
 Z210_HANDLE StartBoard(double speed) {
-    z210sim::BenchSpec bench = z210sim::DefaultBench();
+    z210sim::BenchSetup bench = z210sim::DefaultBench();
     bench.speed = speed;
     z210sim::InstallBench(bench);
     Z210_HANDLE h = Z210_Create();

@@ -6,7 +6,7 @@ namespace {
 
 // Factory calibration of a device: offsets of some thousands of codes, scales within 1 % of 1,
 // different for every device and range.
-void FillCalibration(DeviceSpec& device, int seed) {
+void FillCalibration(DeviceModel& device, int seed) {
     for (int r = 0; r < 6; ++r) {
         const int k = seed * 7 + r * 3;
         device.adcCoef[r].Offset = ((k % 2) ? -1.0 : 1.0) * (1500.0 + 431.0 * (k % 9));
@@ -21,7 +21,7 @@ void FillCalibration(DeviceSpec& device, int seed) {
 
 }  // namespace
 
-std::string DeviceName(const DeviceSpec& device) {
+std::string DeviceName(const DeviceModel& device) {
     if (!device.name.empty()) return device.name;
     return device.kind == DeviceKind::P210 ? "P210" : "U210";
 }
@@ -44,10 +44,10 @@ std::array<InputSource, kInputCount> DefaultInputs(int deviceNumber) {
 namespace {
 
 // A device of the default bench; `variant` makes serial, calibration, signals and noise its own.
-DeviceSpec DefaultDevice(DeviceKind kind, int number) {
+DeviceModel DefaultDevice(DeviceKind kind, int number) {
     const bool board = kind == DeviceKind::P210;
     const int variant = board ? number : 100 + number;
-    DeviceSpec device;
+    DeviceModel device;
     device.kind = kind;
     device.serial = std::to_string(board ? 21040517 + 1013 * (number - 1) : 22113064 + 977 * (number - 1));
     device.firmware = board ? Firmware{1, 5, 0} : Firmware{1, 2, 3};
@@ -59,15 +59,17 @@ DeviceSpec DefaultDevice(DeviceKind kind, int number) {
 
 }  // namespace
 
-DeviceSpec DefaultBoard(int number) { return DefaultDevice(DeviceKind::P210, number); }
+DeviceModel DefaultBoard(int number) { return DefaultDevice(DeviceKind::P210, number); }
 
-DeviceSpec DefaultModule(int number) { return DefaultDevice(DeviceKind::U210, number); }
+DeviceModel DefaultModule(int number) { return DefaultDevice(DeviceKind::U210, number); }
 
-BenchSpec DefaultBench() {
-    BenchSpec bench;
-    bench.devices.push_back(DefaultBoard(1));
-    bench.devices.push_back(DefaultModule(1));
+BenchSetup BenchOf(int boards, int modules) {
+    BenchSetup bench;
+    for (int i = 1; i <= boards; ++i) bench.devices.push_back(DefaultBoard(i));
+    for (int i = 1; i <= modules; ++i) bench.devices.push_back(DefaultModule(i));
     return bench;
 }
+
+BenchSetup DefaultBench() { return BenchOf(1, 1); }
 
 }  // namespace z210sim

@@ -35,7 +35,7 @@ struct Firmware {
     uint8_t major = 1, minor = 0, patch = 0;
 };
 
-struct DeviceSpec {
+struct DeviceModel {
     DeviceKind kind = DeviceKind::P210;
     std::string serial;
     std::string name;  // the name it reports; empty: "P210" or "U210" after its kind
@@ -49,7 +49,7 @@ struct DeviceSpec {
 };
 
 // A fault injected into an operation.
-struct FaultSpec {
+struct FaultRule {
     enum class Action {
         Fail,    // the operation returns `code`
         Short,   // Z210_Recv returns / Z210_Send accepts at most `words`
@@ -63,20 +63,22 @@ struct FaultSpec {
     uint32_t words = 0;
 };
 
-struct BenchSpec {
-    std::vector<DeviceSpec> devices;  // P-210 boards are listed before U-210 modules
+struct BenchSetup {
+    std::vector<DeviceModel> devices;  // P-210 boards are listed before U-210 modules
     double speed = 1.0;               // device time per real time; 0: unpaced (time moves on demand)
     uint32_t adcBufferWords = 4u << 20;
     uint32_t dacFifoWords = 4u << 20;
-    std::vector<FaultSpec> faults;
+    std::vector<FaultRule> faults;
 };
 
 // The name a device reports in its record and its description.
-std::string DeviceName(const DeviceSpec& device);
+std::string DeviceName(const DeviceModel& device);
 
-DeviceSpec DefaultBoard(int number);   // 1-based: realistic serial, firmware 1.5, calibration, inputs
-DeviceSpec DefaultModule(int number);  // firmware 1.2.3
-BenchSpec DefaultBench();              // one board and one module, both with DAC
+DeviceModel DefaultBoard(int number);   // 1-based: realistic serial, firmware 1.5, calibration, inputs
+DeviceModel DefaultModule(int number);  // firmware 1.2.3
+// A bench of default boards and modules, numbered from 1 (P-210 boards first), all with DAC.
+BenchSetup BenchOf(int boards, int modules);
+BenchSetup DefaultBench();  // one board and one module
 
 // The default wiring: input 1 is DAC 1, input 2 is DAC 2, every other input a distinct signal.
 std::array<InputSource, kInputCount> DefaultInputs(int deviceNumber);

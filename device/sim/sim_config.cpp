@@ -131,7 +131,7 @@ public:
         return true;
     }
 
-    bool Bench(const Section& s, BenchSpec& bench, int* boards, int* modules) {
+    bool Bench(const Section& s, BenchSetup& bench, int* boards, int* modules) {
         for (size_t i = 0; i < s.keys.size(); ++i) {
             const auto& [key, value] = s.keys[i];
             const int line = s.keyLines[i];
@@ -156,7 +156,7 @@ public:
         return true;
     }
 
-    bool Device(const Section& s, DeviceSpec& device) {
+    bool Device(const Section& s, DeviceModel& device) {
         for (size_t i = 0; i < s.keys.size(); ++i) {
             const auto& [key, value] = s.keys[i];
             const int line = s.keyLines[i];
@@ -190,7 +190,7 @@ public:
         return true;
     }
 
-    bool Fault(const Section& s, FaultSpec& fault) {
+    bool Fault(const Section& s, FaultRule& fault) {
         for (size_t i = 0; i < s.keys.size(); ++i) {
             const auto& [key, value] = s.keys[i];
             const int line = s.keyLines[i];
@@ -207,9 +207,9 @@ public:
                 ok = Integral(line, value, &fault.words);
             } else if (key == "action") {
                 const std::string action = Lower(value);
-                if (action == "fail") fault.action = FaultSpec::Action::Fail;
-                else if (action == "short") fault.action = FaultSpec::Action::Short;
-                else if (action == "vanish") fault.action = FaultSpec::Action::Vanish;
+                if (action == "fail") fault.action = FaultRule::Action::Fail;
+                else if (action == "short") fault.action = FaultRule::Action::Short;
+                else if (action == "vanish") fault.action = FaultRule::Action::Vanish;
                 else ok = Fail(line, "action is fail, short or vanish, not '" + value + "'");
             } else {
                 ok = Fail(line, "unknown key '" + key + "' in [" + s.name + "]");
@@ -230,7 +230,7 @@ public:
 
 }  // namespace
 
-std::string ParseBenchConfig(const std::string& text, BenchSpec& bench) {
+std::string ParseBenchConfig(const std::string& text, BenchSetup& bench) {
     Parser parser;
     std::vector<Section> sections;
     std::istringstream stream(text);
@@ -255,26 +255,26 @@ std::string ParseBenchConfig(const std::string& text, BenchSpec& bench) {
         sections.back().keyLines.push_back(lineNumber);
     }
 
-    BenchSpec result;
+    BenchSetup result;
     int boards = 1, modules = 1;
     for (const auto& s : sections)
         if (s.name == "bench" && !parser.Bench(s, result, &boards, &modules)) return parser.error;
-    std::vector<DeviceSpec> boardSpecs, moduleSpecs;
-    for (int i = 1; i <= boards; ++i) boardSpecs.push_back(DefaultBoard(i));
-    for (int i = 1; i <= modules; ++i) moduleSpecs.push_back(DefaultModule(i));
+    std::vector<DeviceModel> boardModels, moduleModels;
+    for (int i = 1; i <= boards; ++i) boardModels.push_back(DefaultBoard(i));
+    for (int i = 1; i <= modules; ++i) moduleModels.push_back(DefaultModule(i));
     for (const auto& s : sections) {
         const auto words = Words(s.name);
         int number = 0;
         if (s.name == "bench") continue;
         if (words.size() == 2 && (words[0] == "board" || words[0] == "module") && ToInteger(words[1], &number)) {
-            auto& list = words[0] == "board" ? boardSpecs : moduleSpecs;
+            auto& list = words[0] == "board" ? boardModels : moduleModels;
             if (number < 1 || number > static_cast<int>(list.size()))
                 return (parser.Fail(s.line, "[" + s.name + "]: there are " + std::to_string(list.size()) + " " +
                                                 words[0] + "s"),
                         parser.error);
             if (!parser.Device(s, list[number - 1])) return parser.error;
         } else if (words.size() >= 1 && words[0] == "fault") {
-            FaultSpec fault;
+            FaultRule fault;
             if (!parser.Fault(s, fault)) return parser.error;
             result.faults.push_back(fault);
         } else {
@@ -282,7 +282,7 @@ std::string ParseBenchConfig(const std::string& text, BenchSpec& bench) {
         }
     }
     std::map<std::string, int> serials;
-    for (const auto* list : {&boardSpecs, &moduleSpecs})
+    for (const auto* list : {&boardModels, &moduleModels})
         for (const auto& device : *list) {
             if (serials[device.serial]++) return "serial " + device.serial + " is used twice";
             result.devices.push_back(device);
@@ -291,7 +291,7 @@ std::string ParseBenchConfig(const std::string& text, BenchSpec& bench) {
     return {};
 }
 
-std::string LoadBenchConfig(const std::string& path, BenchSpec& bench) {
+std::string LoadBenchConfig(const std::string& path, BenchSetup& bench) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return "cannot read '" + path + "'";
     std::ostringstream text;

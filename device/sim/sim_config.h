@@ -9,7 +9,7 @@ namespace z210sim {
 
 // Parses a configuration text. Returns an empty text and fills bench, or returns the error
 // ("line N: ...") and leaves bench as it was.
-std::string ParseBenchConfig(const std::string& text, BenchSpec& bench);
-std::string LoadBenchConfig(const std::string& path, BenchSpec& bench);
+std::string ParseBenchConfig(const std::string& text, BenchSetup& bench);
+std::string LoadBenchConfig(const std::string& path, BenchSetup& bench);
 
 }  // namespace z210sim

@@ -30,7 +30,7 @@ uint32_t NearestDivider(double hz, uint32_t lowest) {
 
 }  // namespace
 
-SimDevice::SimDevice(DeviceSpec model, StreamLimits limits, std::shared_ptr<const Clock> clock)
+SimDevice::SimDevice(DeviceModel model, StreamLimits limits, std::shared_ptr<const Clock> clock)
     : model_(std::move(model)), limits_(limits), clock_(std::move(clock)) {
     for (int k = 0; k < kInputCount; ++k)
         inputs_[k] = InputSignal(model_.inputs[k], model_.noiseSeed * 1000003u + static_cast<uint64_t>(k));

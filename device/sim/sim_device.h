@@ -35,9 +35,9 @@ struct StreamLimits {
 
 class SimDevice {
 public:
-    SimDevice(DeviceSpec model, StreamLimits limits, std::shared_ptr<const Clock> clock);
+    SimDevice(DeviceModel model, StreamLimits limits, std::shared_ptr<const Clock> clock);
 
-    const DeviceSpec& Model() const { return model_; }
+    const DeviceModel& Model() const { return model_; }
     bool Visible() const;  // enumerated: neither hidden nor gone
 
     // A session is one open; operations name the session they were opened with.
@@ -108,7 +108,7 @@ private:
     bool WaitForProgress(Lock& lock, uint64_t session, int64_t ticksNeeded,
                          std::chrono::steady_clock::time_point deadline, Predicate done);
 
-    DeviceSpec model_;
+    DeviceModel model_;
     StreamLimits limits_;
     std::shared_ptr<const Clock> clock_;
     std::array<InputSignal, kInputCount> inputs_;

@@ -21,7 +21,7 @@ struct Handle {
 };
 
 struct ActiveFault {
-    FaultSpec rule;
+    FaultRule rule;
     uint32_t calls = 0;
 };
 
@@ -44,7 +44,7 @@ Registry& TheRegistry() {
 
 using RegistryLock = std::lock_guard<std::mutex>;
 
-void InstallLocked(Registry& r, const BenchSpec& bench) {
+void InstallLocked(Registry& r, const BenchSetup& bench) {
     for (auto& device : r.devices) device->Vanish();
     r.devices.clear();
     const StreamLimits limits{bench.speed, bench.adcBufferWords, bench.dacFifoWords};
@@ -57,13 +57,13 @@ void InstallLocked(Registry& r, const BenchSpec& bench) {
 
 void EnsureInstalledLocked(Registry& r) {
     if (r.installed) return;
-    BenchSpec bench = DefaultBench();
+    BenchSetup bench = DefaultBench();
     const char* path = std::getenv(kConfigVariable);
     if (path && *path) {
         const std::string error = LoadBenchConfig(path, bench);
         if (!error.empty()) {
             r.configError = std::string(kConfigVariable) + ": " + error;
-            bench = BenchSpec{};
+            bench = BenchSetup{};
         }
     }
     InstallLocked(r, bench);
@@ -71,7 +71,7 @@ void EnsureInstalledLocked(Registry& r) {
 
 struct Injection {
     bool fire = false;
-    FaultSpec rule;
+    FaultRule rule;
 };
 
 Injection Inject(const char* operation, const std::string& serial) {
@@ -100,8 +100,8 @@ std::shared_ptr<SimDevice> FindDevice(Registry& r, const std::string& serial) {
 
 // An injected failure or disappearance; a short transfer is left to the operation.
 bool Fails(const Injection& injection, const std::shared_ptr<SimDevice>& device, int32_t* result) {
-    if (!injection.fire || injection.rule.action == FaultSpec::Action::Short) return false;
-    if (injection.rule.action == FaultSpec::Action::Vanish) {
+    if (!injection.fire || injection.rule.action == FaultRule::Action::Short) return false;
+    if (injection.rule.action == FaultRule::Action::Vanish) {
         if (device) device->Vanish();
         *result = Z210_ERR_DEVICE_GONE;
     } else {
@@ -146,7 +146,7 @@ int32_t List(const char* operation, DeviceKind kind, Entry* entries, uint32_t ca
     if (!entries && !count) return Z210_ERR_NULL_POINTER;
     int32_t result = 0;
     if (Fails(Inject(operation, ""), nullptr, &result)) return result;
-    std::vector<DeviceSpec> visible;
+    std::vector<DeviceModel> visible;
     {
         Registry& r = TheRegistry();
         RegistryLock lock(r.mutex);
@@ -160,9 +160,9 @@ int32_t List(const char* operation, DeviceKind kind, Entry* entries, uint32_t ca
     return static_cast<int32_t>(n);
 }
 
-void FillSerial(Z210_SERIAL& entry, const DeviceSpec& model) { CopyText(entry, model.serial); }
+void FillSerial(Z210_SERIAL& entry, const DeviceModel& model) { CopyText(entry, model.serial); }
 
-void FillRecord(Z210_DEV_RECORD& record, const DeviceSpec& model) {
+void FillRecord(Z210_DEV_RECORD& record, const DeviceModel& model) {
     std::memset(&record, 0, sizeof record);
     record.Bus = model.kind == DeviceKind::P210 ? 1u : 2u;
     CopyText(record.Name, DeviceName(model));
@@ -178,7 +178,7 @@ int32_t Open(const char* operation, Z210_HANDLE h, DeviceKind kind, const std::s
     if (found == r.handles.end()) return Z210_ERR_BAD_HANDLE;
     if (found->second.device) return Z210_ERR_ALREADY_OPEN;
     const auto device = FindDevice(r, serial);
-    if (injection.fire && injection.rule.action == FaultSpec::Action::Vanish && device) {
+    if (injection.fire && injection.rule.action == FaultRule::Action::Vanish && device) {
         device->Vanish();
         return Z210_ERR_DEVICE_GONE;
     }
@@ -386,7 +386,7 @@ std::string LoadConfiguredBench() {
     return r.configError;
 }
 
-void InstallBench(const BenchSpec& bench) {
+void InstallBench(const BenchSetup& bench) {
     Registry& r = TheRegistry();
     RegistryLock lock(r.mutex);
     r.configError.clear();
@@ -400,7 +400,7 @@ void UseClock(std::shared_ptr<const Clock> clock) {
     for (auto& device : r.devices) device->UseClock(r.clock);
 }
 
-void AddFault(const FaultSpec& fault) {
+void AddFault(const FaultRule& fault) {
     Registry& r = TheRegistry();
     RegistryLock lock(r.mutex);
     EnsureInstalledLocked(r);

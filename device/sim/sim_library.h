@@ -24,10 +24,10 @@ const Z210ApiTable& ApiTable();
 std::string LoadConfiguredBench();
 
 // Replaces the bench. Devices of the previous bench vanish: their handles' calls fail.
-void InstallBench(const BenchSpec& bench);
+void InstallBench(const BenchSetup& bench);
 // The time source of every device, now and after later installs.
 void UseClock(std::shared_ptr<const Clock> clock);
-void AddFault(const FaultSpec& fault);
+void AddFault(const FaultRule& fault);
 void ClearFaults();
 // Makes the device vanish as if unplugged. False when no such device exists.
 bool VanishDevice(const std::string& serial);

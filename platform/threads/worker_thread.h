@@ -1,4 +1,4 @@
-// A worker thread in the style the tools were written against: Execute runs on the thread and
+// A worker thread that polls flags: Execute runs on the thread and
 // polls Terminated(); Synchronize runs a step on the GUI thread while the worker waits; a
 // completion notification runs on the GUI thread once Execute has returned; a thread may free
 // itself then. An exception leaving Execute is caught on the thread (it never crosses threads)

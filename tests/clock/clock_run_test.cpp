@@ -11,7 +11,7 @@
 
 namespace {
 
-using z210sim::FaultSpec;
+using z210sim::FaultRule;
 
 const char* const kBanner =
     "*******************************************************************\n"
@@ -31,15 +31,9 @@ protected:
     void SetUp() override { Install(z210sim::DefaultBench()); }
     void TearDown() override { z210sim::ClearFaults(); }
 
-    static void Install(z210sim::BenchSpec bench) {
+    static void Install(z210sim::BenchSetup bench) {
         bench.speed = 0;
         z210sim::InstallBench(bench);
-    }
-    static z210sim::BenchSpec Bench(int boards, int modules) {
-        z210sim::BenchSpec bench;
-        for (int i = 1; i <= boards; ++i) bench.devices.push_back(z210sim::DefaultBoard(i));
-        for (int i = 1; i <= modules; ++i) bench.devices.push_back(z210sim::DefaultModule(i));
-        return bench;
     }
     int Run(std::optional<std::string_view> argument = std::nullopt) {
         return z210clock::RunClock(console_, z210clock::ProgramVersion{1, 0}, argument);
@@ -114,7 +108,7 @@ TEST_F(ClockRun, CommandLineNumberChoosesAmongSeveralDevices) {
     const Case cases[] = {{"7", 3},   {"3", 3},     {"2", 2},   {"1", 1},   {"0", 1},
                           {"-2", 1},  {"abc", 1},   {" +2", 2}, {"2x", 2},  {"99999999999", 3},
                           {nullptr, 1}};
-    const z210sim::BenchSpec bench = Bench(2, 1);
+    const z210sim::BenchSetup bench = z210sim::BenchOf(2, 1);
     for (const Case& c : cases) {
         Install(bench);
         z210test::FakeConsole console;
@@ -132,7 +126,7 @@ TEST_F(ClockRun, CommandLineNumberChoosesAmongSeveralDevices) {
 }
 
 TEST_F(ClockRun, OneDeviceIsOpenedWithoutListAndTheNumberIsIgnored) {
-    Install(Bench(0, 1));
+    Install(z210sim::BenchOf(0, 1));
     console_.PressAt(0, z210::kEscapeKey);
     EXPECT_EQ(Run("2"), 0);
     EXPECT_NE(console_.output.find(std::string(kBanner) + "\n Текущее устройство:\n   Модуль:"), std::string::npos)
@@ -142,7 +136,7 @@ TEST_F(ClockRun, OneDeviceIsOpenedWithoutListAndTheNumberIsIgnored) {
 }
 
 TEST_F(ClockRun, NamesOtherThanTheBoardsAreListedAsModulesAndGetNoDescription) {
-    z210sim::BenchSpec bench = Bench(1, 1);
+    z210sim::BenchSetup bench = z210sim::BenchOf(1, 1);
     bench.devices[0].name = "p210";
     bench.devices[1].name = "X7";
     Install(bench);
@@ -166,19 +160,19 @@ TEST_F(ClockRun, NamesOtherThanTheBoardsAreListedAsModulesAndGetNoDescription) {
 TEST_F(ClockRun, NoDeviceEndsWithZeroBeforeAnyHandle) {
     struct Case {
         const char* what;
-        z210sim::BenchSpec bench;
-        std::vector<FaultSpec> faults;
+        z210sim::BenchSetup bench;
+        std::vector<FaultRule> faults;
     };
     const Case cases[] = {
-        {"empty bench", Bench(0, 0), {}},
+        {"empty bench", z210sim::BenchOf(0, 0), {}},
         {"hidden devices", [] {
              auto bench = z210sim::DefaultBench();
              for (auto& device : bench.devices) device.hidden = true;
              return bench;
          }(), {}},
         {"both lists fail", z210sim::DefaultBench(),
-         {{"P210_GetDevRecordsList", "", 0, FaultSpec::Action::Fail, -14, 0},
-          {"U210_UsbGetDevRecordsList", "", 0, FaultSpec::Action::Fail, -14, 0}}},
+         {{"P210_GetDevRecordsList", "", 0, FaultRule::Action::Fail, -14, 0},
+          {"U210_UsbGetDevRecordsList", "", 0, FaultRule::Action::Fail, -14, 0}}},
     };
     for (const Case& c : cases) {
         Install(c.bench);
@@ -202,14 +196,14 @@ TEST_F(ClockRun, UnreadableVersionEndsWithMinusThousandAndPrintsNothing) {
 // Every row of the failure table: the text printed, the exit code, and the handle released.
 TEST_F(ClockRun, EachFailurePrintsItsTextAndEndsWithItsCode) {
     struct Case {
-        std::vector<FaultSpec> faults;
+        std::vector<FaultRule> faults;
         std::string text;
         int exitCode;
         uint32_t created;  // handles created (and so to be freed)
         uint32_t opened;   // handles opened (and so to be closed)
     };
     const auto fail = [](const char* operation, uint32_t call = 0, int32_t code = -14) {
-        return FaultSpec{operation, "", call, FaultSpec::Action::Fail, code, 0};
+        return FaultRule{operation, "", call, FaultRule::Action::Fail, code, 0};
     };
     const std::string injected = "Сбой устройства";
     const Case cases[] = {
@@ -257,7 +251,7 @@ TEST_F(ClockRun, EachFailurePrintsItsTextAndEndsWithItsCode) {
 }
 
 TEST_F(ClockRun, ReceivingNothingIsNoErrorAndStillAdvancesTheProgress) {
-    z210sim::AddFault({"Z210_Recv", "", 1, FaultSpec::Action::Short, 0, 0});
+    z210sim::AddFault({"Z210_Recv", "", 1, FaultRule::Action::Short, 0, 0});
     console_.PressAt(2, z210::kEscapeKey);
     EXPECT_EQ(Run(), 0);
     EXPECT_NE(console_.output.find("\n\n ..\r ...\r\n\n Сбор данных остановлен успешно\n"), std::string::npos)
@@ -273,7 +267,7 @@ TEST_F(ClockRun, ProgressCyclesThroughFifteenDotsAndABlankLine) {
 }
 
 TEST_F(ClockRun, EscapeWaitingWhenReceiveFailsIsDiscardedAtExit) {
-    z210sim::AddFault({"Z210_Recv", "", 1, FaultSpec::Action::Fail, -10, 0});
+    z210sim::AddFault({"Z210_Recv", "", 1, FaultRule::Action::Fail, -10, 0});
     console_.PressAt(0, z210::kEscapeKey);
     EXPECT_EQ(Run(), -10);
     EXPECT_EQ(console_.discardedKeys, 1);

@@ -6,7 +6,7 @@
 namespace z210test {
 namespace {
 
-using z210sim::BenchSpec;
+using z210sim::BenchSetup;
 using z210sim::ParseBenchConfig;
 
 TEST(BenchConfig, ReadsDevicesInputsAndFaults) {
@@ -32,7 +32,7 @@ call = 3
 action = short
 words = 12
 )";
-    BenchSpec bench;
+    BenchSetup bench;
     ASSERT_EQ(ParseBenchConfig(text, bench), "");
     EXPECT_EQ(bench.speed, 0.0);
     ASSERT_EQ(bench.devices.size(), 2u);
@@ -50,13 +50,13 @@ words = 12
     EXPECT_EQ(board.inputs[4].terms[1].phaseDeg, 90);
     EXPECT_EQ(board.inputs[5].terms[0].dacChannel, 1);
     ASSERT_EQ(bench.faults.size(), 1u);
-    EXPECT_EQ(bench.faults[0].action, z210sim::FaultSpec::Action::Short);
+    EXPECT_EQ(bench.faults[0].action, z210sim::FaultRule::Action::Short);
     EXPECT_EQ(bench.faults[0].words, 12u);
     EXPECT_EQ(bench.faults[0].call, 3u);
 }
 
 TEST(BenchConfig, NoKeysGiveTheDefaultBenchAndZeroCountsAnEmptyOne) {
-    BenchSpec bench;
+    BenchSetup bench;
     ASSERT_EQ(ParseBenchConfig("", bench), "");
     ASSERT_EQ(bench.devices.size(), 2u);
     EXPECT_EQ(bench.devices[0].kind, z210sim::DeviceKind::P210);
@@ -80,7 +80,7 @@ TEST(BenchConfig, ErrorsNameTheLineAndLeaveTheBenchAlone) {
         {"[elsewhere]\n", "line 1: unknown section"},
     };
     for (const auto& [text, expected] : cases) {
-        BenchSpec bench;
+        BenchSetup bench;
         bench.speed = 3;
         const std::string error = ParseBenchConfig(text, bench);
         EXPECT_NE(error.find(expected), std::string::npos) << text << " gave: " << error;

@@ -32,10 +32,7 @@ TEST_F(Enumeration, DefaultBenchHasOneBoardAndOneModuleWithDistinctSerials) {
 }
 
 TEST_F(Enumeration, ListsManyDevicesInOrderAndRespectsCapacityAndHiding) {
-    z210sim::BenchSpec bench;
-    for (int i = 1; i <= 17; ++i) bench.devices.push_back(DefaultBoard(i));
-    bench.devices.push_back(DefaultModule(1));
-    bench.devices.push_back(DefaultModule(2));
+    z210sim::BenchSetup bench = z210sim::BenchOf(17, 2);
     bench.devices.back().hidden = true;
     Install(bench);
 
@@ -53,7 +50,7 @@ TEST_F(Enumeration, ListsManyDevicesInOrderAndRespectsCapacityAndHiding) {
 }
 
 TEST_F(Enumeration, EmptyBenchListsNothing) {
-    Install(z210sim::BenchSpec{});
+    Install(z210sim::BenchSetup{});
     uint32_t count = 99;
     EXPECT_EQ(P210_GetSerialList(nullptr, 0, 0, &count), 0);
     EXPECT_EQ(count, 0u);

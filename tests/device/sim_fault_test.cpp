@@ -7,7 +7,7 @@
 namespace z210test {
 namespace {
 
-using Action = z210sim::FaultSpec::Action;
+using Action = z210sim::FaultRule::Action;
 
 class Faults : public SimBench {
 protected:

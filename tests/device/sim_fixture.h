@@ -39,11 +39,11 @@ protected:
         z210sim::ClearFaults();
         z210sim::UseClock(std::make_shared<z210sim::SteadyClock>());
     }
-    void Install(const z210sim::BenchSpec& bench) {
+    void Install(const z210sim::BenchSetup& bench) {
         bench_ = bench;
         z210sim::InstallBench(bench);
     }
-    const z210sim::DeviceSpec& Board() const { return bench_.devices.at(0); }
+    const z210sim::DeviceModel& Board() const { return bench_.devices.at(0); }
 
     // Programs the channel table, the divider (delay 0) and the ADC pairs (identity when none).
     static void ConfigureAdc(Z210_HANDLE h, const std::vector<Entry>& table, uint32_t divider,
@@ -74,7 +74,7 @@ protected:
     }
 
     std::shared_ptr<z210sim::ManualClock> clock_ = std::make_shared<z210sim::ManualClock>();
-    z210sim::BenchSpec bench_;
+    z210sim::BenchSetup bench_;
 };
 
 }  // namespace z210test

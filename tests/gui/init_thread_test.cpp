@@ -26,7 +26,7 @@
 
 namespace {
 
-using z210sim::FaultSpec;
+using z210sim::FaultRule;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -41,12 +41,6 @@ protected:
     ~InitThread() override {
         form_.close();
         z210sim::ClearFaults();
-    }
-    static z210sim::BenchSpec Bench(int boards, int modules) {
-        z210sim::BenchSpec bench;
-        for (int i = 1; i <= boards; ++i) bench.devices.push_back(z210sim::DefaultBoard(i));
-        for (int i = 1; i <= modules; ++i) bench.devices.push_back(z210sim::DefaultModule(i));
-        return bench;
     }
     // Requests a run and waits until it has ended (its completion cleared the running flag).
     bool RunInit(bool loadSettings) {
@@ -119,7 +113,7 @@ TEST_F(InitThread, ASavedSerialIsOpenedAndAUserRunUsesTheSelectedEntry) {
 }
 
 TEST_F(InitThread, NoDeviceShowsOneErrorAndLeavesOnlyTheDeviceControlsUsable) {
-    z210sim::InstallBench(Bench(0, 0));
+    z210sim::InstallBench(z210sim::BenchOf(0, 0));
     ASSERT_TRUE(RunInit(true));
     ASSERT_EQ(dialogs_.size(), 1u);
     EXPECT_EQ(dialogs_[0].caption, U("Сообщение TInitAndConfigThread::Execute()!!!"));
@@ -140,14 +134,14 @@ TEST_F(InitThread, NoDeviceShowsOneErrorAndLeavesOnlyTheDeviceControlsUsable) {
 }
 
 TEST_F(InitThread, SixteenDevicesAreListedSeventeenAreRefused) {
-    z210sim::InstallBench(Bench(10, 6));
+    z210sim::InstallBench(z210sim::BenchOf(10, 6));
     ASSERT_TRUE(RunInit(true));
     EXPECT_TRUE(dialogs_.empty());
     ASSERT_EQ(form_.ModulesComboBox->count(), 16);
     EXPECT_TRUE(form_.ModulesComboBox->itemText(9).startsWith(U("10:  P-210 (S/N ")));
     EXPECT_TRUE(form_.ModulesComboBox->itemText(15).startsWith(U("16:  U-210 (S/N ")));
 
-    z210sim::InstallBench(Bench(10, 7));
+    z210sim::InstallBench(z210sim::BenchOf(10, 7));
     ASSERT_TRUE(RunInit(false));
     ASSERT_EQ(dialogs_.size(), 1u);
     EXPECT_EQ(dialogs_[0].text, U("Превышено максимальноо возможное кол-во обнаруженных изделий типа Z210!!!"));
@@ -174,7 +168,7 @@ TEST_F(InitThread, EachConfigurationFailureShowsItsMessageOnce) {
     for (const Case& c : cases) {
         z210sim::InstallBench(z210sim::DefaultBench());
         for (const char* operation : c.operations)
-            z210sim::AddFault({operation, "", 0, FaultSpec::Action::Fail, -14, 0});
+            z210sim::AddFault({operation, "", 0, FaultRule::Action::Fail, -14, 0});
         dialogs_.clear();
         ASSERT_TRUE(RunInit(false)) << c.operations.front();
         ASSERT_EQ(dialogs_.size(), 1u) << c.operations.front();

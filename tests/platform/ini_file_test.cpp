@@ -109,7 +109,7 @@ TEST_F(Ini, WritesFloatsInTheShortestForm) {
     for (const auto& [value, text] : cases) EXPECT_EQ(IniFile::FormatFloat(value), QLatin1String(text)) << text;
     auto ini = IniFile::Create(Path());
     ASSERT_TRUE(ini->WriteFloat(U("s"), U("k"), 0.1 + 0.2));
-    EXPECT_EQ(ini->ReadFloat(U("s"), U("k"), 0), 0.3);  // 15 digits: 0.3, as the file has always had it
+    EXPECT_EQ(ini->ReadFloat(U("s"), U("k"), 0), 0.3);  // 15 significant digits: 0.3
     EXPECT_FALSE(ini->WriteFloat(U("s"), U("k"), std::nan("")));
 }
 
