@@ -33,9 +33,9 @@ std::optional<QByteArray> Encode(const QString& text) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-QByteArray Trimmed(QByteArray bytes) {
-    // A UTF-8 byte-order mark at the start of the file counts as blank.
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
+QByteArray Trimmed(const QByteArray& bytes) {
     qsizetype from = 0, to = bytes.size();
     while (from < to && IsBlank(bytes[from])) ++from;
     while (to > from && IsBlank(bytes[to - 1])) --to;
@@ -75,11 +75,15 @@ struct IniDocument {
     std::vector<QByteArray> lines;
     bool finalNewline = true;
     bool crlf = false;
+    bool byteOrderMark = false;
 
     static IniDocument From(const QByteArray& bytes) {
         IniDocument document;
         if (bytes.isEmpty()) return document;
-        const QList<QByteArray> parts = bytes.split('\n');
+        // A UTF-8 byte-order mark counts only at the start of the file; it is kept apart, so the
+        // first line parses like any other and the mark is written back.
+        document.byteOrderMark = bytes.startsWith(kByteOrderMark);
+        const QList<QByteArray> parts = (document.byteOrderMark ? bytes.mid(3) : bytes).split('\n');
         document.lines.assign(parts.begin(), parts.end());
         document.finalNewline = bytes.endsWith('\n');
         if (document.finalNewline) document.lines.pop_back();
@@ -88,7 +92,7 @@ struct IniDocument {
     }
 
     QByteArray Bytes() const {
-        QByteArray bytes;
+        QByteArray bytes = byteOrderMark ? QByteArray(kByteOrderMark) : QByteArray();
         for (size_t i = 0; i < lines.size(); ++i) {
             bytes += lines[i];
             if (i + 1 < lines.size() || finalNewline) bytes += '\n';
@@ -150,6 +154,13 @@ std::string_view AsView(const QByteArray& bytes) { return {bytes.constData(), st
 
 bool BreaksStructure(const QString& text) { return text.contains('\n') || text.contains('\r'); }
 
+// One pair of single or double quotation marks around a value is not part of it; quotes inside stay.
+QByteArray Unquoted(const QByteArray& value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 }  // namespace
 
 std::unique_ptr<IniFile> IniFile::Create(const QString& path) {
@@ -166,7 +177,7 @@ std::unique_ptr<QByteArray> IniFile::Lookup(const QString& section, const QStrin
     if (header < 0) return nullptr;
     const long line = document.FindKey(header, key);
     if (line < 0) return nullptr;
-    return std::make_unique<QByteArray>(Parse(document.lines[static_cast<size_t>(line)]).value);
+    return std::make_unique<QByteArray>(Unquoted(Parse(document.lines[static_cast<size_t>(line)]).value));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
@@ -201,8 +212,9 @@ bool ValidName(const QString& name) { return !name.trimmed().isEmpty() && !Break
 
 bool IniEdit::Set(const QString& section, const QString& key, const QString& value) {
     const QString sectionName = section.trimmed(), keyName = key.trimmed();
+    // A key that begins like a comment or a section header would not read back as a key.
     if (!ValidName(section) || !ValidName(key) || BreaksStructure(value) || sectionName.contains(']') ||
-        keyName.contains('='))
+        keyName.contains('=') || keyName.startsWith(';') || keyName.startsWith('['))
         return false;
     const auto sectionBytes = Encode(sectionName), keyBytes = Encode(keyName), valueBytes = Encode(value);
     if (!sectionBytes || !keyBytes || !valueBytes) return false;

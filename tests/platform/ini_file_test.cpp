@@ -130,7 +130,25 @@ TEST_F(Ini, HostileFilesNeverLoseWhatTheyHold) {
     EXPECT_FALSE(ini->WriteString(U("s"), U("a=b"), U("v")));
     EXPECT_FALSE(ini->WriteString(U("s]"), U("k"), U("v")));
     EXPECT_FALSE(ini->WriteString(U("s"), U("k"), U("漢字")));  // no such letters in Windows-1251
+    EXPECT_FALSE(ini->WriteString(U("s"), U(";k"), U("v")));    // would be a comment
+    EXPECT_FALSE(ini->WriteString(U("s"), U("[k"), U("v")));    // would be a section header
     EXPECT_EQ(ini->ReadInteger(U("s"), U("k"), 0), 5);
+
+    // The byte-order mark counts only at the start of the file: text that begins with its bytes
+    // ("п»ї" in Windows-1251) elsewhere keeps them.
+    const QString markText = U("п»ї");
+    ASSERT_TRUE(ini->WriteString(markText + U("раздел"), U("k"), markText + U("значение")));
+    EXPECT_EQ(ini->ReadString(markText + U("раздел"), U("k"), U("")), markText + U("значение"));
+    EXPECT_TRUE(ReadAll(Path()).startsWith("\xEF\xBB\xBF[s]\nk=5\n"));
+}
+
+// One pair of quotation marks around a value is not part of it; other quotes stay.
+TEST_F(Ini, ReadsValuesWithoutOnePairOfOuterQuotes) {
+    auto ini = WithBytes("[s]\na=\"fft\"\nb='rms'\nc=\"x'\nd=say \"hi\"\ne=\"\nf=\"\"\"\"\ng= \"12\" \n");
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"a", "fft"}, {"b", "rms"}, {"c", "\"x'"}, {"d", "say \"hi\""}, {"e", "\""}, {"f", "\"\""}, {"g", "12"}};
+    for (const auto& [key, expected] : cases) EXPECT_EQ(ini->ReadString(U("s"), U(key), U("-")), U(expected)) << key;
+    EXPECT_EQ(ini->ReadInteger(U("s"), U("g"), 0), 12);
 }
 
 TEST_F(Ini, UnreadableOrUnwritablePathsFallBackAndReportTheWrite) {
