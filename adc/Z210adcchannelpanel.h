@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "value_field_rules.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,7 +22,7 @@ public:
 
     static constexpr int kInnerWidth = 592;
     static constexpr int kInnerHeight = 36;
-    static constexpr const char* kNoValue = "--------";
+    static constexpr const char* kNoValue = kNoValueText.data();
 
     QFrame* Z210AdcChannelLMDSimplePanel;
     QCheckBox* ChannelNumberLMDCheckBox;

@@ -96,6 +96,11 @@ DeviceCounters SimDevice::Counters() {
     return counters;
 }
 
+AdcSetup SimDevice::ProgrammedAdc() const {
+    std::lock_guard lock(mutex_);
+    return pending_;
+}
+
 void SimDevice::UseClock(std::shared_ptr<const Clock> clock) {
     std::lock_guard lock(mutex_);
     clock_ = std::move(clock);
@@ -177,7 +182,7 @@ int32_t SimDevice::SetLChannel(uint64_t s, uint32_t logical, uint32_t physical, 
         return Z210_ERR_BAD_PARAM;
     return Locked(s, [&](Lock&) {
         if (logical >= pending_.table.size()) return Z210_ERR_BAD_PARAM;
-        pending_.table[logical] = LEntry{physical, mode, range, std::max(averaging, 1u)};
+        pending_.table[logical] = LogicalEntry{physical, mode, range, std::max(averaging, 1u)};
         return Z210_OK;
     });
 }
@@ -586,7 +591,7 @@ void SimDevice::ProduceAdc(int64_t t0, int64_t t1) {
     for (int64_t j = std::max(CeilDiv(t0, divider), adcResumeConversion_); j < end; ++j) {
         const int64_t position = j % frame;
         if (position >= channels) continue;  // inter-frame delay
-        const LEntry& entry = applied_.table[static_cast<size_t>(position)];
+        const LogicalEntry& entry = applied_.table[static_cast<size_t>(position)];
         // Averaging uses the conversions of one divider period, so it can never exceed the divider.
         const auto averaging = static_cast<uint32_t>(std::min<int64_t>(entry.averaging, divider));
         const double range = kRangeVolts[entry.range];

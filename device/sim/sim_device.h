@@ -33,6 +33,19 @@ struct StreamLimits {
     uint32_t dacFifoWords = 4u << 20;
 };
 
+// One entry of the logical channel table, as the library was told.
+struct LogicalEntry {
+    uint32_t physical = 0, mode = 0, range = 0, averaging = 1;
+    bool operator==(const LogicalEntry&) const = default;
+};
+
+// The ADC set-up of a session: written by the set-up calls, applied by Z210_Configure.
+struct AdcSetup {
+    std::vector<LogicalEntry> table{LogicalEntry{}};
+    uint32_t divider = 2;
+    uint32_t delay = 0;
+};
+
 class SimDevice {
 public:
     SimDevice(DeviceModel model, StreamLimits limits, std::shared_ptr<const Clock> clock);
@@ -45,6 +58,7 @@ public:
     int32_t Close(uint64_t session);
     void Vanish();  // every later call fails; blocked calls wake
     DeviceCounters Counters();
+    AdcSetup ProgrammedAdc() const;  // what the set-up calls have written so far
     void UseClock(std::shared_ptr<const Clock> clock);
 
     int32_t GetDevInfo(uint64_t s, Z210_DEV_INFO* info);
@@ -78,14 +92,6 @@ public:
     int32_t GetNextExpectedLchNum(uint64_t s, uint32_t* lchannel);
 
 private:
-    struct LEntry {
-        uint32_t physical = 0, mode = 0, range = 0, averaging = 1;
-    };
-    struct AdcSetup {
-        std::vector<LEntry> table{LEntry{}};
-        uint32_t divider = 2;
-        uint32_t delay = 0;
-    };
     using Lock = std::unique_lock<std::mutex>;
     int32_t Check(uint64_t session) const;  // with the lock held
     template <class Body>

@@ -438,4 +438,15 @@ DeviceCounters Counters(const std::string& serial) {
     return device ? device->Counters() : DeviceCounters{};
 }
 
+std::optional<AdcSetup> ProgrammedAdc(const std::string& serial) {
+    Registry& r = TheRegistry();
+    std::shared_ptr<SimDevice> device;
+    {
+        RegistryLock lock(r.mutex);
+        device = FindDevice(r, serial);
+    }
+    if (!device) return std::nullopt;
+    return device->ProgrammedAdc();
+}
+
 }  // namespace z210sim

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../z210api_table.h"
@@ -36,5 +37,9 @@ bool VanishDevice(const std::string& serial);
 uint32_t CallCount(const std::string& operation);
 // Stream counters of a device (zeros when there is no such device).
 DeviceCounters Counters(const std::string& serial);
+// The ADC set-up the library holds for a device's open session: the logical channel table, the
+// divider and the inter-frame delay as the set-up calls wrote them (nothing when there is no such
+// device).
+std::optional<AdcSetup> ProgrammedAdc(const std::string& serial);
 
 }  // namespace z210sim
