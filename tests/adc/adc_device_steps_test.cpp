@@ -17,7 +17,7 @@ namespace {
 using z210::GroupCheck;
 using z210::RateOutcome;
 using z210::TableOutcome;
-using Action = z210sim::FaultSpec::Action;
+using Action = z210sim::FaultRule::Action;
 
 constexpr int kCommonGround = 0;
 constexpr int kDifferential = 1;
