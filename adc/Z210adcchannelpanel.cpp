@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -49,6 +50,47 @@ TZ210AdcChannelFrame::TZ210AdcChannelFrame(QWidget* owner, uint16_t channelIndex
     Value1LabLMDLabel = Named(new QLabel(panel), "Value1LabLMDLabel", QRect(424, 6, 30, 24));
     Value2LMDEdit = ValueEdit(panel, "Value2LMDEdit", QRect(456, 4, 100, 28));
     Value2LabLMDLabel = Named(new QLabel(panel), "Value2LabLMDLabel", QRect(558, 6, 32, 24));
+
+    for (QLineEdit* edit : {Value1LMDEdit, Value2LMDEdit}) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { ValueLMDEditChange(edit); });
+    }
+}
+
+void TZ210AdcChannelFrame::ApplyValueFields(const ValueFields& fields) {
+    const auto applyEdit = [](QLineEdit* edit, const ValueEditState& state) {
+        edit->setEnabled(state.enabled);
+        if (state.text) edit->setText(QString::fromUtf8(state.text->data(), static_cast<qsizetype>(state.text->size())));
+    };
+    const auto applyLabel = [](QLabel* label, const UnitLabelState& state) {
+        label->setEnabled(state.enabled);
+        label->setText(QString::fromUtf8(state.text.data(), static_cast<qsizetype>(state.text.size())));
+    };
+    applyEdit(Value1LMDEdit, fields.value1);
+    applyEdit(Value2LMDEdit, fields.value2);
+    applyLabel(Value1LabLMDLabel, fields.unit1);
+    applyLabel(Value2LabLMDLabel, fields.unit2);
+}
+
+void TZ210AdcChannelFrame::ValueLMDEditMouseEnter(QLineEdit* edit) {
+    if (!AppActive) return;
+    edit->setFocus(Qt::MouseFocusReason);
+    if (!edit->text().contains(QLatin1String("--"))) edit->selectAll();
+}
+
+void TZ210AdcChannelFrame::ValueLMDEditChange(QLineEdit* edit) {
+    if (AppActive && edit->underMouse()) edit->selectAll();
+}
+
+void TZ210AdcChannelFrame::ValueLMDEditMouseExit(QLineEdit* edit) {
+    if (AppActive) edit->deselect();
+}
+
+bool TZ210AdcChannelFrame::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = watched == Value1LMDEdit ? Value1LMDEdit : watched == Value2LMDEdit ? Value2LMDEdit : nullptr;
+    if (edit && event->type() == QEvent::Enter) ValueLMDEditMouseEnter(edit);
+    if (edit && event->type() == QEvent::Leave) ValueLMDEditMouseExit(edit);
+    return QFrame::eventFilter(watched, event);
 }
 
 void TZ210AdcChannelFrame::SetChannelControlsEnabled(bool enabled) {

@@ -44,6 +44,17 @@ public:
     void DisableWholePanel();
     // Unticked, no range or type selected, no values, no units.
     void Reset();
+    // The enabled states and texts of the value edits and unit labels.
+    void ApplyValueFields(const ValueFields& fields);
+
+    // Hovering over a value gives it the focus and selects it, ready to be copied; nothing happens
+    // while the application is not the active one.
+    void ValueLMDEditMouseEnter(QLineEdit* edit);
+    void ValueLMDEditChange(QLineEdit* edit);
+    void ValueLMDEditMouseExit(QLineEdit* edit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetChannelControlsEnabled(bool enabled);
