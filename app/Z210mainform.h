@@ -13,12 +13,12 @@
 #include "Z210adcchannelpanel.h"
 #include "Z210dacchannelpanel.h"
 #include "calibration_table.h"
+#include "device_session.h"
 #include "ini_file.h"
 #include "init_window.h"
 #include "led_widget.h"
 #include "thread_control.h"
 #include "thread_flags.h"
-#include "z210api.h"
 
 class QAction;
 class QCheckBox;
@@ -122,10 +122,6 @@ public:
 
     std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
     QString CaptionTemplateText;
-    SerialTable Serials{};                  // serials of the listed devices
-    std::atomic<int> DeviceStateValue{0};   // 0 none, 1 opened, 2 configured
-    Z210_DEV_INFO Info{};                   // the description of the configured device
-    QString DeviceTypeText;                 // "P-210", "U-210" or empty
     QString ApplicationTitle;
     QString SettingsPath;                   // the settings file (beside the executable by default)
     CalibrationTables Calibration;
@@ -133,8 +129,6 @@ public:
     bool PopupAutoShow = true;
     bool UiBusy = false;
     uint8_t ShowState = 0;
-    int OsVersionClass = 0;  // no Windows version on this platform
-    Z210_HANDLE Handle = nullptr;  // the device library handle: created by the first discovery
     ThreadFlags Flags;
 
     // Thread control and run state (one click starts a run, the next one only stops it).
@@ -159,11 +153,7 @@ public:
     void ResetAdcChannelPanel(int index);
 
     // InitWindow: what the initialization-and-configuration thread uses.
-    Z210_HANDLE& DeviceHandle() override { return Handle; }
-    SerialTable& SerialList() override { return Serials; }
-    Z210_DEV_INFO& DeviceInfo() override { return Info; }
-    std::atomic<int>& DeviceState() override { return DeviceStateValue; }
-    void SetDeviceTypeText(const QString& text) override { DeviceTypeText = text; }
+    DeviceSession& Session() override { return session_; }
     QString CaptionTemplate() const override { return CaptionTemplateText; }
     std::atomic<bool>& InitThreadRunning() override { return Flags.InitThreadRunning; }
     void DisablePopupAutoShow() override { PopupAutoShow = false; }
@@ -172,12 +162,11 @@ public:
     QString SettingsFilePath() const override { return SettingsPath; }
     void SetDeviceList(const QStringList& entries, int selected) override;
     int SelectedDevice() const override;
-    QString SelectedDeviceText() const override;
     void ShowCaption(const QString& caption, const QString& applicationTitle) override;
     void ShowStatusLed(const QColor& color, const QString& hint) override;
     void MoveWindowTo(int top, int left) override;
     bool ReadSettingsFile(IniFile* settings, bool loadSettings) override;
-    void UnlockAfterInit(int deviceState) override;
+    void UnlockAfterInit(DeviceState state) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -199,6 +188,8 @@ private:
     template <class Body>
     void Guarded(Body body);
 
+    // The device: the library handle, the listed devices, the open one and its state.
+    DeviceSession session_;
     std::unique_ptr<ThreadControl> threads_;
     int currentPage_ = 0;
     void BuildDeviceBand();

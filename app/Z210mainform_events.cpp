@@ -85,11 +85,7 @@ void TMainForm::FormClose() {
     UiBusy = true;
     SettingsFile.reset();
     StopThreads();
-    if (Handle) {
-        Z210_Close(Handle);
-        Z210_Free(Handle);
-        Handle = nullptr;
-    }
+    session_.Release();
     UiBusy = false;
 }
 

@@ -41,8 +41,6 @@ void TMainForm::SetDeviceList(const QStringList& entries, int selected) {
 
 int TMainForm::SelectedDevice() const { return ModulesComboBox->currentIndex(); }
 
-QString TMainForm::SelectedDeviceText() const { return ModulesComboBox->currentText(); }
-
 void TMainForm::ShowCaption(const QString& caption, const QString& applicationTitle) {
     setWindowTitle(caption);
     ApplicationTitle = applicationTitle;
@@ -63,13 +61,13 @@ bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     AutoSaveSettingsLMDCheckBox->setChecked(app.autoSave);
     UiBusy = busy;
     CalibrationSource = app.calibrationSource;
-    if (DeviceStateValue.load() == 2) LoadCalibrationTables(Calibration, Info);
+    if (session_.State() == DeviceState::Configured) LoadCalibrationTables(Calibration, session_.DeviceInfo());
     return true;
 }
 
-void TMainForm::UnlockAfterInit(int deviceState) {
+void TMainForm::UnlockAfterInit(DeviceState state) {
     UiBusy = true;
-    if (deviceState == 2) {
+    if (state == DeviceState::Configured) {
         SetControlsEnabled(ModuleDetectionLMDGroupBox, true);
         SaveSettingsButton->setEnabled(!AutoSaveSettingsLMDCheckBox->isChecked());
         ModuleDetectionLMDGroupBox->update();
@@ -82,7 +80,7 @@ void TMainForm::UnlockAfterInit(int deviceState) {
     MainLMDPageControl->setEnabled(true);
     MultimeterLMDTabSheet->setEnabled(true);
     DacsLMDTabSheet->setEnabled(true);
-    if (deviceState != 0) {
+    if (state != DeviceState::None) {
         AdcStreamLMDSimplePanel->setEnabled(true);
         SetControlsEnabled(AdcGroupParsLMDGroupBox, true);
         AdcIndividualParsLMDGroupBox->setEnabled(true);
@@ -97,7 +95,7 @@ void TMainForm::UnlockAfterInit(int deviceState) {
         const QWidget* page = MainLMDPageControl->currentWidget();
         if (page == RunPages[0] || page == RunPages[1])
             StartMultimeterLMDSpeedButton->setEnabled(AdcFlagLMDCheckBox->isChecked() || DacFlagLMDCheckBox->isChecked());
-        DacFlagLMDCheckBox->setEnabled((Info.Flags & Z210_DEVINFO_HAS_DAC) != 0);
+        DacFlagLMDCheckBox->setEnabled(session_.HasDac());
     } else {
         UiBusy = false;
     }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <cstring>
+#include <string>
 
 #include "Initandconfigthread.h"
 #include "Mainthread.h"
@@ -128,7 +128,7 @@ void TMainForm::UpdateStartButton() {
 
 void TMainForm::MainLMDPageControlChangingEx(int, bool& cancel) {
     Guarded([this, &cancel] {
-        if (DeviceStateValue.load() != 2) {
+        if (session_.State() != DeviceState::Configured) {
             MainLMDPageControl->setEnabled(true);
             UiBusy = false;
             ShowDialog({U("Внимание!!!"), U("Нет открытого модуля! Поэтому данная опция не доступна!"),
@@ -155,15 +155,10 @@ void TMainForm::FindDeviceLMDButtonClick() {
 
 void TMainForm::ModulesComboBoxChange() {
     if (UiBusy) return;
+    // Choosing the device that is open already changes nothing.
     const int index = ModulesComboBox->currentIndex();
-    const QString selected = index >= 0 && index < static_cast<int>(Serials.size())
-                                 ? QString::fromLatin1(Serials[static_cast<size_t>(index)],
-                                                       static_cast<int>(strnlen(Serials[static_cast<size_t>(index)], 32)))
-                                 : QString();
-    const QString caption = windowTitle();
-    const qsizetype start = caption.indexOf(QLatin1String("(S/N "));
-    const qsizetype end = start < 0 ? -1 : caption.indexOf(QLatin1Char(','), start + 5);
-    if (start >= 0 && end >= 0 && caption.mid(start + 5, end - start - 5) == selected) return;
+    const std::string& open = session_.OpenSerial();
+    if (index >= 0 && !open.empty() && session_.SerialAt(static_cast<size_t>(index)) == open) return;
     StopThreads();
     RequestInitThread(1, false);
 }

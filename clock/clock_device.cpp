@@ -22,24 +22,7 @@ constexpr double kFrameHz = 666666.0;
 
 }  // namespace
 
-std::unique_ptr<DeviceHandle> DeviceHandle::Create() {
-    const Z210_HANDLE handle = Z210_Create();
-    if (!handle) return nullptr;
-    return std::unique_ptr<DeviceHandle>(new DeviceHandle(handle));
-}
-
-DeviceHandle::~DeviceHandle() {
-    if (opened_) Z210_Close(handle_);
-    Z210_Free(handle_);
-}
-
-int32_t DeviceHandle::Open(const Z210_DEV_RECORD& record) {
-    const int32_t result = Z210_OpenByDevRecord(handle_, &record);
-    opened_ = result == Z210_OK;
-    return result;
-}
-
-std::unique_ptr<DeviceHandle> OpenDevice(z210::Console& console, std::optional<std::string_view> argument) {
+std::unique_ptr<z210::DeviceHandle> OpenDevice(z210::Console& console, std::optional<std::string_view> argument) {
     const DeviceRecords records;
     const size_t found = records.size();
     if (found == 0) {
@@ -59,7 +42,7 @@ std::unique_ptr<DeviceHandle> OpenDevice(z210::Console& console, std::optional<s
         index = ChooseDeviceIndex(found, argument ? ParseDeviceNumber(*argument) : 0);
     }
     console.Write("\n");
-    auto handle = DeviceHandle::Create();
+    auto handle = z210::DeviceHandle::Create();
     if (!handle) {
         console.Write(" Ошибка создания описателя устройства!!!\n");
         return nullptr;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QThread>
 
-#include <cstring>
+#include <string>
 
 #include "default_settings.h"
 #include "device_texts.h"
@@ -18,9 +18,9 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QString SerialText(const Z210_SERIAL& serial) { return QString::fromLatin1(serial, static_cast<int>(strnlen(serial, 32))); }
-
-constexpr size_t kMaxDevices = 16;
+QString SerialText(const std::string& serial) {
+    return QString::fromLatin1(serial.data(), static_cast<qsizetype>(serial.size()));
+}
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void TInitAndConfigThread::Execute() {
     } catch (...) {
         errorText_ = U("Опаньки!!! Поймали неустранимое исключение!!!\nСрочно сообщите разработчику!");
         Synchronize([this] { ShowInitError(); });
-        window_.DeviceState().store(0);
+        window_.Session().ResetState();
     }
     Synchronize([this] { EndInit(); });
 }
@@ -55,11 +55,9 @@ void TInitAndConfigThread::Steps() {
     Synchronize([this] { RestoreWindowPosition(); });
     Pause(kStepPauseMs);
     if (mode_ == 1) {
-        Synchronize([this] {
-            if (DiscoverAndOpen()) window_.DeviceState().store(1);
-        });
+        Synchronize([this] { DiscoverAndOpen(); });
         Pause(kStepPauseMs);
-        if (!errorShown_ && window_.DeviceState().load() == 1) {
+        if (!errorShown_ && window_.Session().State() == DeviceState::Opened) {
             ConfigureDevice();
             Pause(kStepPauseMs);
         }
@@ -79,10 +77,10 @@ void TInitAndConfigThread::BeginInit() {
     if (loadSettings_ || selected < 0)
         serial_ = settings_ ? settings::ReadAppSettings(*settings_).serial : QString();
     else
-        serial_ = SerialText(window_.SerialList()[static_cast<size_t>(selected)]);
+        serial_ = SerialText(window_.Session().SerialAt(static_cast<size_t>(selected)));
     if (mode_ == 1) {
         window_.DisableDeviceAndMainControls();
-        window_.DeviceState().store(0);
+        window_.Session().ResetState();
         ShowStatus(false);
     }
 }
@@ -118,121 +116,63 @@ void TInitAndConfigThread::RestoreWindowPosition() {
     window_.MoveWindowTo(app.windowTop, app.windowLeft);
 }
 
-bool TInitAndConfigThread::DiscoverAndOpen() {
+void TInitAndConfigThread::DiscoverAndOpen() {
     window_.SetDeviceList({}, -1);
-    Z210_HANDLE& handle = window_.DeviceHandle();
-    if (handle) {
-        Z210_Close(handle);
-    } else {
-        handle = Z210_Create();
-        if (!handle) return false;
+    DeviceSession& session = window_.Session();
+    switch (session.Enumerate()) {
+        case Enumeration::Listed: break;
+        case Enumeration::NoHandle:
+        case Enumeration::CountFailed:
+        case Enumeration::ListFailed: return;
+        case Enumeration::NoDevices: Fail(U("Не могу найти ни одного изделия типа Z210!!!")); return;
+        case Enumeration::TooMany:
+            Fail(U("Превышено максимальноо возможное кол-во обнаруженных изделий типа Z210!!!"));
+            return;
     }
-    uint32_t boards = 0, modules = 0;
-    if (P210_GetSerialList(nullptr, 0, 0, &boards) < 0) return false;
-    if (U210_UsbGetSerialList(nullptr, 0, 0, &modules) < 0) return false;
-    const size_t total = size_t{boards} + modules;
-    if (total == 0) {
-        Fail(U("Не могу найти ни одного изделия типа Z210!!!"));
-        return false;
-    }
-    if (total > kMaxDevices) {
-        Fail(U("Превышено максимальноо возможное кол-во обнаруженных изделий типа Z210!!!"));
-        return false;
-    }
-    SerialTable& serials = window_.SerialList();
-    serials = SerialTable{};
-    if (boards != 0 && P210_GetSerialList(serials.data(), boards, 0, nullptr) != static_cast<int32_t>(boards))
-        return false;
-    if (modules != 0 &&
-        U210_UsbGetSerialList(serials.data() + boards, modules, 0, nullptr) != static_cast<int32_t>(modules))
-        return false;
     QStringList entries;
-    int selected = 0;
+    selected_ = 0;
     bool found = false;
-    for (size_t i = 0; i < total; ++i) {
-        const QString serial = SerialText(serials[i]);
-        entries << DeviceListEntry(static_cast<int>(i), i < boards, serial);
+    for (size_t i = 0; i < session.DeviceCount(); ++i) {
+        const QString serial = SerialText(session.SerialAt(i));
+        entries << DeviceListEntry(static_cast<int>(i), session.KindAt(i), serial);
         if (!found && serial == serial_) {
-            selected = static_cast<int>(i);
+            selected_ = i;
             found = true;
         }
     }
-    window_.SetDeviceList(entries, selected);
-    serial_ = SerialText(serials[static_cast<size_t>(selected)]);
-    const QByteArray serial = serial_.toLatin1();
-    const QString entry = window_.SelectedDeviceText();
-    if (entry.contains(QLatin1String("P-210"))) {
-        if (P210_Open(handle, serial.constData()) != Z210_OK) {
-            Fail(U("Ошибка установления связи с платой\nP-210 (S/N ") + serial_ + U(")!!!"));
-            return false;
-        }
-    } else if (entry.contains(QLatin1String("U-210"))) {
-        if (U210_OpenUsb(handle, serial.constData()) != Z210_OK) {
-            Fail(U("Ошибка установления связи с модулем\nU-210 (S/N ") + serial_ + U(")!!!"));
-            return false;
-        }
-    }
-    return true;
+    window_.SetDeviceList(entries, static_cast<int>(selected_));
+    serial_ = SerialText(session.SerialAt(selected_));
+    if (session.Open(selected_) != Z210_OK) Fail(OpenFailureText(session.KindAt(selected_), serial_));
 }
 
-bool TInitAndConfigThread::ConfigureDevice() {
-    deviceTypeName_.clear();
-    Synchronize([this] { window_.SetDeviceTypeText(QString()); });
-    Z210_HANDLE handle = window_.DeviceHandle();
-    const auto done = [this] {
-        if (!errorShown_) window_.DeviceState().store(2);
-        return true;
-    };
-    if (Z210_Close(handle) != Z210_OK) {
+void TInitAndConfigThread::ConfigureDevice() {
+    deviceKind_ = DeviceKind::None;
+    DeviceSession& session = window_.Session();
+    if (session.Close() != Z210_OK) {
         Fail(U("Не могу закрыть соединение с устройством типа z210!"));
-        return done();
+        return;
     }
-    int selected = -1;
-    QString entry;
-    Synchronize([&] {
-        selected = window_.SelectedDevice();
-        entry = window_.SelectedDeviceText();
-    });
-    const QString serial = selected >= 0 ? SerialText(window_.SerialList()[static_cast<size_t>(selected)]) : QString();
-    const QByteArray serialBytes = serial.toLatin1();
-    if (entry.contains(QLatin1String("P-210"))) {
-        deviceTypeName_ = QStringLiteral("P-210");
-        if (P210_Open(handle, serialBytes.constData()) != Z210_OK) {
-            Fail(U("Ошибка установления связи с платой\nP-210 (S/N ") + serial + U(")!!!"));
-            return false;
-        }
-    } else if (entry.contains(QLatin1String("U-210"))) {
-        deviceTypeName_ = QStringLiteral("U-210");
-        if (U210_OpenUsb(handle, serialBytes.constData()) != Z210_OK) {
-            Fail(U("Ошибка установления связи с модулем\nU-210 (S/N ") + serial + U(")!!!"));
-            return false;
-        }
+    deviceKind_ = session.KindAt(selected_);
+    if (session.Open(selected_) != Z210_OK) {
+        Fail(OpenFailureText(deviceKind_, serial_));
+        return;
     }
-    Synchronize([this] { window_.SetDeviceTypeText(deviceTypeName_); });
-    const auto step = [this](int32_t result, const char* text) {
-        if (result != Z210_OK) Fail(U(text));
-        return result == Z210_OK;
-    };
-    step(Z210_StreamsStop(handle), "Не могу остановить сбор данных!") &&
-        step(Z210_SetRefFreq(handle, 2000000), "Не могу установить внутреннюю опорную частоту синхронизации!") &&
-        step(Z210_SetSyncMode(handle, 0), "Не могу установить режим генерации частоты синхронизации!") &&
-        step(Z210_SetSyncStartMode(handle, 0), "Не могу установить режим генерации частоты синхронизации!") &&
-        step(Z210_GetDevInfo(handle, &window_.DeviceInfo()), "Не могу получить информацию о модуле!");
-    return done();
+    const ConfigureFailure failure = session.Configure();
+    if (failure != ConfigureFailure::None) Fail(ConfigureFailureText(failure));
 }
 
 void TInitAndConfigThread::ShowStatus(bool final) {
-    const int state = window_.DeviceState().load();
+    const DeviceState state = window_.Session().State();
     QString caption = window_.CaptionTemplate() + QLatin1Char(' ');
     QString title;
     if (final) {
-        caption = FinalCaption(kVersionMajor, kVersionMinor, deviceTypeName_, state, serial_, window_.DeviceInfo());
+        caption = FinalCaption(kVersionMajor, kVersionMinor, deviceKind_, state, serial_, window_.Session().DeviceInfo());
         const qsizetype device = caption.indexOf(QLatin1String(" | "));
         title = device < 0 ? caption : caption.left(device);
     }
     window_.ShowCaption(caption, title);
     if (!final) window_.SetDeviceList({}, -1);
-    const StatusLook look = StatusLed(final, deviceTypeName_, state, QColor());
+    const StatusLook look = StatusLed(final, deviceKind_, state, QColor());
     window_.ShowStatusLed(look.color, look.hint);
 }
 
@@ -242,7 +182,7 @@ void TInitAndConfigThread::ApplySettings() {
 }
 
 void TInitAndConfigThread::EndInit() {
-    window_.UnlockAfterInit(window_.DeviceState().load());
+    window_.UnlockAfterInit(window_.Session().State());
     settings_.reset();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 #include "init_window.h"
@@ -33,8 +34,12 @@ private:
     void BeginInit();
     bool OpenSettingsFile();
     void RestoreWindowPosition();
-    bool DiscoverAndOpen();
-    bool ConfigureDevice();
+    // Fills the device list, selects the serial to open (else the first entry) and opens it; the
+    // session's state says whether that worked.
+    void DiscoverAndOpen();
+    // Closes and reopens the device DiscoverAndOpen selected and sets up its clocking; the
+    // session's state becomes Configured when nothing failed.
+    void ConfigureDevice();
     void ShowStatus(bool final);
     void ApplySettings();
     void EndInit();
@@ -47,7 +52,8 @@ private:
     int mode_;
     bool loadSettings_;
     QString serial_;
-    QString deviceTypeName_;
+    size_t selected_ = 0;  // the list entry DiscoverAndOpen selected (the list stays locked until EndInit)
+    DeviceKind deviceKind_ = DeviceKind::None;  // of the selected entry, once ConfigureDevice reached it
     bool errorShown_ = false;
     QString errorText_;
     std::unique_ptr<IniFile> settings_;

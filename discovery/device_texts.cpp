@@ -8,13 +8,36 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-QString DeviceListEntry(int index, bool board, const QString& serial) {
-    return QString::number(index + 1) + QStringLiteral(": ") + (board ? U(" P-210 (S/N ") : U(" U-210 (S/N ")) + serial +
-           QLatin1Char(')');
+QString DeviceTypeName(DeviceKind kind) {
+    const std::string_view text = DeviceTypeText(kind);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FirmwareText(const Z210_DEV_INFO& info, const QString& deviceType) {
-    if (deviceType == QLatin1String("U-210")) {
+QString DeviceListEntry(int index, DeviceKind kind, const QString& serial) {
+    return QString::number(index + 1) + QStringLiteral(":  ") + DeviceTypeName(kind) + QStringLiteral(" (S/N ") +
+           serial + QLatin1Char(')');
+}
+
+QString OpenFailureText(DeviceKind kind, const QString& serial) {
+    const QString device = kind == DeviceKind::Board ? U("Ошибка установления связи с платой\n")
+                                                     : U("Ошибка установления связи с модулем\n");
+    return device + DeviceTypeName(kind) + QStringLiteral(" (S/N ") + serial + QStringLiteral(")!!!");
+}
+
+QString ConfigureFailureText(ConfigureFailure failure) {
+    switch (failure) {
+        case ConfigureFailure::None: break;
+        case ConfigureFailure::StreamsStop: return U("Не могу остановить сбор данных!");
+        case ConfigureFailure::RefFreq: return U("Не могу установить внутреннюю опорную частоту синхронизации!");
+        case ConfigureFailure::SyncMode:
+        case ConfigureFailure::SyncStartMode: return U("Не могу установить режим генерации частоты синхронизации!");
+        case ConfigureFailure::DevInfo: return U("Не могу получить информацию о модуле!");
+    }
+    return {};
+}
+
+QString FirmwareText(const Z210_DEV_INFO& info, DeviceKind kind) {
+    if (kind == DeviceKind::Module) {
         const uint32_t v = info.U210Firmware;
         return QStringLiteral("%1.%2.%3").arg(v >> 24).arg(v >> 16 & 0xFF).arg(v >> 8 & 0xFF);
     }
@@ -22,25 +45,26 @@ QString FirmwareText(const Z210_DEV_INFO& info, const QString& deviceType) {
     return QStringLiteral("%1.%2").arg(v >> 8).arg(v & 0xFF);
 }
 
-StatusLook StatusLed(bool final, const QString& deviceType, int deviceState, QColor neutral) {
+StatusLook StatusLed(bool final, DeviceKind kind, DeviceState state, QColor neutral) {
     if (!final) return {neutral, U("Статус изделия '?\?\?' -> ?\?\?")};
     const QColor lime(0x00, 0xFF, 0x00), red(0xFF, 0x00, 0x00);
-    if (deviceType.isEmpty())
-        return {deviceState != 0 ? lime : red,
-                deviceState == 2 ? U("Статус изделия '?\?\?' -> OK") : U("Статус изделия '?\?\?' -> BAD")};
-    const QString kind = deviceType == QLatin1String("P-210") ? U("Статус платы '") : U("Статус модуля '");
-    if (deviceState == 2) return {lime, kind + deviceType + U("' -> OK")};
-    return {red, kind + deviceType + U("' -> BAD")};
+    if (kind == DeviceKind::None)
+        return {state != DeviceState::None ? lime : red, state == DeviceState::Configured
+                                                              ? U("Статус изделия '?\?\?' -> OK")
+                                                              : U("Статус изделия '?\?\?' -> BAD")};
+    const QString what = kind == DeviceKind::Board ? U("Статус платы '") : U("Статус модуля '");
+    if (state == DeviceState::Configured) return {lime, what + DeviceTypeName(kind) + U("' -> OK")};
+    return {red, what + DeviceTypeName(kind) + U("' -> BAD")};
 }
 
-QString FinalCaption(int major, int minor, const QString& deviceType, int deviceState, const QString& serial,
+QString FinalCaption(int major, int minor, DeviceKind kind, DeviceState state, const QString& serial,
                      const Z210_DEV_INFO& info) {
     QString caption = U("Z210_Metr (версия ") + QString::number(major) + QLatin1Char('.') + QString::number(minor) +
                       QLatin1Char(')');
-    if (deviceType.isEmpty()) return caption;
-    caption += U(" | Преобразователь: ") + deviceType + QLatin1Char(' ');
-    if (deviceState == 0) return caption + QStringLiteral("(S/N ?\?\?\?\?\?\?)");
-    return caption + QStringLiteral("(S/N ") + serial + U(", версия микропрограммы: ") + FirmwareText(info, deviceType) +
+    if (kind == DeviceKind::None) return caption;
+    caption += U(" | Преобразователь: ") + DeviceTypeName(kind) + QLatin1Char(' ');
+    if (state == DeviceState::None) return caption + QStringLiteral("(S/N ?\?\?\?\?\?\?)");
+    return caption + QStringLiteral("(S/N ") + serial + U(", версия микропрограммы: ") + FirmwareText(info, kind) +
            QLatin1Char(')');
 }
 

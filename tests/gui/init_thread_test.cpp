@@ -20,6 +20,7 @@
 #include "device_texts.h"
 #include "dialog_recorder.h"
 #include "dialogs.h"
+#include "eventually.h"
 #include "gui_wait.h"
 #include "sim_library.h"
 #include "z210version.h"
@@ -73,8 +74,8 @@ TEST_F(InitThread, FirstStartCreatesTheSettingsFileAndConfiguresTheFirstDevice) 
     EXPECT_TRUE(QFile::exists(form_.SettingsPath));
     EXPECT_EQ(ListEntries(), (QStringList{U("1:  P-210 (S/N 21040517)"), U("2:  U-210 (S/N 22113064)")}));
     EXPECT_EQ(form_.ModulesComboBox->currentIndex(), 0);
-    EXPECT_EQ(form_.DeviceState().load(), 2);
-    EXPECT_EQ(form_.DeviceTypeText, QStringLiteral("P-210"));
+    EXPECT_EQ(form_.Session().State(), z210::DeviceState::Configured);
+    EXPECT_EQ(z210::DeviceTypeText(form_.Session().Kind()), "P-210");
     EXPECT_EQ(form_.windowTitle(),
               kVersionCaption + U(" | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: 1.5)"));
     EXPECT_EQ(form_.ApplicationTitle, kVersionCaption);
@@ -108,7 +109,27 @@ TEST_F(InitThread, ASavedSerialIsOpenedAndAUserRunUsesTheSelectedEntry) {
     form_.ModulesComboBox->setCurrentIndex(0);
     form_.UiBusy = false;
     ASSERT_TRUE(RunInit(false));
-    EXPECT_EQ(form_.DeviceTypeText, QStringLiteral("P-210"));
+    EXPECT_EQ(z210::DeviceTypeText(form_.Session().Kind()), "P-210");
+    EXPECT_TRUE(dialogs_.empty());
+}
+
+// The device list compares a new choice with the device the session has open.
+TEST_F(InitThread, ChoosingTheOpenDeviceChangesNothingAnotherIsOpened) {
+    ASSERT_TRUE(RunInit(true));
+    form_.ModulesComboBoxChange();  // entry 0, the open board
+    EXPECT_TRUE(form_.Flags.InitLaunchAllowed.load());
+    EXPECT_FALSE(form_.Flags.InitThreadRunning.load());
+
+    form_.UiBusy = true;
+    form_.ModulesComboBox->setCurrentIndex(1);
+    form_.UiBusy = false;
+    form_.ModulesComboBoxChange();
+    EXPECT_FALSE(form_.Flags.InitLaunchAllowed.load());  // a run is requested
+    ASSERT_TRUE(z210test::Eventually(
+        [&] { return form_.Flags.InitLaunchAllowed.load() && !form_.Flags.InitThreadRunning.load(); }));
+    EXPECT_EQ(form_.Session().OpenSerial(), "22113064");
+    EXPECT_EQ(form_.windowTitle(),
+              kVersionCaption + U(" | Преобразователь: U-210 (S/N 22113064, версия микропрограммы: 1.2.3)"));
     EXPECT_TRUE(dialogs_.empty());
 }
 
@@ -130,7 +151,7 @@ TEST_F(InitThread, NoDeviceShowsOneErrorAndLeavesOnlyTheDeviceControlsUsable) {
     EXPECT_FALSE(form_.SaveSettingsButton->isEnabled());
     EXPECT_FALSE(form_.AllChannelsLMDCheckBox->isEnabled());
     EXPECT_TRUE(form_.StartMultimeterLMDSimplePanel->isHidden());
-    EXPECT_EQ(form_.DeviceState().load(), 0);
+    EXPECT_EQ(form_.Session().State(), z210::DeviceState::None);
 }
 
 TEST_F(InitThread, SixteenDevicesAreListedSeventeenAreRefused) {
@@ -173,7 +194,7 @@ TEST_F(InitThread, EachConfigurationFailureShowsItsMessageOnce) {
         ASSERT_TRUE(RunInit(false)) << c.operations.front();
         ASSERT_EQ(dialogs_.size(), 1u) << c.operations.front();
         EXPECT_EQ(dialogs_[0].text, U(c.text)) << c.operations.front();
-        EXPECT_NE(form_.DeviceState().load(), 2) << c.operations.front();
+        EXPECT_NE(form_.Session().State(), z210::DeviceState::Configured) << c.operations.front();
         EXPECT_TRUE(form_.ModuleStatusLed->toolTip().endsWith(QStringLiteral("-> BAD"))) << c.operations.front();
         EXPECT_EQ(form_.ModuleStatusLed->ShownColor(), c.lime ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00))
             << c.operations.front();
@@ -185,9 +206,9 @@ TEST(DeviceTexts, FirmwareOfBoardsAndModules) {
     Z210_DEV_INFO info{};
     info.P210Firmware = 0x0105;
     info.U210Firmware = 0x01020300;
-    EXPECT_EQ(z210::FirmwareText(info, QStringLiteral("P-210")), QStringLiteral("1.5"));
-    EXPECT_EQ(z210::FirmwareText(info, QStringLiteral("U-210")), QStringLiteral("1.2.3"));
-    EXPECT_EQ(z210::DeviceListEntry(2, false, QStringLiteral("X")), U("3:  U-210 (S/N X)"));
+    EXPECT_EQ(z210::FirmwareText(info, z210::DeviceKind::Board), QStringLiteral("1.5"));
+    EXPECT_EQ(z210::FirmwareText(info, z210::DeviceKind::Module), QStringLiteral("1.2.3"));
+    EXPECT_EQ(z210::DeviceListEntry(2, z210::DeviceKind::Module, QStringLiteral("X")), U("3:  U-210 (S/N X)"));
 }
 
 }  // namespace

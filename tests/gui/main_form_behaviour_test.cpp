@@ -94,7 +94,10 @@ TEST_F(MainFormBehaviour, PagesCannotBeSwitchedWithoutAConfiguredDevice) {
     EXPECT_EQ(dialogs_[0].kind, z210::DialogKind::Information);
     EXPECT_FALSE(form_.UiBusy);
 
-    form_.DeviceState() = 2;
+    z210sim::InstallBench(z210sim::DefaultBench());  // a configured device
+    form_.Session().Enumerate();
+    ASSERT_EQ(form_.Session().Open(0), Z210_OK);
+    ASSERT_EQ(form_.Session().Configure(), z210::ConfigureFailure::None);
     form_.MainLMDPageControl->setCurrentIndex(1);
     EXPECT_EQ(form_.MainLMDPageControl->currentIndex(), 1);
     EXPECT_EQ(dialogs_.size(), 1u);
@@ -148,12 +151,12 @@ TEST_F(MainFormBehaviour, ClosingReleasesTheDeviceOnceAndMakesNoCallWithoutOne) 
     form_.close();
     EXPECT_EQ(z210sim::CallCount("Z210_Close") + z210sim::CallCount("Z210_Free"), 0u);
 
-    form_.Handle = Z210_Create();
-    ASSERT_NE(form_.Handle, nullptr);
+    form_.Session().Enumerate();  // creates the handle and opens nothing
+    ASSERT_NE(form_.Session().Handle(), nullptr);
     form_.SettingsFile = z210::IniFile::Create(QStringLiteral("/nonexistent/Z210_Metr.ini"));
     form_.show();
     form_.close();
-    EXPECT_EQ(form_.Handle, nullptr);
+    EXPECT_EQ(form_.Session().Handle(), nullptr);
     EXPECT_EQ(form_.SettingsFile, nullptr);
     EXPECT_EQ(z210sim::CallCount("Z210_Close"), 1u);
     EXPECT_EQ(z210sim::CallCount("Z210_Free"), 1u);
