@@ -56,7 +56,7 @@ MultimeterPage::MultimeterPage(MultimeterWindow& window, const MultimeterControl
 
 template <class Body>
 void MultimeterPage::Guarded(Body body) {
-    bool& busy = window_.UiBusy();
+    bool& busy = window_.BusyFlag();
     if (busy) return;
     busy = true;
     body();
@@ -313,7 +313,7 @@ bool MultimeterPage::SetAdcRate() {
 }
 
 void MultimeterPage::ShowAdcRates(bool programmed) {
-    bool& busy = window_.UiBusy();
+    bool& busy = window_.BusyFlag();
     const bool wasBusy = std::exchange(busy, true);
     if (programmed) {
         c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), AdcFreq / 1000));
@@ -352,7 +352,7 @@ void MultimeterPage::CommonLMDEditChange() {
 }
 
 bool MultimeterPage::CommonLMDEditKeyPress(int key, const QString& text) {
-    if (window_.UiBusy()) return true;
+    if (window_.BusyFlag()) return true;
     char32_t code = 0;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         code = kEnterKey;
@@ -406,7 +406,7 @@ bool MultimeterPage::ReadAdcSettings(const settings::DeviceSettings& device) {
     c_.AmplitudeTypeLabLMDLabel->setText(AmplitudeTypeText);
     Precision = settings::MakeRangePrecision(device);
 
-    bool& busy = window_.UiBusy();
+    bool& busy = window_.BusyFlag();
     busy = true;
     c_.InputConnectionModeLMDComboBox->setCurrentIndex(device.inputConnection);
     c_.AllChannelsLMDCheckBox->setCheckState(device.allChannels ? Qt::Checked : Qt::Unchecked);
@@ -444,7 +444,7 @@ bool MultimeterPage::ReadAdcRate(const settings::DeviceSettings& device) {
     double requested = device.adcFrequencyKhz;
     if (requested < 1) requested = 500;
     AdcFreq = requested * 1000;
-    bool& busy = window_.UiBusy();
+    bool& busy = window_.BusyFlag();
     const bool wasBusy = std::exchange(busy, true);
     c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), requested));
     busy = wasBusy;

@@ -28,7 +28,7 @@ class MultimeterWindow {
 public:
     virtual ~MultimeterWindow() = default;
     // The window's re-entrancy guard: handlers return at once while it is set.
-    virtual bool& UiBusy() = 0;
+    virtual bool& BusyFlag() = 0;
     virtual void StopThreads() = 0;
     virtual void UpdateStartButton() = 0;
     virtual Z210_HANDLE DeviceHandle() const = 0;

@@ -16,6 +16,7 @@
 #include "device_session.h"
 #include "ini_file.h"
 #include "init_window.h"
+#include "multimeter_page.h"
 #include "led_widget.h"
 #include "thread_control.h"
 #include "thread_flags.h"
@@ -36,7 +37,7 @@ class QTextEdit;
 
 namespace z210 {
 
-class TMainForm : public QWidget, public InitWindow {
+class TMainForm : public QWidget, public InitWindow, public MultimeterWindow {
 public:
     // The size of the form definition's client area: minimum height H0 and width W0.
     static constexpr int kFormHeight = 903;
@@ -116,9 +117,8 @@ public:
     std::array<TZ210AdcChannelFrame*, 32> AdcFrames{};
     std::array<TZ210DacChannelFrame*, 2> DacFrames{};
     std::array<QWidget*, 2> RunPages{};
-    std::array<double, 6> RangeVolts{};
-    std::array<int, 3> ModeCodes{};
-    std::array<int, 6> RangeCodes{};
+    // The behaviour of the "Мультиметр" page.
+    std::unique_ptr<MultimeterPage> Multimeter;
 
     std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
     QString CaptionTemplateText;
@@ -134,10 +134,10 @@ public:
     // Thread control and run state (one click starts a run, the next one only stops it).
     void RequestInitThread(int mode, bool loadSettings);
     void StartThread();
-    void StopThreads();
+    void StopThreads() override;
     void StartLMDSpeedButtonClick();
     void FlagLMDCheckBoxChange(QObject* sender);
-    void UpdateStartButton();
+    void UpdateStartButton() override;
     // The user is about to switch to page newPage; sets cancel to keep the current page.
     void MainLMDPageControlChangingEx(int newPage, bool& cancel);
     void FindDeviceLMDButtonClick();
@@ -148,9 +148,14 @@ public:
 
     // Sets the enabled state of the container and, recursively, of every control inside it;
     // enabling stops at the channel container (its panels follow their own settings).
-    void SetControlsEnabled(QWidget* container, bool enabled);
+    void SetControlsEnabled(QWidget* container, bool enabled) override;
     // Unticked, nothing selected, no values, no units.
     void ResetAdcChannelPanel(int index);
+
+    // MultimeterWindow: what the multimeter page uses.
+    bool& BusyFlag() override { return UiBusy; }
+    Z210_HANDLE DeviceHandle() const override { return session_.Handle(); }
+    void SetAdcFlag(bool checked) override;
 
     // InitWindow: what the initialization-and-configuration thread uses.
     DeviceSession& Session() override { return session_; }

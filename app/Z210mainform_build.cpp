@@ -28,8 +28,6 @@ namespace z210 {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QFrame* Panel(QWidget* parent, const char* name, QRect geometry) {
     auto* panel = Named(new QFrame(parent), name, geometry);
     panel->setFrameShape(QFrame::StyledPanel);
@@ -37,24 +35,24 @@ QFrame* Panel(QWidget* parent, const char* name, QRect geometry) {
 }
 
 QGroupBox* Group(QWidget* parent, const char* name, const char* title, QRect geometry) {
-    return Named(new QGroupBox(U(title), parent), name, geometry);
+    return Named(new QGroupBox(QString::fromUtf8(title), parent), name, geometry);
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    return Named(new QLabel(U(text), parent), name, geometry);
+    return Named(new QLabel(QString::fromUtf8(text), parent), name, geometry);
 }
 
 template <class Items>
 QComboBox* List(QWidget* parent, const char* name, QRect geometry, const Items& items, const char* hint = nullptr) {
     auto* list = Named(new QComboBox(parent), name, geometry);
-    for (const char* item : items) list->addItem(U(item));
-    if (hint) list->setToolTip(U(hint));
+    for (const char* item : items) list->addItem(QString::fromUtf8(item));
+    if (hint) list->setToolTip(QString::fromUtf8(hint));
     return list;
 }
 
 LedWidget* Led(QWidget* parent, const char* name, QRect geometry, const char* hint = nullptr) {
     auto* led = Named(new LedWidget(parent), name, geometry);
-    if (hint) led->setToolTip(U(hint));
+    if (hint) led->setToolTip(QString::fromUtf8(hint));
     return led;
 }
 
@@ -75,13 +73,11 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     BuildPopupMenu();
 
     // Fixed texts and the window's shared state.
-    CaptionTemplateText = U("Z210_Metr (версия ?.?) | Преобразователь: ??? ...");
-    ModuleStatusLed->setToolTip(U("Статус модуля -> ???"));
-    GeneratorStatusLed->setToolTip(U("Статус генератора -> ???"));
-    MultimeterStatusLed->setToolTip(U("Статус мультиметра -> ???"));
+    CaptionTemplateText = QStringLiteral("Z210_Metr (версия ?.?) | Преобразователь: ??? ...");
+    ModuleStatusLed->setToolTip(QStringLiteral("Статус модуля -> ???"));
+    GeneratorStatusLed->setToolTip(QStringLiteral("Статус генератора -> ???"));
+    MultimeterStatusLed->setToolTip(QStringLiteral("Статус мультиметра -> ???"));
     RunPages = {MultimeterLMDTabSheet, DacsLMDTabSheet};
-    ModeCodes = {0, 1, 2};
-    RangeCodes = {0, 1, 2, 3, 4, 5};
 
     UiBusy = true;
     ComputationModeLabLMDLabel->setText(QStringLiteral("---"));
@@ -97,7 +93,7 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     DacFlashLed->SetValue(false);
 
     AverageDividerLMDComboBox->clear();
-    AverageDividerLMDComboBox->addItem(U(" Откл."));
+    AverageDividerLMDComboBox->addItem(QStringLiteral(" Откл."));
     for (int n = 2; n <= 128; ++n) AverageDividerLMDComboBox->addItem(QStringLiteral("    ") + QString::number(n));
     AverageDividerLMDComboBox->setMaxVisibleItems(16);
 
@@ -107,12 +103,26 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     AllParTypeLMDComboBox->setCurrentIndex(-1);
 
     CreateChannelPanels();
-    std::copy(kRangeVolts.begin(), kRangeVolts.end(), RangeVolts.begin());
     MainLMDPageControl->setCurrentIndex(0);
     UiBusy = false;
 
     ApplySizeRules();
     HideUnusedControls();
+    MultimeterControls multimeter;
+    multimeter.AllChannelsLMDCheckBox = AllChannelsLMDCheckBox;
+    multimeter.InputConnectionModeLMDComboBox = InputConnectionModeLMDComboBox;
+    multimeter.AllInputRangeLMDComboBox = AllInputRangeLMDComboBox;
+    multimeter.AllParTypeLMDComboBox = AllParTypeLMDComboBox;
+    multimeter.AdcRateLMDEdit = AdcRateLMDEdit;
+    multimeter.KadrRateLMDLabel = KadrRateLMDLabel;
+    multimeter.AverageDividerLabLMDLabel = findChild<QLabel*>(QStringLiteral("AverageDividerLabLMDLabel"));
+    multimeter.AverageDividerLMDComboBox = AverageDividerLMDComboBox;
+    multimeter.ComputationModeLabLMDLabel = ComputationModeLabLMDLabel;
+    multimeter.AmplitudeTypeLabLMDLabel = AmplitudeTypeLabLMDLabel;
+    multimeter.AdcGroupParsLMDGroupBox = AdcGroupParsLMDGroupBox;
+    multimeter.AdcIndividualParsLMDGroupBox = AdcIndividualParsLMDGroupBox;
+    multimeter.AdcFrames = AdcFrames;
+    Multimeter = std::make_unique<MultimeterPage>(*this, multimeter);
     ConnectHandlers();
     UpdateStartButton();
     ApplyHintTimeout(this);
@@ -131,7 +141,7 @@ TMainForm::~TMainForm() {
 void TMainForm::BuildDeviceBand() {
     ModuleDetectionLMDGroupBox = Group(this, "ModuleDetectionLMDGroupBox", "", QRect(0, 0, kFormWidth, 72));
     QWidget* band = ModuleDetectionLMDGroupBox;
-    FindDeviceLMDButton = Named(new QPushButton(U("Обнаружить"), band), "FindDeviceLMDButton", QRect(8, 16, 130, 44));
+    FindDeviceLMDButton = Named(new QPushButton(QStringLiteral("Обнаружить"), band), "FindDeviceLMDButton", QRect(8, 16, 130, 44));
 
     SelectedModuleLMDSimplePanel = Panel(band, "SelectedModuleLMDSimplePanel", QRect(146, 10, 600, 56));
     QWidget* module = SelectedModuleLMDSimplePanel;
@@ -146,23 +156,23 @@ void TMainForm::BuildDeviceBand() {
     StartMultimeterLMDSimplePanel = Panel(band, "StartMultimeterLMDSimplePanel", QRect(754, 10, 290, 56));
     QWidget* start = StartMultimeterLMDSimplePanel;
     StartMultimeterLMDSpeedButton =
-        Named(new QPushButton(U("С   Т   А   Р   Т"), start), "StartMultimeterLMDSpeedButton", QRect(6, 6, 180, 44));
+        Named(new QPushButton(QStringLiteral("С   Т   А   Р   Т"), start), "StartMultimeterLMDSpeedButton", QRect(6, 6, 180, 44));
     StartMultimeterLMDSpeedButton->setCheckable(true);
     AdcFlashLed = Led(start, "AdcFlashLed", QRect(194, 9, 16, 16), "Сигнал жизни АЦП");
     DacFlashLed = Led(start, "DacFlashLed", QRect(194, 31, 16, 16), "Сигнал жизни ЦАП");
-    AdcFlagLMDCheckBox = Named(new QCheckBox(U("АЦП"), start), "AdcFlagLMDCheckBox", QRect(216, 6, 70, 20));
-    DacFlagLMDCheckBox = Named(new QCheckBox(U("ЦАП"), start), "DacFlagLMDCheckBox", QRect(216, 30, 70, 20));
+    AdcFlagLMDCheckBox = Named(new QCheckBox(QStringLiteral("АЦП"), start), "AdcFlagLMDCheckBox", QRect(216, 6, 70, 20));
+    DacFlagLMDCheckBox = Named(new QCheckBox(QStringLiteral("ЦАП"), start), "DacFlagLMDCheckBox", QRect(216, 30, 70, 20));
 
     SaveIniSettingLMDGroupBox = Group(band, "SaveIniSettingLMDGroupBox", "Настройки", QRect(1052, 2, 190, 66));
-    AutoSaveSettingsLMDCheckBox = Named(new QCheckBox(U("     Авто Сохранение"), SaveIniSettingLMDGroupBox),
+    AutoSaveSettingsLMDCheckBox = Named(new QCheckBox(QStringLiteral("     Авто Сохранение"), SaveIniSettingLMDGroupBox),
                                         "AutoSaveSettingsLMDCheckBox", QRect(6, 18, 180, 20));
     SaveSettingsButton =
-        Named(new QPushButton(U("Сохранить"), SaveIniSettingLMDGroupBox), "SaveSettingsButton", QRect(6, 40, 100, 22));
+        Named(new QPushButton(QStringLiteral("Сохранить"), SaveIniSettingLMDGroupBox), "SaveSettingsButton", QRect(6, 40, 100, 22));
 }
 
 void TMainForm::BuildMultimeterPage() {
     MultimeterLMDTabSheet = Named(new QWidget, "MultimeterLMDTabSheet", QRect());
-    MainLMDPageControl->addTab(MultimeterLMDTabSheet, U("Мультиметр"));
+    MainLMDPageControl->addTab(MultimeterLMDTabSheet, QStringLiteral("Мультиметр"));
     MultimeterLMDSimplePanel = Panel(MultimeterLMDTabSheet, "MultimeterLMDSimplePanel", QRect(2, 2, 1196, 790));
     AdcStreamLMDSimplePanel = Panel(MultimeterLMDSimplePanel, "AdcStreamLMDSimplePanel", QRect(0, 0, 1196, 706));
 
@@ -171,7 +181,7 @@ void TMainForm::BuildMultimeterPage() {
     QWidget* common = AdcGroupParsLMDGroupBox;
     AdcChannelsCommonLMDSimplePanel = Panel(common, "AdcChannelsCommonLMDSimplePanel", QRect(6, 18, 520, 76));
     QWidget* channels = AdcChannelsCommonLMDSimplePanel;
-    AllChannelsLMDCheckBox = Named(new QCheckBox(U("Все каналы"), channels), "AllChannelsLMDCheckBox", QRect(8, 8, 130, 24));
+    AllChannelsLMDCheckBox = Named(new QCheckBox(QStringLiteral("Все каналы"), channels), "AllChannelsLMDCheckBox", QRect(8, 8, 130, 24));
     AllChannelsLMDCheckBox->setTristate(true);
     InputConnectionModeLMDComboBox = List(channels, "InputConnectionModeLMDComboBox", QRect(8, 40, 190, 28),
                                           std::array{"   С общей землей", "Дифференциальное"}, "Режим работы");
@@ -184,7 +194,7 @@ void TMainForm::BuildMultimeterPage() {
     Label(AdcRateLMDSimplePanel, "AdcRateLabLMDLabel", "Частота преобразо- ваний АЦП, кГц", QRect(6, 4, 130, 36))
         ->setWordWrap(true);
     AdcRateLMDEdit = Named(new QLineEdit(AdcRateLMDSimplePanel), "AdcRateLMDEdit", QRect(140, 8, 110, 28));
-    AdcRateLMDEdit->setToolTip(U("Для завершения ввода нажмите 'ENTER'"));
+    AdcRateLMDEdit->setToolTip(QStringLiteral("Для завершения ввода нажмите 'ENTER'"));
     Label(AdcRateLMDSimplePanel, "KadrRateLabLMDLabel", "Частота кадра, кГц", QRect(6, 46, 130, 24));
     KadrRateLMDLabel = Label(AdcRateLMDSimplePanel, "KadrRateLMDLabel", "", QRect(140, 46, 110, 24));
 
@@ -197,9 +207,9 @@ void TMainForm::BuildMultimeterPage() {
     AcquisitionTimeLMDLabel = Label(AcquisitionTimeLMDSimplePanel, "AcquisitionTimeLMDLabel", "", QRect(6, 26, 100, 24));
     ComputationInfoLMDSimplePanel = Panel(common, "ComputationInfoLMDSimplePanel", QRect(1050, 18, 136, 76));
     ComputationModeLabLMDLabel = Label(ComputationInfoLMDSimplePanel, "ComputationModeLabLMDLabel", "", QRect(6, 8, 120, 24));
-    ComputationModeLabLMDLabel->setToolTip(U("Метод расчёта измеряемых величин"));
+    ComputationModeLabLMDLabel->setToolTip(QStringLiteral("Метод расчёта измеряемых величин"));
     AmplitudeTypeLabLMDLabel = Label(ComputationInfoLMDSimplePanel, "AmplitudeTypeLabLMDLabel", "", QRect(6, 42, 120, 24));
-    AmplitudeTypeLabLMDLabel->setToolTip(U("Тип амплитуды"));
+    AmplitudeTypeLabLMDLabel->setToolTip(QStringLiteral("Тип амплитуды"));
 
     AdcIndividualParsLMDGroupBox = Group(AdcStreamLMDSimplePanel, "AdcIndividualParsLMDGroupBox",
                                          "Индивидуальные параметры", QRect(2, 102, 1192, 600));
@@ -219,7 +229,7 @@ void TMainForm::BuildMultimeterPage() {
 
 void TMainForm::BuildGeneratorPage() {
     DacsLMDTabSheet = Named(new QWidget, "DacsLMDTabSheet", QRect());
-    MainLMDPageControl->addTab(DacsLMDTabSheet, U("Генератор"));
+    MainLMDPageControl->addTab(DacsLMDTabSheet, QStringLiteral("Генератор"));
     GeneratorLMDSimplePanel = Panel(DacsLMDTabSheet, "GeneratorLMDSimplePanel", QRect(280, 200, 640, 340));
     DacLMDSimplePanel = Panel(GeneratorLMDSimplePanel, "DacLMDSimplePanel", QRect(8, 8, 624, 250));
     Label(DacLMDSimplePanel, "DacRateLabLMDLabel", "Частота ЦАП, кГц:", QRect(8, 216, 160, 24));
@@ -232,7 +242,7 @@ void TMainForm::BuildGeneratorPage() {
 
 void TMainForm::BuildHiddenPages() {
     CorrectionFactorsLMDTabSheet = Named(new QWidget, "CorrectionFactorsLMDTabSheet", QRect());
-    MainLMDPageControl->addTab(CorrectionFactorsLMDTabSheet, U("Коэффициенты"));
+    MainLMDPageControl->addTab(CorrectionFactorsLMDTabSheet, QStringLiteral("Коэффициенты"));
     auto* adcGroup = Group(CorrectionFactorsLMDTabSheet, "AdcCorrectionCoefsLMDGroupBox",
                            "Корректировочные коэффициенты АЦП", QRect(8, 8, 560, 260));
     AdcCorrectionCoefsStringGrid =
@@ -245,13 +255,13 @@ void TMainForm::BuildHiddenPages() {
     for (const char* caption : {"Сохранить таблицу в заводском ППЗУ", "Обновить таблицу из заводского ППЗУ",
                                 "Сохранить таблицу в пользов. ППЗУ", "Обновить таблицу из пользов. ППЗУ",
                                 "Сбросить таблицы  в пользов. файле"}) {
-        auto* button = new QPushButton(U(caption), CorrectionFactorsLMDTabSheet);
+        auto* button = new QPushButton(QString::fromUtf8(caption), CorrectionFactorsLMDTabSheet);
         button->setGeometry(8, top, 320, 32);
         top += 40;
     }
     VerificationLMDTabSheet = Named(new QWidget, "VerificationLMDTabSheet", QRect());
-    MainLMDPageControl->addTab(VerificationLMDTabSheet, U("Поверка"));
-    StartVerificationLMDButton = Named(new QPushButton(U("Старт  поверки"), VerificationLMDTabSheet),
+    MainLMDPageControl->addTab(VerificationLMDTabSheet, QStringLiteral("Поверка"));
+    StartVerificationLMDButton = Named(new QPushButton(QStringLiteral("Старт  поверки"), VerificationLMDTabSheet),
                                        "StartVerificationLMDButton", QRect(8, 8, 180, 40));
     VerificationLMDMemo = Named(new QTextEdit(VerificationLMDTabSheet), "VerificationLMDMemo", QRect(8, 56, 900, 600));
 }
@@ -260,7 +270,7 @@ void TMainForm::BuildPopupMenu() {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     const auto item = [this](const char* text, const char* shortcut) {
-        QAction* action = PopupMenu->addAction(U(text));
+        QAction* action = PopupMenu->addAction(QString::fromUtf8(text));
         action->setShortcut(QKeySequence(QLatin1String(shortcut)));
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -274,8 +284,8 @@ void TMainForm::BuildPopupMenu() {
     item("О программе ...", "Ctrl+A");
     PopupMenu->addSeparator();
     ApplicationExitItem = item("Выход", "Ctrl+Q");
-    ApplicationExitItem->setToolTip(U("Спокойный выход из программы"));
-    ApplicationExitItem->setStatusTip(U("Спокойный выход из программы"));
+    ApplicationExitItem->setToolTip(QStringLiteral("Спокойный выход из программы"));
+    ApplicationExitItem->setStatusTip(QStringLiteral("Спокойный выход из программы"));
     // The menu pops up on the window, the "Все каналы" box, the DAC coefficient grid and the
     // verification text.
     for (QWidget* owner : std::initializer_list<QWidget*>{this, AllChannelsLMDCheckBox, DacCorrectionCoefsStringGrid,

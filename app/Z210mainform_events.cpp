@@ -45,8 +45,7 @@ bool TMainForm::EscapeShortcut() {
 }
 
 void TMainForm::SetApplicationActive(bool active) {
-    for (TZ210AdcChannelFrame* panel : AdcFrames)
-        if (panel) panel->AppActive = active ? 1 : 0;
+    if (Multimeter) Multimeter->SetApplicationActive(active);
 }
 
 void TMainForm::showEvent(QShowEvent* e) {

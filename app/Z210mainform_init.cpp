@@ -60,9 +60,14 @@ bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     const bool busy = std::exchange(UiBusy, true);
     AutoSaveSettingsLMDCheckBox->setChecked(app.autoSave);
     UiBusy = busy;
-    CalibrationSource = app.calibrationSource;
-    if (session_.State() == DeviceState::Configured) LoadCalibrationTables(Calibration, session_.DeviceInfo());
-    return true;
+    const settings::DeviceSettings device = settings::ReadDeviceSettings(*settings);
+    bool ok = Multimeter->ReadAdcSettings(device);
+    if (session_.State() == DeviceState::Configured) {
+        CalibrationSource = app.calibrationSource;
+        LoadCalibrationTables(Calibration, session_.DeviceInfo());
+        ok = Multimeter->ReadAdcRate(device) && ok;
+    }
+    return ok;
 }
 
 void TMainForm::UnlockAfterInit(DeviceState state) {

@@ -15,17 +15,9 @@
 #include "Outputthread.h"
 #include "Z210mainform.h"
 #include "dialogs.h"
+#include "entry_state.h"
 
 namespace z210 {
-
-namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// The invalid state an edit's own validation shows: red text.
-bool ShowsInvalid(const QLineEdit* edit) { return edit->palette().color(QPalette::Text) == QColor(255, 0, 0); }
-
-}  // namespace
 
 template <class Body>
 void TMainForm::Guarded(Body body) {
@@ -92,7 +84,7 @@ void TMainForm::FlagLMDCheckBoxChange(QObject* sender) {
     Guarded([this, sender] {
         StopThreads();
         if (sender != AdcFlagLMDCheckBox && sender != DacFlagLMDCheckBox) {
-            ShowDialog({U("Ошибка FlagLMDCheckBoxChange()!!!"), U("Не могу привести тип!"), DialogKind::Information,
+            ShowDialog({QStringLiteral("Ошибка FlagLMDCheckBoxChange()!!!"), QStringLiteral("Не могу привести тип!"), DialogKind::Information,
                         kButtonOk, {}});
             return;
         }
@@ -110,18 +102,21 @@ void TMainForm::FlagLMDCheckBoxChange(QObject* sender) {
     });
 }
 
-void TMainForm::ApplyAdcEnable(bool enabled) {
-    if (enabled) return;  // the channel panels follow their own settings (ADC controls)
-    SetControlsEnabled(AdcGroupParsLMDGroupBox, false);
-    SetControlsEnabled(AdcIndividualParsLMDGroupBox, false);
+void TMainForm::ApplyAdcEnable(bool enabled) { Multimeter->ApplyAdcEnable(enabled); }
+
+void TMainForm::SetAdcFlag(bool checked) {
+    const bool busy = std::exchange(UiBusy, true);
+    AdcFlagLMDCheckBox->setChecked(checked);
+    UiBusy = busy;
+    FlagLMDCheckBoxChange(AdcFlagLMDCheckBox);
 }
 
 void TMainForm::UpdateStartButton() {
-    bool valid = !ShowsInvalid(AdcRateLMDEdit);
+    bool valid = !IsEntryUnconfirmed(AdcRateLMDEdit);
     for (const TZ210DacChannelFrame* panel : DacFrames)
         for (const QLineEdit* edit : {panel->ConstAmplitudeLMDEdit, panel->SinusAmplitudeLMDEdit,
                                       panel->SinusFrequencyLMDEdit, panel->SinusOffsetLMDEdit})
-            valid = valid && !ShowsInvalid(edit);
+            valid = valid && !IsEntryUnconfirmed(edit);
     StartMultimeterLMDSpeedButton->setEnabled(
         valid && (AdcFlagLMDCheckBox->isChecked() || DacFlagLMDCheckBox->isChecked()));
 }
@@ -131,7 +126,7 @@ void TMainForm::MainLMDPageControlChangingEx(int, bool& cancel) {
         if (session_.State() != DeviceState::Configured) {
             MainLMDPageControl->setEnabled(true);
             UiBusy = false;
-            ShowDialog({U("Внимание!!!"), U("Нет открытого модуля! Поэтому данная опция не доступна!"),
+            ShowDialog({QStringLiteral("Внимание!!!"), QStringLiteral("Нет открытого модуля! Поэтому данная опция не доступна!"),
                         DialogKind::Information, kButtonOk, {}});
             cancel = true;
         }

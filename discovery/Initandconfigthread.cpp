@@ -16,8 +16,6 @@ namespace z210 {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QString SerialText(const std::string& serial) {
     return QString::fromLatin1(serial.data(), static_cast<qsizetype>(serial.size()));
 }
@@ -34,10 +32,10 @@ void TInitAndConfigThread::Execute() {
     try {
         Steps();
     } catch (const ConversionError&) {
-        errorText_ = U("Ошибка преобразования строки в число!!!\nТекущий сепаратор '.'.");
+        errorText_ = QStringLiteral("Ошибка преобразования строки в число!!!\nТекущий сепаратор '.'.");
         Synchronize([this] { ShowInitError(); });
     } catch (...) {
-        errorText_ = U("Опаньки!!! Поймали неустранимое исключение!!!\nСрочно сообщите разработчику!");
+        errorText_ = QStringLiteral("Опаньки!!! Поймали неустранимое исключение!!!\nСрочно сообщите разработчику!");
         Synchronize([this] { ShowInitError(); });
         window_.Session().ResetState();
     }
@@ -91,7 +89,7 @@ bool TInitAndConfigThread::OpenSettingsFile() {
     if (!QFile::exists(path)) {
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly)) {
-            Fail(U("Не могу создать файл настроек!"));
+            Fail(QStringLiteral("Не могу создать файл настроек!"));
             return false;
         }
         created.close();
@@ -104,7 +102,7 @@ bool TInitAndConfigThread::OpenSettingsFile() {
     }
     settings_ = IniFile::Create(path);
     if (!settings_) {
-        Fail(U("Не могу выделить память под файл настроек!"));
+        Fail(QStringLiteral("Не могу выделить память под файл настроек!"));
         return false;
     }
     return true;
@@ -124,9 +122,9 @@ void TInitAndConfigThread::DiscoverAndOpen() {
         case Enumeration::NoHandle:
         case Enumeration::CountFailed:
         case Enumeration::ListFailed: return;
-        case Enumeration::NoDevices: Fail(U("Не могу найти ни одного изделия типа Z210!!!")); return;
+        case Enumeration::NoDevices: Fail(QStringLiteral("Не могу найти ни одного изделия типа Z210!!!")); return;
         case Enumeration::TooMany:
-            Fail(U("Превышено максимальноо возможное кол-во обнаруженных изделий типа Z210!!!"));
+            Fail(QStringLiteral("Превышено максимальноо возможное кол-во обнаруженных изделий типа Z210!!!"));
             return;
     }
     QStringList entries;
@@ -149,7 +147,7 @@ void TInitAndConfigThread::ConfigureDevice() {
     deviceKind_ = DeviceKind::None;
     DeviceSession& session = window_.Session();
     if (session.Close() != Z210_OK) {
-        Fail(U("Не могу закрыть соединение с устройством типа z210!"));
+        Fail(QStringLiteral("Не могу закрыть соединение с устройством типа z210!"));
         return;
     }
     deviceKind_ = session.KindAt(selected_);
@@ -178,7 +176,7 @@ void TInitAndConfigThread::ShowStatus(bool final) {
 
 void TInitAndConfigThread::ApplySettings() {
     if (!window_.ReadSettingsFile(settings_.get(), loadSettings_))
-        Fail(U("Не могу проинициализировать параметры работы приложения!"));
+        Fail(QStringLiteral("Не могу проинициализировать параметры работы приложения!"));
 }
 
 void TInitAndConfigThread::EndInit() {
@@ -194,7 +192,7 @@ void TInitAndConfigThread::Fail(const QString& text) {
 void TInitAndConfigThread::ShowInitError() {
     if (errorShown_) return;
     errorShown_ = true;
-    ShowStyledMessage({U("Сообщение TInitAndConfigThread::Execute()!!!"), DialogKind::Error, kButtonOk, {U("Принято")},
+    ShowStyledMessage({QStringLiteral("Сообщение TInitAndConfigThread::Execute()!!!"), DialogKind::Error, kButtonOk, {QStringLiteral("Принято")},
                        errorText_},
                       ButtonLayout::Centred);
 }

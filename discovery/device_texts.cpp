@@ -2,12 +2,6 @@
 
 namespace z210 {
 
-namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
-
 QString DeviceTypeName(DeviceKind kind) {
     const std::string_view text = DeviceTypeText(kind);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -19,19 +13,19 @@ QString DeviceListEntry(int index, DeviceKind kind, const QString& serial) {
 }
 
 QString OpenFailureText(DeviceKind kind, const QString& serial) {
-    const QString device = kind == DeviceKind::Board ? U("Ошибка установления связи с платой\n")
-                                                     : U("Ошибка установления связи с модулем\n");
+    const QString device = kind == DeviceKind::Board ? QStringLiteral("Ошибка установления связи с платой\n")
+                                                     : QStringLiteral("Ошибка установления связи с модулем\n");
     return device + DeviceTypeName(kind) + QStringLiteral(" (S/N ") + serial + QStringLiteral(")!!!");
 }
 
 QString ConfigureFailureText(ConfigureFailure failure) {
     switch (failure) {
         case ConfigureFailure::None: break;
-        case ConfigureFailure::StreamsStop: return U("Не могу остановить сбор данных!");
-        case ConfigureFailure::RefFreq: return U("Не могу установить внутреннюю опорную частоту синхронизации!");
+        case ConfigureFailure::StreamsStop: return QStringLiteral("Не могу остановить сбор данных!");
+        case ConfigureFailure::RefFreq: return QStringLiteral("Не могу установить внутреннюю опорную частоту синхронизации!");
         case ConfigureFailure::SyncMode:
-        case ConfigureFailure::SyncStartMode: return U("Не могу установить режим генерации частоты синхронизации!");
-        case ConfigureFailure::DevInfo: return U("Не могу получить информацию о модуле!");
+        case ConfigureFailure::SyncStartMode: return QStringLiteral("Не могу установить режим генерации частоты синхронизации!");
+        case ConfigureFailure::DevInfo: return QStringLiteral("Не могу получить информацию о модуле!");
     }
     return {};
 }
@@ -46,25 +40,25 @@ QString FirmwareText(const Z210_DEV_INFO& info, DeviceKind kind) {
 }
 
 StatusLook StatusLed(bool final, DeviceKind kind, DeviceState state, QColor neutral) {
-    if (!final) return {neutral, U("Статус изделия '?\?\?' -> ?\?\?")};
+    if (!final) return {neutral, QStringLiteral("Статус изделия '?\?\?' -> ?\?\?")};
     const QColor lime(0x00, 0xFF, 0x00), red(0xFF, 0x00, 0x00);
     if (kind == DeviceKind::None)
         return {state != DeviceState::None ? lime : red, state == DeviceState::Configured
-                                                              ? U("Статус изделия '?\?\?' -> OK")
-                                                              : U("Статус изделия '?\?\?' -> BAD")};
-    const QString what = kind == DeviceKind::Board ? U("Статус платы '") : U("Статус модуля '");
-    if (state == DeviceState::Configured) return {lime, what + DeviceTypeName(kind) + U("' -> OK")};
-    return {red, what + DeviceTypeName(kind) + U("' -> BAD")};
+                                                              ? QStringLiteral("Статус изделия '?\?\?' -> OK")
+                                                              : QStringLiteral("Статус изделия '?\?\?' -> BAD")};
+    const QString what = kind == DeviceKind::Board ? QStringLiteral("Статус платы '") : QStringLiteral("Статус модуля '");
+    if (state == DeviceState::Configured) return {lime, what + DeviceTypeName(kind) + QStringLiteral("' -> OK")};
+    return {red, what + DeviceTypeName(kind) + QStringLiteral("' -> BAD")};
 }
 
 QString FinalCaption(int major, int minor, DeviceKind kind, DeviceState state, const QString& serial,
                      const Z210_DEV_INFO& info) {
-    QString caption = U("Z210_Metr (версия ") + QString::number(major) + QLatin1Char('.') + QString::number(minor) +
+    QString caption = QStringLiteral("Z210_Metr (версия ") + QString::number(major) + QLatin1Char('.') + QString::number(minor) +
                       QLatin1Char(')');
     if (kind == DeviceKind::None) return caption;
-    caption += U(" | Преобразователь: ") + DeviceTypeName(kind) + QLatin1Char(' ');
+    caption += QStringLiteral(" | Преобразователь: ") + DeviceTypeName(kind) + QLatin1Char(' ');
     if (state == DeviceState::None) return caption + QStringLiteral("(S/N ?\?\?\?\?\?\?)");
-    return caption + QStringLiteral("(S/N ") + serial + U(", версия микропрограммы: ") + FirmwareText(info, kind) +
+    return caption + QStringLiteral("(S/N ") + serial + QStringLiteral(", версия микропрограммы: ") + FirmwareText(info, kind) +
            QLatin1Char(')');
 }
 

@@ -14,26 +14,19 @@ using z210::DeviceKind;
 using z210::DeviceSession;
 using z210::DeviceState;
 using z210::Enumeration;
-using z210sim::FaultSpec;
+using z210sim::FaultRule;
 
 uint32_t Calls(const char* operation) { return z210sim::CallCount(operation); }
 
 // The call-th call of operation (every call for 0) returns result.
-FaultSpec Fault(const char* operation, uint32_t call, int32_t result) {
-    return {operation, "", call, FaultSpec::Action::Fail, result, 0};
-}
-
-z210sim::BenchSpec Bench(int boards, int modules) {
-    z210sim::BenchSpec bench;
-    for (int i = 1; i <= boards; ++i) bench.devices.push_back(z210sim::DefaultBoard(i));
-    for (int i = 1; i <= modules; ++i) bench.devices.push_back(z210sim::DefaultModule(i));
-    return bench;
+FaultRule Fault(const char* operation, uint32_t call, int32_t result) {
+    return {operation, "", call, FaultRule::Action::Fail, result, 0};
 }
 
 class Session : public SimBench {};
 
 TEST_F(Session, ListsBoardsFirstWithTheirKindsAndSerials) {
-    Install(Bench(2, 1));
+    Install(z210sim::BenchOf(2, 1));
     DeviceSession session;
     ASSERT_EQ(session.Enumerate(), Enumeration::Listed);
     ASSERT_EQ(session.DeviceCount(), 3u);
@@ -53,7 +46,7 @@ TEST_F(Session, EnumerationOutcomes) {
     struct Case {
         const char* what;
         int boards, modules;
-        FaultSpec fault;  // none without an operation
+        FaultRule fault;  // none without an operation
         Enumeration expected;
     };
     const Case cases[] = {
@@ -68,7 +61,7 @@ TEST_F(Session, EnumerationOutcomes) {
         {"module list one short", 1, 2, Fault("U210_UsbGetSerialList", 2, 1), Enumeration::ListFailed},
     };
     for (const Case& c : cases) {
-        z210sim::BenchSpec bench = Bench(c.boards, c.modules);
+        z210sim::BenchSetup bench = z210sim::BenchOf(c.boards, c.modules);
         if (!c.fault.operation.empty()) bench.faults.push_back(c.fault);
         Install(bench);
         DeviceSession session;
@@ -106,7 +99,7 @@ TEST_F(Session, OpensEachKindWithItsOwnOperation) {
 }
 
 TEST_F(Session, StateFollowsTheSuccessfulSteps) {
-    z210sim::BenchSpec bench = Bench(1, 0);
+    z210sim::BenchSetup bench = z210sim::BenchOf(1, 0);
     bench.devices[0].hasDac = false;
     Install(bench);
     DeviceSession session;
@@ -130,7 +123,7 @@ TEST_F(Session, StateFollowsTheSuccessfulSteps) {
     EXPECT_EQ(session.State(), DeviceState::None);
     EXPECT_EQ(session.Kind(), DeviceKind::Board);  // the device stays open
 
-    Install(Bench(1, 0));
+    Install(z210sim::BenchOf(1, 0));
     DeviceSession withDac;
     ASSERT_EQ(withDac.Enumerate(), Enumeration::Listed);
     ASSERT_EQ(withDac.Open(0), Z210_OK);
@@ -153,7 +146,7 @@ TEST_F(Session, ConfigurationStopsAtTheFailingStep) {
         {"Z210_GetDevInfo", ConfigureFailure::DevInfo, 1},
     };
     for (const Case& c : cases) {
-        z210sim::BenchSpec bench = z210sim::DefaultBench();
+        z210sim::BenchSetup bench = z210sim::DefaultBench();
         bench.faults.push_back(Fault(c.operation, 0, -14));
         Install(bench);
         DeviceSession session;
