@@ -9,6 +9,7 @@
 
 #include "Z210adcchannelpanel.h"
 #include "Z210dacchannelpanel.h"
+#include "ini_test_support.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QStringList Items(const QComboBox* box) {
     return items;
 }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using z210test::U;
 
 TEST(AdcChannelPanel, CarriesItsControlsTextsAndItems) {
     QWidget container;

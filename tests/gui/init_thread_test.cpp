@@ -24,48 +24,24 @@
 #include "gui_wait.h"
 #include "sim_library.h"
 #include "z210version.h"
+#include "ini_test_support.h"
+#include "window_on_bench.h"
 
 namespace {
 
 using z210sim::FaultRule;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using z210test::U;
 
 const QString kVersionCaption = QStringLiteral("Z210_Metr (версия %1.%2)").arg(z210::kVersionMajor).arg(z210::kVersionMinor);
 
-class InitThread : public ::testing::Test {
+class InitThread : public z210test::WindowOnBench {
 protected:
-    InitThread() {
-        z210sim::InstallBench(z210sim::DefaultBench());
-        form_.SettingsPath = dir_.filePath(QStringLiteral("Z210_Metr.ini"));
-    }
-    ~InitThread() override {
-        form_.close();
-        z210sim::ClearFaults();
-    }
-    // Requests a run and waits until it has ended (its completion cleared the running flag).
-    bool RunInit(bool loadSettings) {
-        bool started = false;
-        form_.RequestInitThread(1, loadSettings);
-        QElapsedTimer timer;
-        timer.start();
-        z210::WaitUntil([&] {
-            started = started || form_.Flags.InitThreadRunning.load();
-            return (started && !form_.Flags.InitThreadRunning.load() && form_.Flags.InitLaunchAllowed.load()) ||
-                   timer.elapsed() > 20000;
-        });
-        return started && !form_.Flags.InitThreadRunning.load();
-    }
     QStringList ListEntries() const {
         QStringList entries;
         for (int i = 0; i < form_.ModulesComboBox->count(); ++i) entries << form_.ModulesComboBox->itemText(i);
         return entries;
     }
-
-    QTemporaryDir dir_;
-    z210test::DialogRecorder recorder_;
-    std::vector<z210::DialogRequest>& dialogs_ = recorder_.dialogs;
-    z210::TMainForm form_;
 };
 
 TEST_F(InitThread, FirstStartCreatesTheSettingsFileAndConfiguresTheFirstDevice) {

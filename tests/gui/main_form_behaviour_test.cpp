@@ -17,10 +17,11 @@
 #include "eventually.h"
 #include "gui_wait.h"
 #include "sim_library.h"
+#include "ini_test_support.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using z210test::U;
 
 using z210test::Eventually;
 

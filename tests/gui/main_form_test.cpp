@@ -17,10 +17,11 @@
 #include <QTabWidget>
 
 #include "Z210mainform.h"
+#include "ini_test_support.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using z210test::U;
 
 class MainForm : public ::testing::Test {
 protected:
