@@ -39,7 +39,7 @@ namespace z210 {
 
 class TMainForm : public QWidget, public InitWindow, public MultimeterWindow {
 public:
-    // The size of the form definition's client area: minimum height H0 and width W0.
+    // The client area the window is laid out for: minimum height H0 and width W0.
     static constexpr int kFormHeight = 903;
     static constexpr int kFormWidth = 1209;
 

@@ -17,7 +17,7 @@ namespace z210 {
 
 class TInitAndConfigThread : public WorkerThread {
 public:
-    // Pauses between the steps, as the run has always been paced.
+    // Pauses between the steps, so each step's change shows before the next one starts.
     static constexpr int kFirstPauseMs = 50;
     static constexpr int kStepPauseMs = 100;
 
