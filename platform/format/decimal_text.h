@@ -1,9 +1,12 @@
-// Locale-free decimal numbers: the one parser behind the settings file and the windows' fields.
+// Locale-free decimal numbers: the one parser and the one fixed-point formatter behind the
+// settings file and the windows' fields. Plain C++ (the target z210decimal), no Qt.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -28,6 +31,27 @@ std::optional<Number> ParseDecimal(std::string_view text) {
     if constexpr (std::is_floating_point_v<Number>)
         if (!std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// The number a field's text holds: ParseDecimal of the text without the blanks around it.
+inline std::optional<double> FieldNumber(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    return ParseDecimal<double>(text);
+}
+
+// value with `decimals` digits after "." (0 to 20; 0: no separator), rounded to nearest. A value
+// that rounds to zero shows no minus sign.
+inline std::string FormatDecimal(double value, int decimals) {
+    char text[400];  // the largest double has 309 digits before the point
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::clamp(decimals, 0, 20));
+    if (result.ec != std::errc()) return {};
+    std::string shown(text, result.ptr);
+    if (shown.front() == '-' && shown.find_first_not_of("-0.") == std::string::npos) shown.erase(0, 1);
+    return shown;
 }
 
 }  // namespace z210
