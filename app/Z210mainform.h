@@ -17,6 +17,7 @@
 #include "ini_file.h"
 #include "init_window.h"
 #include "multimeter_page.h"
+#include "settings_saving.h"
 #include "led_widget.h"
 #include "thread_control.h"
 #include "thread_flags.h"
@@ -37,7 +38,7 @@ class QTextEdit;
 
 namespace z210 {
 
-class TMainForm : public QWidget, public InitWindow, public MultimeterWindow {
+class TMainForm : public QWidget, public InitWindow, public MultimeterWindow, public settings::SettingsWindow {
 public:
     // The client area the window is laid out for: minimum height H0 and width W0.
     static constexpr int kFormHeight = 903;
@@ -112,6 +113,8 @@ public:
     QTextEdit* VerificationLMDMemo;
 
     QMenu* PopupMenu;
+    QAction* SaveDefaultSettings;
+    QAction* SaveCurrentSettings;
     QAction* ApplicationExitItem;
 
     std::array<TZ210AdcChannelFrame*, 32> AdcFrames{};
@@ -119,6 +122,8 @@ public:
     std::array<QWidget*, 2> RunPages{};
     // The behaviour of the "Мультиметр" page.
     std::unique_ptr<MultimeterPage> Multimeter;
+    // Saving the settings: the button, the menu items, auto-save.
+    std::unique_ptr<settings::SettingsSaving> Saving;
 
     std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
     QString CaptionTemplateText;
@@ -156,6 +161,11 @@ public:
     bool& BusyFlag() override { return UiBusy; }
     Z210_HANDLE DeviceHandle() const override { return session_.Handle(); }
     void SetAdcFlag(bool checked) override;
+
+    // SettingsWindow: what saving uses.
+    std::unique_ptr<IniFile>& SettingsFileObject() override { return SettingsFile; }
+    settings::SettingsValues CurrentSettings() const override;
+    bool ControlEnabled(const settings::SettingRow& row, int index) const override;
 
     // InitWindow: what the initialization-and-configuration thread uses.
     DeviceSession& Session() override { return session_; }

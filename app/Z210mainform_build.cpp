@@ -123,6 +123,7 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     multimeter.AdcIndividualParsLMDGroupBox = AdcIndividualParsLMDGroupBox;
     multimeter.AdcFrames = AdcFrames;
     Multimeter = std::make_unique<MultimeterPage>(*this, multimeter);
+    Saving = std::make_unique<settings::SettingsSaving>(*this, AutoSaveSettingsLMDCheckBox, SaveSettingsButton);
     ConnectHandlers();
     UpdateStartButton();
     ApplyHintTimeout(this);
@@ -278,8 +279,8 @@ void TMainForm::BuildPopupMenu() {
     };
     PopupMenu->setDefaultAction(item("Перезагрузка Изделия", "Ctrl+R"));
     PopupMenu->addSeparator();
-    item("Сохранение штатных настроек", "Ctrl+D");
-    item("Сохранение текущих настроек", "Ctrl+S");
+    SaveDefaultSettings = item("Сохранение штатных настроек", "Ctrl+D");
+    SaveCurrentSettings = item("Сохранение текущих настроек", "Ctrl+S");
     PopupMenu->addSeparator();
     item("О программе ...", "Ctrl+A");
     PopupMenu->addSeparator();

@@ -82,6 +82,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 void TMainForm::FormClose() {
     if (UiBusy) return;
     UiBusy = true;
+    Saving->SaveAtClose();
     SettingsFile.reset();
     StopThreads();
     session_.Release();

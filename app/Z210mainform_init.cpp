@@ -60,6 +60,7 @@ bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     const bool busy = std::exchange(UiBusy, true);
     AutoSaveSettingsLMDCheckBox->setChecked(app.autoSave);
     UiBusy = busy;
+    Saving->AutoSaveSettingsLMDCheckBoxChange();
     const settings::DeviceSettings device = settings::ReadDeviceSettings(*settings);
     bool ok = Multimeter->ReadAdcSettings(device);
     if (session_.State() == DeviceState::Configured) {
@@ -107,4 +108,26 @@ void TMainForm::UnlockAfterInit(DeviceState state) {
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+settings::SettingsValues TMainForm::CurrentSettings() const {
+    settings::SettingsValues values;
+    values.app.autoSave = AutoSaveSettingsLMDCheckBox->isChecked();
+    values.app.windowTop = y();
+    values.app.windowLeft = x();
+    const int selected = SelectedDevice();
+    if (selected >= 0) values.app.serial = QString::fromStdString(session_.SerialAt(static_cast<size_t>(selected)));
+    values.device.adcEnabled = AdcFlagLMDCheckBox->isChecked();
+    Multimeter->CaptureSettings(values.device);
+    values.device.dacEnabled = DacFlagLMDCheckBox->isChecked();
+    return values;
+}
+
+bool TMainForm::ControlEnabled(const settings::SettingRow& row, int) const {
+    switch (row.id) {
+        case settings::SettingId::Serial: return SelectedDevice() >= 0;
+        case settings::SettingId::AdcFrequency: return Multimeter->AdcRateFieldEnabled();
+        default: return false;
+    }
+}
+
 }  // namespace z210
+

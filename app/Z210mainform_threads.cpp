@@ -66,6 +66,8 @@ void TMainForm::ConnectHandlers() {
         }
     });
     connect(ApplicationExitItem, &QAction::triggered, this, [this] { ApplicationExitClick(); });
+    connect(SaveCurrentSettings, &QAction::triggered, this, [this] { Saving->SaveCurrentSettingsClick(); });
+    connect(SaveDefaultSettings, &QAction::triggered, this, [this] { Saving->SaveDefaultSettingsClick(); });
 }
 
 void TMainForm::RequestInitThread(int mode, bool loadSettings) { threads_->RequestInitThread(mode, loadSettings); }

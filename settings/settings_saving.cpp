@@ -1,0 +1,81 @@
+#include "settings_saving.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QThread>
+
+#include "default_settings.h"
+#include "dialogs.h"
+
+namespace z210::settings {
+
+namespace {
+
+constexpr unsigned long kSaveButtonPauseMs = 500;
+
+void ShowSaveFailure(const char* text) {
+    ShowDialog({QStringLiteral("ОШИБКА SaveIniFile()!!!"), QString::fromUtf8(text), DialogKind::Information, kButtonOk,
+                {}});
+}
+
+}  // namespace
+
+bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {
+    return WriteSettings(edit, Section::App, values, condition) &&
+           WriteSettings(edit, Section::Discovery, values, condition);
+}
+
+bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {
+    return WriteSettings(edit, Section::Device, values, condition);
+}
+
+SettingsSaving::SettingsSaving(SettingsWindow& window, QCheckBox* autoSave, QPushButton* saveButton)
+    : window_(window), autoSave_(autoSave), saveButton_(saveButton) {
+    connect(autoSave_, &QCheckBox::stateChanged, this, [this] { AutoSaveSettingsLMDCheckBoxChange(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { SaveSettingsButtonClick(); });
+}
+
+void SettingsSaving::AutoSaveSettingsLMDCheckBoxChange() {
+    bool& busy = window_.BusyFlag();
+    if (busy) return;
+    busy = true;
+    saveButton_->setEnabled(!autoSave_->isChecked());
+    busy = false;
+}
+
+void SettingsSaving::SaveSettingsButtonClick() {
+    bool& busy = window_.BusyFlag();
+    if (busy) return;
+    busy = true;
+    saveButton_->setEnabled(false);
+    SaveIniFile(window_.SettingsFilePath());
+    QThread::msleep(kSaveButtonPauseMs);
+    saveButton_->setEnabled(true);
+    busy = false;
+}
+
+void SettingsSaving::SaveCurrentSettingsClick() { SaveSettingsButtonClick(); }
+
+void SettingsSaving::SaveDefaultSettingsClick() { CreateDefaultIniFile(window_.SettingsFileObject(), window_.SettingsFilePath()); }
+
+void SettingsSaving::SaveIniFile(const QString& path) {
+    std::unique_ptr<IniFile>& file = window_.SettingsFileObject();
+    file = IniFile::Create(path);
+    const SettingsValues values = window_.CurrentSettings();
+    const SaveCondition condition = [this](const SettingRow& row, int index) { return window_.ControlEnabled(row, index); };
+    bool appSaved = false, deviceSaved = false;
+    const bool written = file && file->Edit([&](IniEdit& edit) {
+        appSaved = SaveAppSettings(edit, values, condition);
+        deviceSaved = SaveDeviceSettings(edit, values, condition);
+        return appSaved && deviceSaved;
+    });
+    // One replacement of the file carries both halves: when it fails, neither half is saved.
+    if (!written || !appSaved) ShowSaveFailure("Не могу сохранить файл настроек приложения!");
+    if (!written || !deviceSaved) ShowSaveFailure("Не могу сохранить файл настроек модуля!");
+}
+
+void SettingsSaving::SaveAtClose() {
+    if (autoSave_->isChecked()) SaveIniFile(window_.SettingsFilePath());
+}
+
+}  // namespace z210::settings

@@ -1,0 +1,58 @@
+// Saving the settings: "Сохранить", the menu items for the current and the default settings, the
+// auto-save box and the save at close. A save captures what the window shows, writes every key
+// of it in one edit and replaces the file once, so a failing save leaves the previous file whole.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "ini_file.h"
+#include "settings_table.h"
+#include "settings_values.h"
+#include "settings_writer.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace z210::settings {
+
+// What saving needs of the window.
+class SettingsWindow {
+public:
+    virtual ~SettingsWindow() = default;
+    virtual bool& BusyFlag() = 0;
+    // The window's settings-file object; a save replaces it.
+    virtual std::unique_ptr<IniFile>& SettingsFileObject() = 0;
+    virtual QString SettingsFilePath() const = 0;
+    // The values the window shows now.
+    virtual SettingsValues CurrentSettings() const = 0;
+    // Whether a key saved only while its control is enabled is written now.
+    virtual bool ControlEnabled(const SettingRow& row, int index) const = 0;
+};
+
+// The application and discovery keys, and the device keys, that a save writes.
+bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
+bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
+
+class SettingsSaving : public QObject {
+public:
+    SettingsSaving(SettingsWindow& window, QCheckBox* autoSave, QPushButton* saveButton);
+
+    void AutoSaveSettingsLMDCheckBoxChange();
+    void SaveSettingsButtonClick();
+    void SaveCurrentSettingsClick();
+    void SaveDefaultSettingsClick();
+    // Saves into the file at path, keeping the new file object; failures are reported.
+    void SaveIniFile(const QString& path);
+    // The save of a closing window: only with auto-save on.
+    void SaveAtClose();
+
+private:
+    SettingsWindow& window_;
+    QCheckBox* autoSave_;
+    QPushButton* saveButton_;
+};
+
+}  // namespace z210::settings

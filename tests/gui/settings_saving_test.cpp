@@ -1,0 +1,165 @@
+// Saving the settings from the real window on the simulated bench and loading them into a fresh
+// window: the set-up survives, what the user wrote into the file survives, failures are reported.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "settings_reader.h"
+#include "window_on_bench.h"
+
+namespace {
+
+using z210test::Cp1251;
+using z210test::ReadAll;
+using z210test::U;
+
+const std::string kBoard = "21040517";
+
+class SettingsSaving : public z210test::WindowOnBench {
+protected:
+    z210::TZ210AdcChannelFrame* Panel(z210::TMainForm& form, int channel) {
+        return form.AdcFrames[static_cast<size_t>(channel - 1)];
+    }
+    void EnterRate(const char* text) {
+        form_.AdcRateLMDEdit->clear();
+        QTest::keyClicks(form_.AdcRateLMDEdit, QString::fromLatin1(text));
+        QTest::keyClick(form_.AdcRateLMDEdit, Qt::Key_Return);
+    }
+    // A set-up far from the defaults, made through the window's handlers.
+    void ChangeTheSetUp() {
+        form_.InputConnectionModeLMDComboBox->setCurrentIndex(0);
+        form_.AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);
+        for (int channel : {3, 7, 20}) Panel(form_, channel)->ChannelNumberLMDCheckBox->setChecked(true);
+        Panel(form_, 7)->InputRangeLMDComboBox->setCurrentIndex(4);
+        Panel(form_, 20)->ParTypeLMDComboBox->setCurrentIndex(1);
+        form_.AverageDividerLMDComboBox->setCurrentIndex(1);
+        EnterRate("250");
+        form_.AutoSaveSettingsLMDCheckBox->setChecked(true);
+    }
+    static std::pair<uint32_t, size_t> DeviceSetUp() {
+        const auto adc = z210sim::ProgrammedAdc(kBoard);
+        return {adc->divider, adc->table.size()};
+    }
+};
+
+TEST_F(SettingsSaving, TheSetUpSurvivesASaveAndAFreshStart) {
+    ASSERT_TRUE(RunInit(true));
+    ChangeTheSetUp();
+    EXPECT_FALSE(form_.SaveSettingsButton->isEnabled());  // auto-save on
+    form_.SaveCurrentSettings->trigger();                  // Ctrl+S saves all the same
+    EXPECT_TRUE(dialogs_.empty());
+    const auto programmed = DeviceSetUp();
+
+    z210::TMainForm fresh;
+    fresh.SettingsPath = form_.SettingsPath;
+    form_.close();
+    z210sim::InstallBench([] {
+        auto bench = z210sim::DefaultBench();
+        bench.speed = 0;
+        return bench;
+    }());
+    bool started = false;
+    fresh.RequestInitThread(1, true);
+    z210::WaitUntil([&] {
+        started = started || fresh.Flags.InitThreadRunning.load();
+        return started && !fresh.Flags.InitThreadRunning.load() && fresh.Flags.InitLaunchAllowed.load();
+    });
+    EXPECT_EQ(fresh.InputConnectionModeLMDComboBox->currentIndex(), 0);
+    EXPECT_EQ(fresh.AllChannelsLMDCheckBox->checkState(), Qt::PartiallyChecked);
+    for (int channel = 1; channel <= 32; ++channel)
+        EXPECT_EQ(Panel(fresh, channel)->ChannelNumberLMDCheckBox->isChecked(), channel == 3 || channel == 7 || channel == 20)
+            << channel;
+    EXPECT_EQ(Panel(fresh, 7)->InputRangeLMDComboBox->currentIndex(), 4);
+    EXPECT_EQ(Panel(fresh, 3)->InputRangeLMDComboBox->currentIndex(), 0);
+    EXPECT_EQ(fresh.AllInputRangeLMDComboBox->currentIndex(), -1);  // saved as -1: each channel its own
+    EXPECT_EQ(Panel(fresh, 20)->ParTypeLMDComboBox->currentIndex(), 1);
+    EXPECT_EQ(fresh.AverageDividerLMDComboBox->currentIndex(), 1);
+    EXPECT_EQ(fresh.AdcRateLMDEdit->text(), U("250.0"));
+    EXPECT_TRUE(fresh.AutoSaveSettingsLMDCheckBox->isChecked());
+    EXPECT_FALSE(fresh.SaveSettingsButton->isEnabled());
+    EXPECT_EQ(DeviceSetUp(), programmed);
+    EXPECT_EQ(DeviceSetUp(), std::make_pair(8u, size_t{3}));
+    fresh.close();
+}
+
+TEST_F(SettingsSaving, WhatTheUserWroteIntoTheFileSurvivesEverySave) {
+    WriteSettings("; мои заметки\n[Мой раздел]\nключ=значение\n\n[Устройство Z210]\n"
+                  "АЦП. Тип амплитуды=amp\n# ещё заметка\nсвой ключ=7\n");
+    ASSERT_TRUE(RunInit(true));
+    const QList<QByteArray> before = ReadAll(form_.SettingsPath).split('\n');
+    ChangeTheSetUp();
+    form_.SaveCurrentSettings->trigger();
+    const QByteArray saved = ReadAll(form_.SettingsPath);
+    form_.SaveCurrentSettings->trigger();
+    EXPECT_EQ(ReadAll(form_.SettingsPath), saved);  // the same set-up saves the same bytes
+    // Every line the file had is still there, in its order.
+    qsizetype found = 0;
+    for (const QByteArray& line : saved.split('\n'))
+        if (found < before.size() && line == before[found]) ++found;
+    EXPECT_EQ(found, before.size());
+    EXPECT_TRUE(saved.contains(Cp1251("АЦП. Тип амплитуды=amp\n# ещё заметка\nсвой ключ=7\n")));
+    EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(SettingsSaving, DefaultsWrittenByTheMenuLeaveTheWindowAndASaveWritesItBack) {
+    ASSERT_TRUE(RunInit(true));
+    ChangeTheSetUp();
+    form_.SaveDefaultSettings->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsPath);
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).inputConnection, 1);
+    EXPECT_EQ(form_.InputConnectionModeLMDComboBox->currentIndex(), 0);
+    form_.SaveCurrentSettings->trigger();
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).inputConnection, 0);
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).adcFrequencyKhz, 250);
+}
+
+TEST_F(SettingsSaving, WithTheAdcOffTheStoredFrequencyStays) {
+    WriteSettings("[Устройство Z210]\nАЦП. Управление вводом данных=1\nАЦП. Частота работы, кГц=125\n");
+    ASSERT_TRUE(RunInit(true));
+    form_.AdcFlagLMDCheckBox->setChecked(false);
+    form_.SaveCurrentSettings->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsPath);
+    const auto device = z210::settings::ReadDeviceSettings(*file);
+    EXPECT_FALSE(device.adcEnabled);
+    EXPECT_EQ(device.adcFrequencyKhz, 125);
+}
+
+// A file that cannot be replaced (its folder is gone, or a folder stands in its place) is reported
+// with both messages and nothing is written.
+TEST_F(SettingsSaving, AFileThatCannotBeWrittenIsReported) {
+    ASSERT_TRUE(RunInit(true));
+    QDir(dir_.path()).mkdir(QStringLiteral("folder.ini"));
+    for (const QString& path : {dir_.filePath(QStringLiteral("gone/Z210_Metr.ini")), dir_.filePath(QStringLiteral("folder.ini"))}) {
+        dialogs_.clear();
+        form_.SettingsPath = path;
+        form_.SaveCurrentSettings->trigger();
+        ASSERT_EQ(dialogs_.size(), 2u) << path.toStdString();
+        EXPECT_EQ(dialogs_[0].caption, U("ОШИБКА SaveIniFile()!!!"));
+        EXPECT_EQ(dialogs_[0].text, U("Не могу сохранить файл настроек приложения!"));
+        EXPECT_EQ(dialogs_[1].text, U("Не могу сохранить файл настроек модуля!"));
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
+}
+
+TEST_F(SettingsSaving, ClosingWithAutoSaveWritesTheFile) {
+    ASSERT_TRUE(RunInit(true));
+    ChangeTheSetUp();
+    form_.close();
+    auto file = z210::IniFile::Create(form_.SettingsPath);
+    EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).inputConnection, 0);
+    EXPECT_TRUE(z210::settings::ReadAppSettings(*file).autoSave);
+    EXPECT_EQ(z210::settings::ReadAppSettings(*file).serial, U("21040517"));
+}
+
+}  // namespace
