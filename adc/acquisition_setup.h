@@ -35,7 +35,8 @@ struct AcquisitionSetup {
     // channel its logical channel or kNoLogicalChannel.
     std::vector<LogicalChannelEntry> channelTable;
     LChannelMap lChannelOfChannel = NoLogicalChannels();
-    // Per physical channel: parameter type (0 DC, 1 AC, 2 AC+DC) and range index (0..5).
+    // Per physical channel: parameter type (0 DC, 1 AC, 2 AC+DC), and range index (0..5) for the
+    // display of its values.
     std::array<int, kAdcChannelCount> parType{};
     std::array<int, kAdcChannelCount> rangeIndex{};
 

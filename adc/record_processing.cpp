@@ -1,26 +1,19 @@
 #include "record_processing.h"
 
+#include "channel_split.h"
+
 namespace z210 {
-
-namespace {
-
-void Deinterleave(const double* record, uint32_t lChannel, uint32_t lChannelCount, uint32_t n, double* samples) {
-    const double* from = record + lChannel;
-    for (uint32_t s = 0; s < n; ++s, from += lChannelCount) samples[s] = *from;
-}
-
-}  // namespace
 
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
                              const ChannelSelection& selected, const StopFlags& stop, RecordValues& values) {
     values.fill(ChannelValues{});
     const uint32_t n = shape.samplesPerChannel;
     const uint32_t l = shape.lChannelCount;
-    double* samples = buffers.adcDataPerChannel.get();
+    ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get());
     for (size_t i = 0; i < kAdcChannelCount; ++i) {
         const int lChannel = setup.lChannelOfChannel[i];
         if (selected[i].load() && lChannel >= 0 && static_cast<uint32_t>(lChannel) < l) {
-            Deinterleave(buffers.adcData.get(), static_cast<uint32_t>(lChannel), l, n, samples);
+            double* samples = split.Samples(static_cast<uint32_t>(lChannel));
             const MeasureOutcome outcome =
                 setup.method == ComputationMethod::Fft
                     ? MeasureBySpectrum(samples, buffers.window.get(), buffers.fftAdcDataPerChannel.get(),

@@ -22,7 +22,7 @@ struct RecordShape {
 };
 
 // Measures the record in buffers.adcData (N frames of L values) into `values`, which it first
-// sets to 0. Channels are taken in order 0..31, each when it is selected now and has a logical
+// sets to 0; the buffers are the ones MakeRunBuffers made for the set-up's method. Channels are taken in order 0..31, each when it is selected now and has a logical
 // channel, with a stop check after each. Stopped when a stop condition ended the loop; NoSignal
 // when a channel's AC band had no power (the loop ends there).
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,

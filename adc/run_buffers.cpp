@@ -4,6 +4,7 @@
 #include <new>
 
 #include "acquisition_texts.h"
+#include "channel_split.h"
 #include "window_table.h"
 
 namespace z210 {
@@ -28,9 +29,10 @@ std::unique_ptr<TSpectrumAnalyzer> CreateAnalyzer(uint32_t n, const std::atomic<
 
 StepResult MakeRunBuffers(const RecordSize& size, const std::atomic<bool>& terminated, RunBuffers& buffers) {
     const uint32_t n = size.samplesPerChannel;
+    if (n == 0) return StepResult::Failure(kNoSampleText);
     if (!Allocate(buffers.rcvBuf, size.recordWords)) return StepResult::Failure(CannotAllocateText("rcv_buf"));
     if (!Allocate(buffers.adcData, size.recordWords)) return StepResult::Failure(CannotAllocateText("AdcData"));
-    if (!Allocate(buffers.adcDataPerChannel, n))
+    if (!Allocate(buffers.adcDataPerChannel, ChannelSplitSize(n, size.recordWords / n)))
         return StepResult::Failure(CannotAllocateText("AdcDataPerChannel"));
     if (!Allocate(buffers.window, n)) return StepResult::Failure(CannotAllocateText("Window"));
     std::fill_n(buffers.window.get(), n, 0.0);

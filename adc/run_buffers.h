@@ -15,7 +15,7 @@ namespace z210 {
 struct RunBuffers {
     std::unique_ptr<uint32_t[]> rcvBuf;              // the record's words as received
     std::unique_ptr<double[]> adcData;               // the record in volts, frame after frame
-    std::unique_ptr<double[]> adcDataPerChannel;     // the N samples of the channel being measured
+    std::unique_ptr<double[]> adcDataPerChannel;     // the N samples of up to 8 channels being measured
     std::unique_ptr<double[]> window;                // the N window values
     std::unique_ptr<double[]> fftAdcDataPerChannel;  // spectrum method: transform, then magnitudes
     std::unique_ptr<TSpectrumAnalyzer> analyzer;     // spectrum method
@@ -23,9 +23,9 @@ struct RunBuffers {
     double windowPower = 0.0;                        // spectrum method: the window's mean square
 };
 
-// Allocates the buffers for records of `size` (N > 0) and makes the measurement window, for the
-// spectrum method through the run's analyser, whose window and transform watch `terminated`.
-// Fails with the text of the buffer or analyser that cannot be made. A stop request while the
+// Allocates the buffers for records of `size` and makes the measurement window, for the spectrum
+// method through the run's analyser, whose window and transform watch `terminated`. Fails with
+// the text of the buffer or analyser that cannot be made (kNoSampleText when N is 0). A stop request while the
 // window is made leaves it unfinished; the caller's stop check follows.
 StepResult MakeRunBuffers(const RecordSize& size, const std::atomic<bool>& terminated, RunBuffers& buffers);
 

@@ -110,7 +110,9 @@ TEST_F(AcquisitionValues, CommonGroundInputsReadTheirLevelsAndSinesByBothMethods
     RunAndCheck(kCommonGround, "common ground");
 }
 
-TEST_F(AcquisitionValues, DifferentialPairsReadTheDifferenceOfTheirInputs) { RunAndCheck(kDifferential, "differential"); }
+TEST_F(AcquisitionValues, DifferentialPairsReadTheDifferenceOfTheirInputs) {
+    RunAndCheck(kDifferential, "differential");
+}
 
 TEST_F(AcquisitionValues, TheRecordIsSizedByTheMethodAndTheRatesReadBack) {
     const RecordingView sum = Run(SetupOf(kCommonGround, ComputationMethod::Sum, AmplitudeType::Rms));
