@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition_run.h"
@@ -23,10 +24,7 @@ public:
     RecordingView(z210::AcquisitionSetup setup, std::atomic<bool>& terminated, size_t stopAfterRecords)
         : setup_(std::move(setup)), terminated_(terminated), stopAfter_(stopAfterRecords) {}
 
-    z210::AcquisitionSetup RunStarted() override {
-        ++runsStarted;
-        return setup_;
-    }
+    z210::AcquisitionSetup RunStarted() override { return setup_; }
     void AdcConfigured(const z210::AdcRunShape& shape) override { adcShapes.push_back(shape); }
     void DacRateSet(double dacFreq) override { dacRates.push_back(dacFreq); }
     void ShowRecord(const z210::RecordValues& values) override {
@@ -37,7 +35,6 @@ public:
     void ReportError(const std::string& text) override { errors.push_back(text); }
 
     std::function<void(size_t shown)> onRecord;  // after each record shown
-    int runsStarted = 0;
     std::vector<z210::AdcRunShape> adcShapes;
     std::vector<double> dacRates;
     std::vector<z210::RecordValues> records;
@@ -60,7 +57,7 @@ struct Channel {
 inline constexpr double kAdcFreq = 1000000.0;
 inline constexpr double kFrameFreq = 10000.0;
 
-// Logical channels in the order given; every channel of the list is selected.
+// Logical channels in the order given, all on the ADC stream; Run selects them.
 inline z210::AcquisitionSetup MakeSetup(const std::vector<Channel>& channels, z210::ComputationMethod method,
                                         double acquisitionTime) {
     z210::AcquisitionSetup setup;

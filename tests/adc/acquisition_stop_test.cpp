@@ -28,14 +28,17 @@ class AcquisitionWaits : public AcquisitionBench {
 protected:
     void SetUp() override { Install(z210sim::DefaultBoard(1)); }
 
-    // Runs on this thread while `watch` runs on another; the run must end on its own or by the
-    // watcher's stop request.
+    // Runs on this thread while `watch` runs on another; the stop request follows the watch at
+    // the latest, so a failed check cannot leave the run waiting.
     RecordingView RunWatched(z210::AcquisitionSetup setup, const std::function<void()>& watch) {
         terminated_ = false;
         adcStreamsReady_ = false;
         dacPreloaded_ = false;
         RecordingView view(std::move(setup), terminated_, 1000);
-        std::thread watcher(watch);
+        std::thread watcher([&] {
+            watch();
+            terminated_ = true;
+        });
         RunWith(view);
         watcher.join();
         return view;
@@ -57,7 +60,6 @@ TEST_F(AcquisitionWaits, TheStreamsStartOnlyAfterTheDacPreloadAndTheRunIdlesWith
         dacPreloaded_ = true;
         EXPECT_TRUE(CalledAtLeast("Z210_StreamsStart", 1));
         EXPECT_EQ(Z210_GetEnabledStreams(h_, &maskWhileRunning), 0);
-        terminated_ = true;
     });
     EXPECT_EQ(startsBeforePreload, 0u);
     EXPECT_EQ(maskWhileRunning, Z210_STREAM_DAC1);
@@ -69,10 +71,8 @@ TEST_F(AcquisitionWaits, TheStreamsStartOnlyAfterTheDacPreloadAndTheRunIdlesWith
 }
 
 TEST_F(AcquisitionWaits, AStopEndsTheWaitForAPreloadThatNeverComes) {
-    const RecordingView view = RunWatched(DacOnly(Z210_STREAM_DAC1 | Z210_STREAM_DAC2), [&] {
-        ASSERT_TRUE(Eventually([&] { return adcStreamsReady_.load(); }));
-        terminated_ = true;
-    });
+    const RecordingView view = RunWatched(DacOnly(Z210_STREAM_DAC1 | Z210_STREAM_DAC2),
+                                          [&] { EXPECT_TRUE(Eventually([&] { return adcStreamsReady_.load(); })); });
     EXPECT_TRUE(view.errors.empty());
     ExpectStreamsDisabledAndStopped("stopped while waiting");
 }
@@ -82,7 +82,6 @@ TEST_F(AcquisitionWaits, WithNeitherAdcNorDacTheStreamsAreStillEnabledAndStarted
     const RecordingView view = RunWatched(DacOnly(0), [&] {
         EXPECT_TRUE(CalledAtLeast("Z210_StreamsStart", 1));
         EXPECT_EQ(Z210_GetEnabledStreams(h_, &maskWhileRunning), 0);
-        terminated_ = true;
     });
     EXPECT_EQ(z210sim::CallCount("Z210_StreamsEnable"), 1u);
     EXPECT_EQ(maskWhileRunning, 0u);
