@@ -37,7 +37,8 @@ public:
     virtual void AdcConfigured(const AdcRunShape& shape) = 0;
     // The DAC output rate was set, or setting it failed: the rate as it now stands.
     virtual void DacRateSet(double dacFreq) = 0;
-    // A record was measured: show its values (and blink the LED); the next record waits for it.
+    // A record was measured: show its values and blink the LED (the pause of the blink is the
+    // view's). The ADC stream is off meanwhile; it is switched on again after this returns.
     virtual void ShowRecord(const RecordValues& values) = 0;
     // The run's first failure; the run ends after it. Later failures of the run are not reported.
     virtual void ReportError(const std::string& text) = 0;
