@@ -69,12 +69,12 @@ BandPower SpectrumBand(const double* magnitudes, int peak, uint32_t halfWidth, u
 
 }  // namespace
 
-double ConvertAmplitude(double rms, std::string_view amplitudeType) {
-    return amplitudeType == "rms" ? rms : rms * std::sqrt(2.0);
+double ConvertAmplitude(double rms, AmplitudeType amplitudeType) {
+    return amplitudeType == AmplitudeType::Rms ? rms : rms * std::sqrt(2.0);
 }
 
 MeasureOutcome MeasureBySums(const double* x, const double* w, uint32_t n, int parameterType, double windowSum,
-                             std::string_view amplitudeType, const StopFlags& stop, ChannelValues& values) {
+                             AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values) {
     if (parameterType != kParameterDc && parameterType != kParameterAc && parameterType != kParameterAcDc)
         return MeasureOutcome::Done;
     if (n == 0 || !(windowSum > 0)) return MeasureOutcome::Done;
@@ -90,7 +90,7 @@ MeasureOutcome MeasureBySums(const double* x, const double* w, uint32_t n, int p
 
 MeasureOutcome MeasureBySpectrum(double* x, const double* w, double* spectrum, TSpectrumAnalyzer& analyzer,
                                  int parameterType, double windowPower, double frameFreq,
-                                 std::string_view amplitudeType, const StopFlags& stop, ChannelValues& values) {
+                                 AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values) {
     if (parameterType != kParameterDc && parameterType != kParameterAc && parameterType != kParameterAcDc)
         return MeasureOutcome::Done;
     const uint32_t n = analyzer.Length();

@@ -3,8 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-
+#include "measurement_kinds.h"
 #include "spectrum_analyzer.h"
 #include "stop_flags.h"
 
@@ -27,19 +26,19 @@ enum class MeasureOutcome {
     NoSignal,  // spectrum method: no power in the AC band (to be reported as kNoSignalText)
 };
 
-// An RMS value as the amplitude type asks for it: "rms" keeps it, anything else ("amp"
-// included) gives the amplitude, sqrt(2) times as much.
-double ConvertAmplitude(double rms, std::string_view amplitudeType);
+// An RMS value as the amplitude type asks for it: the RMS value itself, or the amplitude, sqrt(2)
+// times as much.
+double ConvertAmplitude(double rms, AmplitudeType amplitudeType);
 
 // Sum method over n samples x with window w whose sum is windowSum. Without samples or with a
 // window sum that is not positive the values stay 0.
 MeasureOutcome MeasureBySums(const double* x, const double* w, uint32_t n, int parameterType, double windowSum,
-                             std::string_view amplitudeType, const StopFlags& stop, ChannelValues& values);
+                             AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
 
 // Spectrum method: windows x in place, transforms it into spectrum (N values) with the analyser
 // (whose window the run has made), and measures from the magnitudes.
 MeasureOutcome MeasureBySpectrum(double* x, const double* w, double* spectrum, TSpectrumAnalyzer& analyzer,
                                  int parameterType, double windowPower, double frameFreq,
-                                 std::string_view amplitudeType, const StopFlags& stop, ChannelValues& values);
+                                 AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
 
 }  // namespace z210

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+
+#include "measurement_kinds.h"
 
 namespace z210 {
 
@@ -12,14 +12,15 @@ namespace z210 {
 inline constexpr uint32_t kRecordWordCap = 4194304;
 
 struct RecordSize {
-    std::string method;          // "sum" or "fft"; any other text was taken as "sum"
+    ComputationMethod method;    // the method the record was sized for
     uint32_t samplesPerChannel;  // N
     uint32_t recordWords;        // N x channel count
 };
 
-// "fft": the first power of two of samples lasting at least acquisitionTime, unless the word cap
-// stops the doubling first. "sum" (and any other method): acquisitionTime x frameFreq frames,
-// truncated. No channels, or a time or rate that is not a positive number, give N = 0.
-RecordSize SizeRecord(std::string_view method, double acquisitionTime, double frameFreq, uint32_t channelCount);
+// Spectrum method: the first power of two of samples lasting at least acquisitionTime, unless the
+// word cap stops the doubling first (at least one sample). Sum method: acquisitionTime x
+// frameFreq frames, truncated; a time or rate that is not a positive number gives N = 0. No
+// channels give N = 0 with either method.
+RecordSize SizeRecord(ComputationMethod method, double acquisitionTime, double frameFreq, uint32_t channelCount);
 
 }  // namespace z210

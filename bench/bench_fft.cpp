@@ -76,7 +76,7 @@ struct SpectrumRun {
         x = samples;  // the record's samples are copied per channel from the record
         z210::ChannelValues values;
         z210::MeasureBySpectrum(x.data(), window.data(), spectrum.data(), analyzer, z210::kParameterAc, power, 62500.0,
-                                "rms", {}, values);
+                                z210::AmplitudeType::Rms, {}, values);
         benchmark::DoNotOptimize(values);
     }
     z210::TSpectrumAnalyzer analyzer;
@@ -114,7 +114,8 @@ void BM_SumMethod(benchmark::State& state) {
     const double sum = z210::WindowSum(record, kSumSamples);
     for (auto _ : state) {
         z210::ChannelValues values;
-        z210::MeasureBySums(x.data(), w.data(), kSumSamples, z210::kParameterAcDc, sum, "rms", {}, values);
+        z210::MeasureBySums(x.data(), w.data(), kSumSamples, z210::kParameterAcDc, sum, z210::AmplitudeType::Rms, {},
+                            values);
         benchmark::DoNotOptimize(values);
     }
     state.SetBytesProcessed(state.iterations() * 2 * int64_t{kSumSamples} * 8);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "measurement.h"
+#include "measurement_kinds.h"
 #include "record_sizing.h"
 
 namespace {
@@ -32,12 +33,12 @@ struct RunSetUp {
                             z210::ChannelValues& values, const z210::StopFlags& stop = {}) {
         std::vector<double> spectrum(x.size());
         return z210::MeasureBySpectrum(x.data(), window.data(), spectrum.data(), analyzer, type, power, kFrameFreq,
-                                       amplitude, stop, values);
+                                       z210::AmplitudeTypeFromText(amplitude), stop, values);
     }
     MeasureOutcome Sums(const std::vector<double>& x, int type, const std::string& amplitude,
                         z210::ChannelValues& values) {
-        return z210::MeasureBySums(x.data(), window.data(), static_cast<uint32_t>(x.size()), type, sum, amplitude, {},
-                                   values);
+        return z210::MeasureBySums(x.data(), window.data(), static_cast<uint32_t>(x.size()), type, sum,
+                                   z210::AmplitudeTypeFromText(amplitude), {}, values);
     }
 
     z210::TSpectrumAnalyzer analyzer;
@@ -118,7 +119,7 @@ TEST(Measurement, ShortRecordsAndEmptyWindowsGiveNoValueButNoNumberThatIsNot) {
     EXPECT_TRUE(std::isfinite(values.dc));
 
     z210::ChannelValues sums;
-    EXPECT_EQ(z210::MeasureBySums(nullptr, nullptr, 0, z210::kParameterAcDc, 0.0, "rms", {}, sums),
+    EXPECT_EQ(z210::MeasureBySums(nullptr, nullptr, 0, z210::kParameterAcDc, 0.0, z210::AmplitudeType::Rms, {}, sums),
               MeasureOutcome::Done);
     EXPECT_EQ(sums.dc, 0.0);
     EXPECT_EQ(sums.ac, 0.0);
@@ -134,8 +135,8 @@ TEST(Measurement, StopsBetweenSteps) {
     EXPECT_EQ(values.ac, 0.0);
     EXPECT_EQ(values.dc, 0.0);
     const std::vector<double> x(1024, 0.5);
-    EXPECT_EQ(z210::MeasureBySums(x.data(), run.window.data(), 1024, z210::kParameterAcDc, run.sum, "rms",
-                                  {&terminated, &aborted}, values),
+    EXPECT_EQ(z210::MeasureBySums(x.data(), run.window.data(), 1024, z210::kParameterAcDc, run.sum,
+                                  z210::AmplitudeType::Rms, {&terminated, &aborted}, values),
               MeasureOutcome::Stopped);
     EXPECT_NEAR(values.dc, 0.5, 1e-12);  // DC comes first, the AC after the stop check
     EXPECT_EQ(values.ac, 0.0);
@@ -162,8 +163,9 @@ TEST(RecordSizing, FollowsTheMethodTheTimeAndTheWordCap) {
         {"sum", 1, 100000, 0, "sum", 0, 0},
     };
     for (const SizeCase& c : cases) {
-        const z210::RecordSize size = z210::SizeRecord(c.method, c.time, c.frameFreq, c.channels);
-        EXPECT_EQ(size.method, c.usedMethod) << c.method << " " << c.time;
+        const z210::RecordSize size =
+            z210::SizeRecord(z210::ComputationMethodFromText(c.method), c.time, c.frameFreq, c.channels);
+        EXPECT_EQ(size.method, z210::ComputationMethodFromText(c.usedMethod)) << c.method << " " << c.time;
         EXPECT_EQ(size.samplesPerChannel, c.n) << c.method << " " << c.time;
         EXPECT_EQ(size.recordWords, c.words) << c.method << " " << c.time;
     }
