@@ -81,6 +81,13 @@ private:
     struct LEntry {
         uint32_t physical = 0, mode = 0, range = 0, averaging = 1;
     };
+    // How one logical channel of the running stream turns its input into a word.
+    struct Conversion {
+        ChannelSignal signal;
+        double range;         // volts; the input is clipped here
+        double codesPerVolt;  // with the device's own scale error
+        double offset;        // codes: the device's own offset error
+    };
     struct AdcSetup {
         std::vector<LEntry> table{LEntry{}};
         uint32_t divider = 2;
@@ -99,7 +106,9 @@ private:
     void PlayDac(int64_t t0, int64_t t1);
     void ProduceAdc(int64_t t0, int64_t t1);
     double DacAt(int64_t tick, int channel) const;
-    double InputVolts(uint32_t physical, uint32_t mode, int64_t tick, uint32_t averaging);
+    double DacMean(int64_t tick, uint32_t averaging, int channel) const;
+    void PlanConversions();
+    uint32_t Convert(size_t position, int64_t tick);
     bool AdcProducing() const;
     uint32_t DacWordsPerSample() const;
     int64_t TicksForAdcWords(uint32_t words) const;
@@ -136,6 +145,7 @@ private:
     int64_t ticks_ = 0;           // reference ticks played since the start
     uint32_t runDacDivider_ = 2;
     int64_t adcResumeConversion_ = 0;  // the ADC stream delivers from this conversion on
+    std::vector<Conversion> conversions_;  // one per logical channel, set at the start
     WordRing adcRing_;
     bool overflow_ = false;
     WordRing dacRing_;
