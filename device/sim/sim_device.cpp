@@ -594,9 +594,10 @@ void SimDevice::PlanConversions() {
 uint32_t SimDevice::Convert(size_t position, int64_t tick) {
     Conversion& c = conversions_[position];
     const uint32_t averaging = c.signal.Averaging();
-    std::array<double, 2> dac{};
-    if (c.signal.UsesDac()) dac = {DacMean(tick, averaging, 0), DacMean(tick, averaging, 1)};
-    const double volts = std::clamp(c.signal.Volts(tick, dac), -c.range, c.range);
+    const bool dac = c.signal.UsesDac();
+    const double volts = std::clamp(
+        c.signal.Volts(tick, dac ? DacMean(tick, averaging, 0) : 0.0, dac ? DacMean(tick, averaging, 1) : 0.0),
+        -c.range, c.range);
     const double raw = std::clamp(volts * c.codesPerVolt - c.offset, double(-kAdcCodeMax), double(kAdcCodeMax));
     // Rounded half away from zero, without a library call.
     auto code = static_cast<int32_t>(raw);

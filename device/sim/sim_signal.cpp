@@ -54,27 +54,11 @@ void ChannelSignal::Fold(const InputSignal& input, double sign, double& noiseVar
     }
 }
 
-double ChannelSignal::Volts(int64_t tick, const std::array<double, 2>& dacMean) {
-    double v = constant_;
-    for (Sine& sine : sines_) {
-        if (tick == sine.nextTick && sine.stepsLeft > 0) {
-            const double re = sine.re * sine.stepRe - sine.im * sine.stepIm;
-            sine.im = sine.re * sine.stepIm + sine.im * sine.stepRe;
-            sine.re = re;
-            --sine.stepsLeft;
-        } else {
-            const double angle =
-                kTwoPi * std::fmod(sine.cyclesPerTick * static_cast<double>(tick), 1.0) + sine.phase;
-            sine.re = std::cos(angle);
-            sine.im = std::sin(angle);
-            sine.stepsLeft = kStepsBetweenAnchors;
-        }
-        sine.nextTick = tick + revisitTicks_;
-        v += sine.amplitude * sine.im;
-    }
-    if (usesDac_) v += dacWeight_[0] * dacMean[0] + dacWeight_[1] * dacMean[1];
-    if (noiseSigma_ > 0) v += noise_->Gaussian() * noiseSigma_;
-    return v;
+void ChannelSignal::Anchor(Sine& sine, int64_t tick) {
+    const double angle = kTwoPi * std::fmod(sine.cyclesPerTick * static_cast<double>(tick), 1.0) + sine.phase;
+    sine.re = std::cos(angle);
+    sine.im = std::sin(angle);
+    sine.stepsLeft = kStepsBetweenAnchors;
 }
 
 }  // namespace z210sim

@@ -28,9 +28,26 @@ public:
 
     uint32_t Averaging() const { return averaging_; }
     bool UsesDac() const { return usesDac_; }
-    // The averaged volts at a conversion tick, dacMean being the DAC outputs averaged over the
-    // same ticks. Draws the noise, so each conversion is asked once.
-    double Volts(int64_t tick, const std::array<double, 2>& dacMean);
+    // The averaged volts at a conversion tick, dac1 and dac2 being the DAC outputs averaged over
+    // the same ticks. Draws the noise, so each conversion is asked once.
+    double Volts(int64_t tick, double dac1, double dac2) {
+        double v = constant_;
+        for (Sine& sine : sines_) {
+            if (tick == sine.nextTick && sine.stepsLeft > 0) {
+                const double re = sine.re * sine.stepRe - sine.im * sine.stepIm;
+                sine.im = sine.re * sine.stepIm + sine.im * sine.stepRe;
+                sine.re = re;
+                --sine.stepsLeft;
+            } else {
+                Anchor(sine, tick);
+            }
+            sine.nextTick = tick + revisitTicks_;
+            v += sine.amplitude * sine.im;
+        }
+        if (usesDac_) v += dacWeight_[0] * dac1 + dacWeight_[1] * dac2;
+        if (noiseSigma_ > 0) v += noise_->Gaussian() * noiseSigma_;
+        return v;
+    }
 
 private:
     struct Sine {
@@ -43,6 +60,7 @@ private:
         uint32_t stepsLeft = 0;    // steps until the phasor is set exactly again
     };
     void Fold(const InputSignal& input, double sign, double& noiseVariance);
+    static void Anchor(Sine& sine, int64_t tick);  // sets the phasor from sin and cos
 
     uint32_t averaging_;
     int64_t revisitTicks_;
