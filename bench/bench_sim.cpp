@@ -1,6 +1,6 @@
 // The simulated devices' cost: 32 logical channels at 2 MHz aggregate.
 //   BM_SimPaced: real-time paced for 3 s; cpu_per_stream_s is the CPU time spent per second of
-//                stream (fraction of one core; the goal is below 0.10).
+//                stream (fraction of one core; the goal is below 0.05).
 //   BM_SimUnpaced: as fast as the consumer reads; words_per_s is the throughput.
 #include <benchmark/benchmark.h>
 

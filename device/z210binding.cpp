@@ -64,6 +64,10 @@ Binding LoadLibrary(const std::string& path) {
         return binding;
     }
     binding.table = loaded;
+    // The simulator built as a library says whether its bench configuration was read.
+    const auto configurationError = reinterpret_cast<z210sim::ConfigurationErrorFunction>(
+        dlsym(library, z210sim::kConfigurationErrorSymbol));
+    if (const char* error = configurationError ? configurationError() : nullptr) binding.error = error;
     return binding;
 }
 

@@ -11,7 +11,7 @@ inline constexpr const char* kApiLibraryVariable = "Z210_API_LIBRARY";
 // Binds the operations once per process: to the library named by Z210_API_LIBRARY when it is
 // set and not empty, otherwise to the simulated devices. Returns an empty text on success, else
 // the reason to show the user (the library cannot be loaded, a symbol is missing, or the
-// simulated bench's configuration is wrong). Later calls return the first result. Operations
+// simulated bench's configuration is wrong, whether the simulator is built in or loaded). Later calls return the first result. Operations
 // called after a failed binding return Z210_ERR_NO_LIBRARY (Z210_Create returns 0).
 std::string BindApi();
 

@@ -12,6 +12,16 @@ namespace z210sim {
 
 namespace {
 
+// Bounds of the bench: more devices than the tools list (they refuse a 17th), buffers up to what
+// a real device could hold, a speed whose clock arithmetic stays far from overflowing, and
+// signal levels that stay finite when summed.
+constexpr int kMostDevicesOfAKind = 64;
+constexpr uint32_t kFewestBufferWords = 1024;
+constexpr uint32_t kMostBufferWords = 1u << 28;
+constexpr double kSlowestSpeed = 1e-3;
+constexpr double kFastestSpeed = 1e3;
+constexpr double kLargestVolts = 1e3;
+
 std::string Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -76,6 +86,33 @@ public:
         return ToInteger(value, out) || Fail(line, "expected a whole number, found '" + value + "'");
     }
 
+    template <class Integer>
+    bool Bounded(int line, const std::string& key, const std::string& value, Integer lowest, Integer highest,
+                 Integer* out) {
+        Integer number{};
+        if (!Integral(line, value, &number)) return false;
+        if (number < lowest || number > highest)
+            return Fail(line, key + " must be from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                                  ", found " + value);
+        *out = number;
+        return true;
+    }
+
+    bool Speed(int line, const std::string& value, double* out) {
+        double speed = 0;
+        if (!Number(line, value, &speed)) return false;
+        if (speed != 0 && !(speed >= kSlowestSpeed && speed <= kFastestSpeed))
+            return Fail(line, "speed must be 0 (unpaced) or from 0.001 to 1000, found " + value);
+        *out = speed;
+        return true;
+    }
+
+    // A level, amplitude or sigma in volts.
+    bool Volts(int line, const std::string& text, double* out) {
+        if (!Number(line, text, out)) return false;
+        return std::abs(*out) <= kLargestVolts || Fail(line, "volts must be from -1000 to 1000, found " + text);
+    }
+
     bool Pair(int line, const std::string& value, Z210_COEF* out) {
         const auto words = Words(value);
         if (words.size() != 2 || !ToNumber(words[0], &out->Offset) || !ToNumber(words[1], &out->Scale))
@@ -114,15 +151,15 @@ public:
             } else if (term.size() == 1 && term[0] == "none") {
                 continue;
             } else if (term.size() == 1 && ToNumber(term[0], &number)) {
-                t.value = number;
+                if (!Volts(line, term[0], &t.value)) return false;
             } else if (term[0] == "sine" && (term.size() == 3 || term.size() == 4)) {
                 t.kind = SignalTerm::Kind::Sine;
-                if (!Number(line, term[1], &t.value) || !Number(line, term[2], &t.frequencyHz) ||
+                if (!Volts(line, term[1], &t.value) || !Number(line, term[2], &t.frequencyHz) ||
                     (term.size() == 4 && !Number(line, term[3], &t.phaseDeg)))
                     return false;
             } else if (term[0] == "noise" && term.size() == 2) {
                 t.kind = SignalTerm::Kind::Noise;
-                if (!Number(line, term[1], &t.value)) return false;
+                if (!Volts(line, term[1], &t.value)) return false;
             } else {
                 return Fail(line, "unknown signal term in '" + value + "'");
             }
@@ -137,17 +174,13 @@ public:
             const int line = s.keyLines[i];
             bool ok = true;
             if (key == "speed") {
-                ok = Number(line, value, &bench.speed) && (bench.speed >= 0 || Fail(line, "speed must not be negative"));
-            } else if (key == "boards") {
-                ok = Integral(line, value, boards) && (*boards >= 0 || Fail(line, "boards must not be negative"));
-            } else if (key == "modules") {
-                ok = Integral(line, value, modules) && (*modules >= 0 || Fail(line, "modules must not be negative"));
+                ok = Speed(line, value, &bench.speed);
+            } else if (key == "boards" || key == "modules") {
+                ok = Bounded(line, key, value, 0, kMostDevicesOfAKind, key == "boards" ? boards : modules);
             } else if (key == "adc_buffer_words") {
-                ok = Integral(line, value, &bench.adcBufferWords) &&
-                     (bench.adcBufferWords > 0 || Fail(line, "adc_buffer_words must be positive"));
+                ok = Bounded(line, key, value, kFewestBufferWords, kMostBufferWords, &bench.adcBufferWords);
             } else if (key == "dac_fifo_words") {
-                ok = Integral(line, value, &bench.dacFifoWords) &&
-                     (bench.dacFifoWords > 0 || Fail(line, "dac_fifo_words must be positive"));
+                ok = Bounded(line, key, value, kFewestBufferWords, kMostBufferWords, &bench.dacFifoWords);
             } else {
                 ok = Fail(line, "unknown key '" + key + "' in [bench]");
             }

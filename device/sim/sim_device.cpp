@@ -33,7 +33,7 @@ uint32_t NearestDivider(double hz, uint32_t lowest) {
 SimDevice::SimDevice(DeviceModel model, StreamLimits limits, std::shared_ptr<const Clock> clock)
     : model_(std::move(model)), limits_(limits), clock_(std::move(clock)) {
     for (int k = 0; k < kInputCount; ++k)
-        inputs_[k] = InputSignal(model_.inputs[k], model_.noiseSeed * 1000003u + static_cast<uint64_t>(k));
+        inputs_[k] = InputSignal{model_.inputs[k], NoiseSource(model_.noiseSeed * 1000003u + static_cast<uint64_t>(k))};
     ResetSession();
 }
 
@@ -55,6 +55,7 @@ void SimDevice::ResetSession() {
     overflow_ = false;
     adcRing_.Release();
     dacRing_.Release();
+    conversions_.clear();
     dacOut_ = {};
     for (auto& track : dacTrack_) track.clear();
     counters_ = {};
@@ -325,6 +326,7 @@ int32_t SimDevice::StreamsStart(uint64_t s) {
         adcRing_.Clear();
         overflow_ = false;
         adcResumeConversion_ = 0;
+        PlanConversions();
         expectedLch_ = 0;
         for (auto& track : dacTrack_) track.clear();
         dacTrackFirst_ = 0;
@@ -567,44 +569,76 @@ double SimDevice::DacAt(int64_t tick, int channel) const {
     return track[static_cast<size_t>(index)];
 }
 
-double SimDevice::InputVolts(uint32_t physical, uint32_t mode, int64_t tick, uint32_t averaging) {
-    InputSignal& plus = inputs_[physical];
-    InputSignal* minus = mode == 1 ? &inputs_[physical + 16] : nullptr;  // differential pair k, k+16
-    const bool dac = plus.UsesDac() || (minus && minus->UsesDac());
+double SimDevice::DacMean(int64_t tick, uint32_t averaging, int channel) const {
+    if (averaging == 1) return DacAt(tick, channel);
+    // The output holds each sample for a DAC period: sum whole stretches of equal value.
     double sum = 0;
-    for (uint32_t a = 0; a < averaging; ++a) {
-        const int64_t at = tick - a;
-        const std::array<double, 2> dacNow =
-            dac ? std::array<double, 2>{DacAt(at, 0), DacAt(at, 1)} : std::array<double, 2>{};
-        const double t = static_cast<double>(at) / kRefHz;
-        sum += plus.Value(t, dacNow) - (minus ? minus->Value(t, dacNow) : 0.0);
+    for (int64_t t = tick - averaging + 1; t <= tick;) {
+        const int64_t next = std::min(tick + 1, (FloorDiv(t, runDacDivider_) + 1) * runDacDivider_);
+        sum += DacAt(t, channel) * static_cast<double>(next - t);
+        t = next;
     }
-    return sum / averaging + plus.Noise(averaging) - (minus ? minus->Noise(averaging) : 0.0);
+    return sum / averaging;
 }
 
+void SimDevice::PlanConversions() {
+    conversions_.clear();
+    const int64_t revisit = static_cast<int64_t>(applied_.table.size() + applied_.delay) * applied_.divider;
+    for (const LogicalEntry& entry : applied_.table) {
+        // Averaging uses the conversions of one divider period, so it can never exceed the divider.
+        const auto averaging = std::min(entry.averaging, applied_.divider);
+        InputSignal* minus = entry.mode == 1 ? &inputs_[entry.physical + 16] : nullptr;  // pair k, k+16
+        const double range = kRangeVolts[entry.range];
+        const Z210_COEF& truth = model_.adcCoef[entry.range];
+        conversions_.push_back(Conversion{ChannelSignal(inputs_[entry.physical], minus, averaging, revisit), range,
+                                          z210::kAdcCodesPerRange / (range * truth.Scale), truth.Offset});
+    }
+}
+
+// The input at a conversion tick, clipped to the range and coded with the device's own error.
+uint32_t SimDevice::Convert(size_t position, int64_t tick) {
+    Conversion& c = conversions_[position];
+    const uint32_t averaging = c.signal.Averaging();
+    const bool dac = c.signal.UsesDac();
+    const double volts = std::clamp(
+        c.signal.Volts(tick, dac ? DacMean(tick, averaging, 0) : 0.0, dac ? DacMean(tick, averaging, 1) : 0.0),
+        -c.range, c.range);
+    const double raw = std::clamp(volts * c.codesPerVolt - c.offset, double(-kAdcCodeMax), double(kAdcCodeMax));
+    // Rounded half away from zero, without a library call.
+    auto code = static_cast<int32_t>(raw);
+    const double rest = raw - code;
+    if (rest >= 0.5) ++code;
+    if (rest <= -0.5) --code;
+    return static_cast<uint32_t>(position) << 24 | (static_cast<uint32_t>(code) & 0xFFFFFFu);
+}
+
+// Converts in blocks straight into the input buffer; a full buffer stops the stream with an overflow.
 void SimDevice::ProduceAdc(int64_t t0, int64_t t1) {
     if (!AdcProducing()) return;
     const int64_t divider = applied_.divider;
-    const auto channels = static_cast<int64_t>(applied_.table.size());
+    const auto channels = static_cast<int64_t>(conversions_.size());
     const int64_t frame = channels + applied_.delay;
     const int64_t end = CeilDiv(t1, divider);
-    for (int64_t j = std::max(CeilDiv(t0, divider), adcResumeConversion_); j < end; ++j) {
-        const int64_t position = j % frame;
-        if (position >= channels) continue;  // inter-frame delay
-        const LogicalEntry& entry = applied_.table[static_cast<size_t>(position)];
-        // Averaging uses the conversions of one divider period, so it can never exceed the divider.
-        const auto averaging = static_cast<uint32_t>(std::min<int64_t>(entry.averaging, divider));
-        const double range = kRangeVolts[entry.range];
-        const double volts = std::clamp(InputVolts(entry.physical, entry.mode, j * divider, averaging), -range, range);
-        const Z210_COEF& truth = model_.adcCoef[entry.range];
-        const double raw = volts / range * z210::kAdcCodesPerRange / truth.Scale - truth.Offset;
-        const auto code = static_cast<int32_t>(std::clamp(std::round(raw), double(-kAdcCodeMax), double(kAdcCodeMax)));
-        if (!adcRing_.Push(static_cast<uint32_t>(position) << 24 | (static_cast<uint32_t>(code) & 0xFFFFFFu))) {
+    int64_t j = std::max(CeilDiv(t0, divider), adcResumeConversion_);
+    int64_t position = j % frame;
+    std::array<uint32_t, 4096> block;
+    for (;;) {
+        if (position >= channels) {  // the inter-frame delay converts nothing
+            j += frame - position;
+            position = 0;
+        }
+        if (j >= end) return;
+        const size_t room = std::min(adcRing_.Room(), block.size());
+        if (room == 0) {
             overflow_ = true;
             wake_.notify_all();
             return;
         }
-        ++counters_.adcWords;
+        size_t n = 0;
+        for (; n < room && j < end && position < channels; ++n, ++j, ++position)
+            block[n] = Convert(static_cast<size_t>(position), j * divider);
+        adcRing_.Write(block.data(), n);
+        counters_.adcWords += n;
     }
 }
 

@@ -92,6 +92,13 @@ public:
     int32_t GetNextExpectedLchNum(uint64_t s, uint32_t* lchannel);
 
 private:
+    // How one logical channel of the running stream turns its input into a word.
+    struct Conversion {
+        ChannelSignal signal;
+        double range;         // volts; the input is clipped here
+        double codesPerVolt;  // with the device's own scale error
+        double offset;        // codes: the device's own offset error
+    };
     using Lock = std::unique_lock<std::mutex>;
     int32_t Check(uint64_t session) const;  // with the lock held
     template <class Body>
@@ -105,7 +112,9 @@ private:
     void PlayDac(int64_t t0, int64_t t1);
     void ProduceAdc(int64_t t0, int64_t t1);
     double DacAt(int64_t tick, int channel) const;
-    double InputVolts(uint32_t physical, uint32_t mode, int64_t tick, uint32_t averaging);
+    double DacMean(int64_t tick, uint32_t averaging, int channel) const;
+    void PlanConversions();
+    uint32_t Convert(size_t position, int64_t tick);
     bool AdcProducing() const;
     uint32_t DacWordsPerSample() const;
     int64_t TicksForAdcWords(uint32_t words) const;
@@ -142,6 +151,7 @@ private:
     int64_t ticks_ = 0;           // reference ticks played since the start
     uint32_t runDacDivider_ = 2;
     int64_t adcResumeConversion_ = 0;  // the ADC stream delivers from this conversion on
+    std::vector<Conversion> conversions_;  // one per logical channel, set at the start
     WordRing adcRing_;
     bool overflow_ = false;
     WordRing dacRing_;

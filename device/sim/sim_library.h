@@ -16,6 +16,14 @@ namespace z210sim {
 // Environment variable naming the bench configuration file.
 inline constexpr const char* kConfigVariable = "Z210_SIM_CONFIG";
 
+// Built as a library (libz210sim.so), the simulator also exports this function, which is not a
+// device operation: it installs the configured bench and returns the text LoadConfiguredBench
+// gives, kept for the life of the library. The binding looks it up when present, so a bench
+// configuration error reaches the tools as with the built-in simulator; a maker's library has
+// no such function.
+inline constexpr const char* kConfigurationErrorSymbol = "Z210SIM_ConfigurationError";
+using ConfigurationErrorFunction = const char* (*)();
+
 // The operations, served by the simulated bench.
 const Z210ApiTable& ApiTable();
 

@@ -16,11 +16,6 @@ public:
     size_t Size() const { return size_; }
     size_t Room() const { return words_.size() - size_; }
 
-    bool Push(uint32_t word) {
-        if (Room() == 0) return false;
-        words_[(head_ + size_++) % words_.size()] = word;
-        return true;
-    }
     uint32_t Pop() {
         const uint32_t word = words_[head_];
         head_ = (head_ + 1) % words_.size();

@@ -5,59 +5,60 @@
 namespace z210sim {
 
 namespace {
+
 constexpr double kTwoPi = 6.283185307179586;
+// A phasor stepped this often is set from sin and cos again; the rounding of the steps in
+// between stays below 1e-12 of the amplitude.
+constexpr uint32_t kStepsBetweenAnchors = 1024;
+
+}  // namespace
+
+ChannelSignal::ChannelSignal(InputSignal& plus, InputSignal* minus, uint32_t averaging, int64_t revisitTicks)
+    : averaging_(averaging), revisitTicks_(revisitTicks), noise_(&plus.noise) {
+    double noiseVariance = 0;
+    Fold(plus, 1.0, noiseVariance);
+    if (minus) Fold(*minus, -1.0, noiseVariance);
+    // The two inputs' noises are independent: one draw of their joint sigma stands for both.
+    noiseSigma_ = std::sqrt(noiseVariance / averaging_);
 }
 
-uint64_t NoiseSource::NextBits() {
-    // splitmix64: small state, good statistics, cheap.
-    uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-double NoiseSource::Uniform() { return (static_cast<double>(NextBits() >> 11) + 1.0) * 0x1.0p-53; }
-
-double NoiseSource::Gaussian() {
-    if (hasSpare_) {
-        hasSpare_ = false;
-        return spare_;
-    }
-    // Box-Muller: two independent normal values per pair of uniforms.
-    const double radius = std::sqrt(-2.0 * std::log(Uniform()));
-    const double angle = kTwoPi * Uniform();
-    spare_ = radius * std::sin(angle);
-    hasSpare_ = true;
-    return radius * std::cos(angle);
-}
-
-InputSignal::InputSignal(const InputSource& source, uint64_t seed) : source_(source), noise_(seed) {
-    double variance = 0;
-    for (const auto& term : source_.terms) {
-        if (term.kind == SignalTerm::Kind::Noise) variance += term.value * term.value;
-        if (term.kind == SignalTerm::Kind::Dac) usesDac_ = true;
-    }
-    noiseSigma_ = std::sqrt(variance);
-}
-
-double InputSignal::Value(double t, const std::array<double, 2>& dac) const {
-    double v = 0;
-    for (const auto& term : source_.terms) {
+void ChannelSignal::Fold(const InputSignal& input, double sign, double& noiseVariance) {
+    for (const auto& term : input.source.terms) {
         switch (term.kind) {
-            case SignalTerm::Kind::Constant: v += term.value; break;
-            case SignalTerm::Kind::Sine:
-                v += term.value * std::sin(kTwoPi * term.frequencyHz * t + term.phaseDeg * (kTwoPi / 360.0));
+            case SignalTerm::Kind::Constant: constant_ += sign * term.value; break;
+            case SignalTerm::Kind::Dac:
+                dacWeight_[term.dacChannel & 1] += sign;
+                usesDac_ = true;
                 break;
-            case SignalTerm::Kind::Dac: v += dac[term.dacChannel & 1]; break;
-            case SignalTerm::Kind::Noise: break;
+            case SignalTerm::Kind::Noise: noiseVariance += term.value * term.value; break;
+            case SignalTerm::Kind::Sine: {
+                // The mean of the sine over ticks t-n+1..t is the sine at t times the gain
+                // (1/n) * sum over a < n of exp(-i w a).
+                Sine sine;
+                sine.cyclesPerTick = term.frequencyHz / kReferenceHz;
+                const double radiansPerTick = kTwoPi * sine.cyclesPerTick;
+                double gainRe = 0, gainIm = 0;
+                for (uint32_t a = 0; a < averaging_; ++a) {
+                    gainRe += std::cos(radiansPerTick * a);
+                    gainIm -= std::sin(radiansPerTick * a);
+                }
+                sine.amplitude = sign * term.value * std::hypot(gainRe, gainIm) / averaging_;
+                sine.phase = term.phaseDeg * (kTwoPi / 360.0) + std::atan2(gainIm, gainRe);
+                const double step = kTwoPi * std::fmod(sine.cyclesPerTick * static_cast<double>(revisitTicks_), 1.0);
+                sine.stepRe = std::cos(step);
+                sine.stepIm = std::sin(step);
+                sines_.push_back(sine);
+                break;
+            }
         }
     }
-    return v;
 }
 
-double InputSignal::Noise(uint32_t averaged) {
-    if (noiseSigma_ == 0) return 0;
-    return noise_.Gaussian() * noiseSigma_ / std::sqrt(static_cast<double>(averaged));
+void ChannelSignal::Anchor(Sine& sine, int64_t tick) {
+    const double angle = kTwoPi * std::fmod(sine.cyclesPerTick * static_cast<double>(tick), 1.0) + sine.phase;
+    sine.re = std::cos(angle);
+    sine.im = std::sin(angle);
+    sine.stepsLeft = kStepsBetweenAnchors;
 }
 
 }  // namespace z210sim

@@ -1,43 +1,75 @@
-// The signal on one physical input: the sum of its terms, with seeded Gaussian noise.
+// What the inputs carry, and what one logical channel converts from them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "sim_bench.h"
+#include "sim_noise.h"
 
 namespace z210sim {
 
-// Fast seeded random source; the same seed replays the same noise bit for bit.
-class NoiseSource {
-public:
-    explicit NoiseSource(uint64_t seed) : state_(seed ? seed : 0x9e3779b97f4a7c15ull) {}
-    double Gaussian();  // N(0, 1)
-
-private:
-    uint64_t NextBits();
-    double Uniform();  // (0, 1]
-    uint64_t state_;
-    double spare_ = 0;
-    bool hasSpare_ = false;
+// One physical input: the sum of its terms, with its own seeded noise generator.
+struct InputSignal {
+    InputSource source;
+    NoiseSource noise{1};
 };
 
-class InputSignal {
+// One logical channel's conversions: its input (or the difference of a differential pair)
+// averaged over the `averaging` reference ticks that end at each conversion tick. The terms are
+// folded once, so a conversion costs one noise draw and one phasor step per sine: averaging
+// turns each sine into a sine of the same frequency, scaled and shifted; the noise sigma falls
+// by the square root of the averaging; constants and the DAC outputs keep their mean.
+class ChannelSignal {
 public:
-    InputSignal() : noise_(1) {}
-    InputSignal(const InputSource& source, uint64_t seed);
+    // revisitTicks: reference ticks from one conversion of this channel to its next (one frame).
+    ChannelSignal(InputSignal& plus, InputSignal* minus, uint32_t averaging, int64_t revisitTicks);
 
-    // The noiseless value at time t (seconds), with the DAC outputs at that time.
-    double Value(double t, const std::array<double, 2>& dac) const;
-    // One noise draw; `averaged` conversions averaged together lower it by their square root.
-    double Noise(uint32_t averaged);
+    uint32_t Averaging() const { return averaging_; }
     bool UsesDac() const { return usesDac_; }
+    // The averaged volts at a conversion tick, dac1 and dac2 being the DAC outputs averaged over
+    // the same ticks. Draws the noise, so each conversion is asked once.
+    double Volts(int64_t tick, double dac1, double dac2) {
+        double v = constant_;
+        for (Sine& sine : sines_) {
+            if (tick == sine.nextTick && sine.stepsLeft > 0) {
+                const double re = sine.re * sine.stepRe - sine.im * sine.stepIm;
+                sine.im = sine.re * sine.stepIm + sine.im * sine.stepRe;
+                sine.re = re;
+                --sine.stepsLeft;
+            } else {
+                Anchor(sine, tick);
+            }
+            sine.nextTick = tick + revisitTicks_;
+            v += sine.amplitude * sine.im;
+        }
+        if (usesDac_) v += dacWeight_[0] * dac1 + dacWeight_[1] * dac2;
+        if (noiseSigma_ > 0) v += noise_->Gaussian() * noiseSigma_;
+        return v;
+    }
 
 private:
-    InputSource source_;
-    NoiseSource noise_;
-    double noiseSigma_ = 0;
+    struct Sine {
+        double amplitude = 0;      // peak volts, times the averaging's gain
+        double cyclesPerTick = 0;
+        double phase = 0;          // radians at tick 0, plus the averaging's shift
+        double stepRe = 1, stepIm = 0;  // rotation over one revisit
+        double re = 1, im = 0;     // the phasor at the last conversion
+        int64_t nextTick = -1;     // the conversion the phasor steps to
+        uint32_t stepsLeft = 0;    // steps until the phasor is set exactly again
+    };
+    void Fold(const InputSignal& input, double sign, double& noiseVariance);
+    static void Anchor(Sine& sine, int64_t tick);  // sets the phasor from sin and cos
+
+    uint32_t averaging_;
+    int64_t revisitTicks_;
+    double constant_ = 0;
+    std::vector<Sine> sines_;
+    std::array<double, 2> dacWeight_{};
     bool usesDac_ = false;
+    double noiseSigma_ = 0;  // of the averaged value
+    NoiseSource* noise_;
 };
 
 }  // namespace z210sim

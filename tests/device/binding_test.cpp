@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace z210test {
 namespace {
@@ -45,13 +46,23 @@ TEST(Binding, AMissingLibraryOrSymbolIsAClearError) {
     EXPECT_EQ(out.find("Z210_GetLibraryVersion,"), std::string::npos) << "present symbols are not named: " << out;
 }
 
+// The same for the built-in simulator and for the simulator loaded as a library.
 TEST(Binding, ABrokenBenchConfigurationIsReportedAndLeavesTheBenchEmpty) {
     const std::string path = ::testing::TempDir() + "broken_bench.ini";
-    std::ofstream(path) << "[bench]\nboards = many\n";
-    const std::string out = Probe("Z210_SIM_CONFIG=" + path);
-    EXPECT_NE(out.find("error=Z210_SIM_CONFIG: " + path + ": line 2: expected a whole number"), std::string::npos)
-        << out;
-    EXPECT_NE(out.find("boards=0"), std::string::npos) << out;
+    const std::pair<const char*, const char*> files[] = {
+        {"[bench]\nboards = many\n", "line 2: expected a whole number, found 'many'"},
+        {"[bench]\nmodules = 1\nboards = 65\n", "line 3: boards must be from 0 to 64, found 65"},
+    };
+    const std::string library = Z210_SIM_MODULE;
+    const std::string providers[] = {"", "Z210_API_LIBRARY=" + library};
+    for (const auto& [text, error] : files) {
+        std::ofstream(path) << text;
+        for (const auto& provider : providers) {
+            const std::string out = Probe(provider + " Z210_SIM_CONFIG=" + path);
+            EXPECT_NE(out.find("error=Z210_SIM_CONFIG: " + path + ": " + error + "\n"), std::string::npos) << out;
+            EXPECT_NE(out.find("boards=0"), std::string::npos) << out;
+        }
+    }
 }
 
 }  // namespace

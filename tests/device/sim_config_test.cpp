@@ -65,6 +65,24 @@ TEST(BenchConfig, NoKeysGiveTheDefaultBenchAndZeroCountsAnEmptyOne) {
     EXPECT_TRUE(bench.devices.empty());
 }
 
+TEST(BenchConfig, TheEdgesOfEveryBoundAreAccepted) {
+    BenchSetup bench;
+    ASSERT_EQ(ParseBenchConfig("[bench]\nboards = 64\nmodules = 64\nspeed = 1000\n"
+                               "adc_buffer_words = 268435456\ndac_fifo_words = 1024\n"
+                               "[module 64]\ninput1 = -1000 + sine 1000 1 + noise 1000\n",
+                               bench),
+              "");
+    EXPECT_EQ(bench.devices.size(), 128u);
+    EXPECT_EQ(bench.devices.back().kind, z210sim::DeviceKind::U210);
+    EXPECT_EQ(bench.speed, 1000);
+    EXPECT_EQ(bench.adcBufferWords, 1u << 28);
+    EXPECT_EQ(bench.dacFifoWords, 1024u);
+    ASSERT_EQ(bench.devices.back().inputs[0].terms.size(), 3u);
+    ASSERT_EQ(ParseBenchConfig("[bench]\nspeed = 0.001\nboards = 0\nadc_buffer_words = 1024\n", bench), "");
+    EXPECT_EQ(bench.speed, 0.001);
+    EXPECT_EQ(bench.adcBufferWords, 1024u);
+}
+
 TEST(BenchConfig, ErrorsNameTheLineAndLeaveTheBenchAlone) {
     const std::pair<const char*, const char*> cases[] = {
         {"[bench]\nspeed = fast\n", "line 2: expected a number"},
@@ -78,6 +96,17 @@ TEST(BenchConfig, ErrorsNameTheLineAndLeaveTheBenchAlone) {
         {"[fault x]\ncall = 1\n", "line 1: [fault x] names no operation"},
         {"[module 1]\nserial = 21040517\n", "serial 21040517 is used twice"},
         {"[elsewhere]\n", "line 1: unknown section"},
+        {"[bench]\nboards = 1000000\n", "line 2: boards must be from 0 to 64, found 1000000"},
+        {"[bench]\nmodules = 65\n", "line 2: modules must be from 0 to 64, found 65"},
+        {"[bench]\nboards = -1\n", "line 2: boards must be from 0 to 64, found -1"},
+        {"[bench]\nadc_buffer_words = 4294967295\n", "line 2: adc_buffer_words must be from 1024 to 268435456"},
+        {"[bench]\ndac_fifo_words = 1023\n", "line 2: dac_fifo_words must be from 1024 to 268435456"},
+        {"[bench]\nspeed = 1e300\n", "line 2: speed must be 0 (unpaced) or from 0.001 to 1000, found 1e300"},
+        {"[bench]\nspeed = 0.0009\n", "line 2: speed must be 0 (unpaced) or from 0.001 to 1000"},
+        {"[bench]\nspeed = -1\n", "line 2: speed must be 0 (unpaced) or from 0.001 to 1000"},
+        {"[board 1]\ninput3 = 1e308 + 1e308\n", "line 2: volts must be from -1000 to 1000, found 1e308"},
+        {"[board 1]\ninput3 = sine -1001 50\n", "line 2: volts must be from -1000 to 1000, found -1001"},
+        {"[board 1]\ninput3 = noise 2e3\n", "line 2: volts must be from -1000 to 1000, found 2e3"},
     };
     for (const auto& [text, expected] : cases) {
         BenchSetup bench;

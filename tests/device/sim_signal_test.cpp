@@ -18,6 +18,10 @@ protected:
         bench_.devices[0].inputs[2] = Constant(1.2345);
         bench_.devices[0].inputs[3] = Constant(-7.0);
         bench_.devices[0].inputs[4] = {{{Kind::Sine, 1.0, 50000, 90, 0}}};  // a cosine
+        bench_.devices[0].inputs[5] = {{{Kind::Sine, 0.8, 12345, 30, 0}}};
+        bench_.devices[0].inputs[21] = {{{Kind::Sine, 0.3, 777, 0, 0}}};  // the pair of input 6
+        bench_.devices[0].inputs[6] = {{{Kind::Constant, 0.5, 0, 0, 0}, {Kind::Noise, 0.01, 0, 0, 0}}};
+        bench_.devices[0].inputs[22] = {{{Kind::Noise, 0.02, 0, 0, 0}}};
         bench_.devices[0].inputs[18] = Constant(0.25);
         Install(bench_);
         ASSERT_EQ(P210_Open(h_, Board().serial.c_str()), 0);
@@ -74,6 +78,86 @@ TEST_F(Signals, AveragingOverAFullPeriodCancelsASine) {
     EXPECT_LT(MaxDeviation(averaged, 0.0, 0, 1), 1e-4) << "40 conversions over one period";
 }
 
+// Each conversion is the mean of the input over the `averaging` ticks that end at it; several
+// thousand conversions per channel, so any drift of a stepped sine would show.
+TEST_F(Signals, SinesAreExactAtEveryConversionWithAndWithoutAveraging) {
+    struct Row {
+        uint32_t mode, averaging, divider;
+    };
+    const Row rows[] = {{0, 1, 10}, {0, 7, 10}, {0, 10, 10}, {1, 1, 3}, {1, 5, 25}};
+    constexpr uint32_t kWords = 6000;
+    for (const Row& row : rows) {
+        const auto volts =
+            Measure({{5, row.mode, 1, row.averaging}, {2, 0, 1, row.averaging}}, row.divider, kWords,
+                    Board().adcCoef.data());
+        double worst = 0;
+        for (uint32_t f = 0; f < kWords / 2; ++f) {
+            const double tick = 2.0 * f * row.divider;
+            double expected = 0;
+            for (uint32_t a = 0; a < row.averaging; ++a) {
+                const double t = (tick - a) / 2e6;
+                expected += 0.8 * std::sin(2 * M_PI * 12345 * t + M_PI / 6);
+                if (row.mode == 1) expected -= 0.3 * std::sin(2 * M_PI * 777 * t);
+            }
+            expected /= row.averaging;
+            worst = std::max(worst, std::abs(volts[2 * f] - expected));
+            worst = std::max(worst, std::abs(volts[2 * f + 1] - 1.2345));
+        }
+        EXPECT_LT(worst, 2e-6) << "mode " << row.mode << ", averaging " << row.averaging;
+    }
+}
+
+TEST_F(Signals, NoiseHasItsSigmaAndAveragingLowersItByTheSquareRoot) {
+    struct Row {
+        Entry entry;
+        uint32_t divider;
+        double sigma;
+    };
+    const Row rows[] = {
+        {{6, 0, 3, 1}, 16, 0.01},
+        {{6, 0, 3, 16}, 16, 0.01 / 4},
+        {{6, 1, 3, 1}, 16, std::sqrt(0.01 * 0.01 + 0.02 * 0.02)},  // input 7 against input 23
+        {{6, 1, 3, 4}, 4, std::sqrt(0.01 * 0.01 + 0.02 * 0.02) / 2},
+    };
+    constexpr uint32_t kWords = 40000;
+    for (const Row& row : rows) {
+        const auto volts = Measure({row.entry}, row.divider, kWords, Board().adcCoef.data());
+        double sum = 0, squares = 0;
+        for (double v : volts) sum += v;
+        const double mean = sum / kWords;
+        for (double v : volts) squares += (v - mean) * (v - mean);
+        const double sigma = std::sqrt(squares / (kWords - 1));
+        // Five standard errors of the mean and of the sample sigma.
+        EXPECT_NEAR(mean, 0.5, 5 * row.sigma / std::sqrt(double(kWords))) << row.entry.averaging;
+        EXPECT_NEAR(sigma, row.sigma, 5 * row.sigma / std::sqrt(2.0 * kWords)) << row.entry.averaging;
+    }
+}
+
+TEST_F(Signals, TheSameSeedReplaysTheSameWordsAndAnotherSeedDoesNot) {
+    const auto words = [&] {
+        Handle h;
+        EXPECT_EQ(P210_Open(h, Board().serial.c_str()), 0);
+        ConfigureAdc(h, {{6, 0, 3, 1}, {6, 1, 3, 2}, {9, 0, 0, 1}}, 10, nullptr);
+        EXPECT_EQ(Z210_StreamsEnable(h, Z210_STREAM_ADC), 0);
+        EXPECT_EQ(Z210_StreamsStart(h), 0);
+        std::vector<uint32_t> received(3000);
+        EXPECT_EQ(Z210_Recv(h, received.data(), 3000, 0), 3000);
+        return received;
+    };
+    Z210_Close(h_);
+    Install(bench_);
+    const auto first = words();
+    Install(bench_);
+    EXPECT_EQ(words(), first) << "a new bench with the same seed";
+
+    bench_.devices[0].noiseSeed += 1;
+    Install(bench_);
+    const auto other = words();
+    size_t equal = 0;
+    for (size_t i = 0; i < first.size(); ++i) equal += other[i] == first[i];
+    EXPECT_LT(equal, first.size() / 10) << "another seed, other noise";
+}
+
 TEST_F(Signals, ConversionChecksTheLogicalChannelOrder) {
     ConfigureAdc(h_, {{2, 0, 0, 1}, {3, 0, 0, 1}}, 10, nullptr);
     ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
@@ -105,7 +189,9 @@ protected:
     static constexpr uint32_t kSamples = 4096;
 
     // Frame f of the ADC (200 kHz, two channels) samples DAC sample f (100 kHz) on both channels.
-    double WorstError(bool dacPairs, bool adcPairs) {
+    // Averaging n reaches back into sample f - 1 on channel 1 (ticks 20f-n+1..20f), not on channel
+    // 2 (ticks 20f+11-n..20f+10).
+    double WorstError(bool dacPairs, bool adcPairs, uint32_t averaging = 1) {
         double hz = 100000;
         EXPECT_EQ(Z210_SetOutFreq(h_, &hz), 0);
         for (uint32_t c = 0; dacPairs && c < 2; ++c)
@@ -118,7 +204,8 @@ protected:
         std::vector<uint32_t> words(2 * kSamples);
         EXPECT_EQ(Z210_PrepareData(h_, dac1.data(), dac2.data(), nullptr, kSamples, 3, words.data()), 0);
 
-        ConfigureAdc(h_, {{0, 0, 1, 1}, {1, 0, 1, 1}}, 10, adcPairs ? Board().adcCoef.data() : nullptr);
+        ConfigureAdc(h_, {{0, 0, 1, averaging}, {1, 0, 1, averaging}}, 10,
+                     adcPairs ? Board().adcCoef.data() : nullptr);
         EXPECT_EQ(Z210_StreamsEnable(h_, Z210_STREAMS_ALL & ~(Z210_STREAM_DIN | Z210_STREAM_DOUT)), 0);
         EXPECT_EQ(Z210_PreloadStart(h_), 0);
         EXPECT_EQ(Z210_Send(h_, words.data(), 2 * kSamples, 500), static_cast<int32_t>(2 * kSamples));
@@ -126,8 +213,9 @@ protected:
         const auto volts = ReceiveVolts(h_, 2 * kSamples);
         EXPECT_EQ(Z210_StreamsStop(h_), 0);
         double worst = 0;
-        for (uint32_t f = 0; f < kSamples; ++f) {
-            worst = std::max(worst, std::abs(volts[2 * f] - dac1[f]));
+        for (uint32_t f = averaging > 1 ? 1 : 0; f < kSamples; ++f) {
+            const double held = (dac1[f] + (averaging - 1) * (f > 0 ? dac1[f - 1] : 0.0)) / averaging;
+            worst = std::max(worst, std::abs(volts[2 * f] - held));
             worst = std::max(worst, std::abs(volts[2 * f + 1] - dac2[f]));
         }
         return worst;
@@ -136,6 +224,11 @@ protected:
 
 TEST_F(Loopback, ADacSineComesBackSampleExactWithTheRightPairs) {
     EXPECT_LT(WorstError(true, true), 1e-4);  // DAC resolution: 1/6000 V per code
+}
+
+TEST_F(Loopback, AveragingTakesTheMeanOfTheDacSamplesItSpans) {
+    EXPECT_LT(WorstError(true, true, 10), 1e-4);
+    EXPECT_LT(WorstError(true, true, 4), 1e-4);
 }
 
 TEST_F(Loopback, WithoutThePairsTheLoopbackIsVisiblyWrong) {
