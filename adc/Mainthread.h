@@ -1,21 +1,42 @@
-// TMainThread, the acquisition thread of a run. For now it keeps only the run-flag protocol (it
-// sets MainThreadRunning and idles until stopped); the acquisition itself joins it later.
+// TMainThread, the acquisition thread of a run: it runs the acquisition core on the open device
+// and reaches the window only through synchronized steps of AcquisitionWindow. Only the first
+// error of a run is shown, in the styled dialog; after its run the thread idles until stopped.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <string>
 
-#include "flag_worker.h"
+#include "acquisition_run.h"
+#include "acquisition_window.h"
+#include "thread_flags.h"
+#include "worker_thread.h"
 
 namespace z210 {
 
-class TMainThread : public FlagWorker {
+class TMainThread : public WorkerThread, private AcquisitionView {
 public:
-    TMainThread(std::atomic<bool>& mainThreadRunning, int runPageIndex)
-        : FlagWorker(mainThreadRunning), runPageIndex_(runPageIndex) {}
+    // runPageIndex: the page the run was started on (0 "Мультиметр", 1 "Генератор").
+    TMainThread(AcquisitionWindow& window, ThreadFlags& flags, int runPageIndex, RunPauses pauses = {});
     int RunPageIndex() const { return runPageIndex_; }
 
+protected:
+    void Execute() override;
+
 private:
+    AcquisitionSetup RunStarted() override;
+    void AdcConfigured(const AdcRunShape& shape) override;
+    void DacRateSet(double dacFreq) override;
+    void ShowRecord(const RecordValues& values) override;
+    void ReportError(const std::string& text) override;
+
+    void RunMeasurement();
+
+    AcquisitionWindow& window_;
+    ThreadFlags& flags_;
     int runPageIndex_;
+    RunPauses pauses_;
+    bool aborted_ = false;
 };
 
 }  // namespace z210

@@ -18,8 +18,8 @@ void Pause(std::chrono::milliseconds pause) {
 
 class AcquisitionRun {
 public:
-    AcquisitionRun(Z210_HANDLE h, AcquisitionView& view, const RunSignals& signals, const RunPauses& pauses)
-        : h_(h), view_(view), signals_(signals), pauses_(pauses) {}
+    AcquisitionRun(Z210_HANDLE h, AcquisitionView& view, const RunSignals& runSignals, const RunPauses& pauses)
+        : h_(h), view_(view), signals_(runSignals), pauses_(pauses) {}
 
     void Run() {
         Pause(pauses_.beforeStart);
@@ -127,8 +127,8 @@ private:
 
 }  // namespace
 
-void RunAcquisition(Z210_HANDLE h, AcquisitionView& view, const RunSignals& signals, const RunPauses& pauses) {
-    AcquisitionRun(h, view, signals, pauses).Run();
+void RunAcquisition(Z210_HANDLE h, AcquisitionView& view, const RunSignals& runSignals, const RunPauses& pauses) {
+    AcquisitionRun(h, view, runSignals, pauses).Run();
 }
 
 }  // namespace z210

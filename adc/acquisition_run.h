@@ -69,6 +69,6 @@ inline constexpr std::chrono::milliseconds kIdlePollPause{50};
 // sequence has disabled and, when that worked, stopped the streams, and every buffer of the run
 // is released. An exception from the set-up or the records (a view step included) is reported as
 // kRunExceptionText and the stop sequence follows.
-void RunAcquisition(Z210_HANDLE h, AcquisitionView& view, const RunSignals& signals, const RunPauses& pauses = {});
+void RunAcquisition(Z210_HANDLE h, AcquisitionView& view, const RunSignals& runSignals, const RunPauses& pauses = {});
 
 }  // namespace z210

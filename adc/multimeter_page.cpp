@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
+
+#include <algorithm>
 
 #include "adc_divider.h"
 #include "adc_rate_device.h"
@@ -17,6 +20,8 @@
 #include "dialogs.h"
 #include "entry_state.h"
 #include "group_state.h"
+#include "led_widget.h"
+#include "measurement.h"
 #include "number_text.h"
 #include "rate_key_filter.h"
 
@@ -75,8 +80,12 @@ void MultimeterPage::Connect() {
             [this] { AverageDividerLMDComboBoxChange(); });
     connect(c_.AdcRateLMDEdit, &QLineEdit::textChanged, this, [this] { CommonLMDEditChange(); });
     c_.AdcRateLMDEdit->installEventFilter(this);
-    for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
+        TZ210AdcChannelFrame* panel = c_.AdcFrames[k];
         QCheckBox* box = panel->ChannelNumberLMDCheckBox;
+        connect(box, &QCheckBox::stateChanged, this, [this, k] { UpdateSelection(k); });
+        box->installEventFilter(this);
+        UpdateSelection(k);
         connect(box, &QCheckBox::stateChanged, this, [this, box] { EnaChannelLMDCheckBoxChange(box); });
         connect(panel->InputRangeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 [this] { InputRangeLMDComboBoxChange(); });
@@ -87,6 +96,9 @@ void MultimeterPage::Connect() {
 }
 
 bool MultimeterPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        for (size_t k = 0; k < c_.AdcFrames.size(); ++k)
+            if (watched == c_.AdcFrames[k]->ChannelNumberLMDCheckBox) UpdateSelection(k);
     if (watched == c_.AdcRateLMDEdit) {
         if (event->type() == QEvent::Enter && applicationActive_) c_.AdcRateLMDEdit->setFocus(Qt::MouseFocusReason);
         if (event->type() == QEvent::KeyPress) {
@@ -472,4 +484,100 @@ void MultimeterPage::CaptureSettings(settings::DeviceSettings& device) const {
 
 bool MultimeterPage::AdcRateFieldEnabled() const { return c_.AdcRateLMDEdit->isEnabled(); }
 
+void MultimeterPage::UpdateSelection(size_t panel) {
+    const QCheckBox* box = c_.AdcFrames[panel]->ChannelNumberLMDCheckBox;
+    selection_[panel].store(box->isEnabled() && box->isChecked());
+}
+
+void MultimeterPage::ShowRunButton(bool running) {
+    QPushButton* button = c_.StartMultimeterLMDSpeedButton;
+    button->setText(running ? QStringLiteral("С   Т   О   П") : QStringLiteral("С   Т   А   Р   Т"));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, running ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    button->setPalette(palette);
+    if (!running) button->setChecked(false);
+}
+
+AcquisitionSetup MultimeterPage::ShowRunStarted() {
+    ShowRunButton(true);
+    AcquisitionSetup setup;
+    if (c_.AdcFlagLMDCheckBox->isChecked()) setup.streamMask |= Z210_STREAM_ADC;
+    const DacRunPart dac = window_.DacRun();
+    setup.streamMask |= dac.streamBits;
+    setup.setDacRate = dac.setDacRate;
+    setup.dacFreq = dac.dacFreq;
+    const ChannelTable table = BuildChannelTable(CurrentSetUp());
+    for (const LogicalChannel& entry : table.entries)
+        setup.channelTable.push_back({entry.logical, entry.physical, entry.modeCode, entry.rangeCode, entry.averaging});
+    setup.lChannelOfChannel = table.LChannelOfChannel;
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
+        setup.parType[k] = c_.AdcFrames[k]->ParTypeLMDComboBox->currentIndex();
+        setup.rangeIndex[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
+    }
+    setup.adcFreq = AdcFreq;
+    setup.frameFreq = FrameFreq;
+    setup.acquisitionTime = MaxAcquisitionTime;
+    setup.method = Method;
+    setup.amplitudeType = Amplitude;
+    setup.adcCoefs = window_.WorkingAdcCoefs();
+    runSetup_ = setup;
+    runPhysChannels_ = static_cast<size_t>(ActivePanels());
+    return setup;
+}
+
+void MultimeterPage::ShowAdcConfigured(const AdcRunShape& shape) {
+    for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
+        panel->Value1LMDEdit->clear();
+        panel->Value2LMDEdit->clear();
+    }
+    c_.AdcFlashLed->SetValue(true);
+    const double seconds = shape.rates.frameFreq > 0 ? shape.samplesPerChannel / shape.rates.frameFreq : 0.0;
+    c_.AcquisitionTimeLMDLabel->setText(FormatFloat(QStringLiteral("0.00"), seconds));
+}
+
+void MultimeterPage::ShowResults(const RecordValues& values) {
+    c_.AdcFlashLed->SetValue(false);
+    const QString noValue = QString::fromUtf8(kNoValueText.data(), static_cast<qsizetype>(kNoValueText.size()));
+    const QString millivolts = QString::fromUtf8(kMillivoltUnit.data(), static_cast<qsizetype>(kMillivoltUnit.size()));
+    const QString kilohertz = QString::fromUtf8(kKilohertzUnit.data(), static_cast<qsizetype>(kKilohertzUnit.size()));
+    for (size_t i = 0; i < runPhysChannels_; ++i) {
+        TZ210AdcChannelFrame* panel = c_.AdcFrames[i];
+        const int type = runSetup_.parType[i];
+        if (type < 0 || type > 2) continue;
+        if (!panel->ChannelNumberLMDCheckBox->isChecked()) {
+            panel->Value1LMDEdit->setText(noValue);
+            panel->Value2LMDEdit->setText(noValue);
+            panel->Value1LabLMDLabel->clear();
+            panel->Value2LabLMDLabel->clear();
+            continue;
+        }
+        const size_t range = static_cast<size_t>(std::clamp(runSetup_.rangeIndex[i], 0, 5));
+        const ChannelValues& v = values[i];
+        const QString dc = FormatFloat(Precision.DcFormat[range], v.dc * 1000);
+        const QString ac = FormatFloat(Precision.AcFormat[range], v.ac * 1000);
+        panel->Value1LMDEdit->setEnabled(true);
+        panel->Value1LMDEdit->setText(type == kParameterDc ? dc : ac);
+        panel->Value1LabLMDLabel->setText(millivolts);
+        const bool frequency = type == kParameterAc && runSetup_.method == ComputationMethod::Fft;
+        if (type == kParameterAcDc || frequency) {
+            panel->Value2LMDEdit->setEnabled(true);
+            panel->Value2LMDEdit->setText(frequency ? FormatFloat(Precision.FrFormat[range], v.frequency * 0.001) : dc);
+            panel->Value2LabLMDLabel->setText(frequency ? kilohertz : millivolts);
+        } else {
+            panel->Value2LMDEdit->setEnabled(false);
+            panel->Value2LMDEdit->setText(noValue);
+            panel->Value2LabLMDLabel->clear();
+        }
+    }
+}
+
+void MultimeterPage::RestoreLifeLed() { c_.AdcFlashLed->SetValue(true); }
+
+void MultimeterPage::ShowRunStopped() {
+    ShowRunButton(false);
+    c_.AcquisitionTimeLMDLabel->setText(QStringLiteral("----"));
+    c_.AdcFlashLed->SetValue(false);
+}
+
 }  // namespace z210
+

@@ -10,6 +10,8 @@
 #include <array>
 
 #include "Z210adcchannelpanel.h"
+#include "acquisition_window.h"
+#include "calibration_table.h"
 #include "channel_table.h"
 #include "measurement_kinds.h"
 #include "settings_values.h"
@@ -20,8 +22,18 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace z210 {
+
+class LedWidget;
+
+// The DAC side of a run as the generator's controls show it.
+struct DacRunPart {
+    uint32_t streamBits = 0;  // Z210_STREAM_DAC1 | Z210_STREAM_DAC2 of the checked DAC channels
+    bool setDacRate = false;  // "ЦАП" is ticked
+    double dacFreq = 0;       // the requested DAC output rate, Hz
+};
 
 // What the page needs of the window.
 class MultimeterWindow {
@@ -36,6 +48,10 @@ public:
     virtual void SetAdcFlag(bool checked) = 0;
     // Enables or disables the container and every control inside it.
     virtual void SetControlsEnabled(QWidget* container, bool enabled) = 0;
+    // For a run: the DAC side, the working ADC coefficients, and showing the DAC rate in use.
+    virtual DacRunPart DacRun() const = 0;
+    virtual std::array<CoefPair, 6> WorkingAdcCoefs() const = 0;
+    virtual void ShowDacRate(double dacFreq) = 0;
 };
 
 // The controls of the page, built by the window.
@@ -53,9 +69,14 @@ struct MultimeterControls {
     QGroupBox* AdcGroupParsLMDGroupBox = nullptr;
     QGroupBox* AdcIndividualParsLMDGroupBox = nullptr;
     std::array<TZ210AdcChannelFrame*, 32> AdcFrames{};
+    // The run's controls.
+    QPushButton* StartMultimeterLMDSpeedButton = nullptr;
+    QCheckBox* AdcFlagLMDCheckBox = nullptr;
+    LedWidget* AdcFlashLed = nullptr;
+    QLabel* AcquisitionTimeLMDLabel = nullptr;
 };
 
-class MultimeterPage : public QObject {
+class MultimeterPage : public QObject, public AcquisitionWindow {
 public:
     MultimeterPage(MultimeterWindow& window, const MultimeterControls& controls);
 
@@ -109,6 +130,16 @@ public:
     // The channel set-up the controls show.
     ChannelSetUp CurrentSetUp() const;
 
+    // AcquisitionWindow: the run's steps on the GUI thread.
+    Z210_HANDLE RunDevice() const override { return window_.DeviceHandle(); }
+    AcquisitionSetup ShowRunStarted() override;
+    void ShowAdcConfigured(const AdcRunShape& shape) override;
+    void ShowDacRate(double dacFreq) override { window_.ShowDacRate(dacFreq); }
+    void ShowResults(const RecordValues& values) override;
+    void RestoreLifeLed() override;
+    void ShowRunStopped() override;
+    const ChannelSelection& Selection() const override { return selection_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -127,11 +158,17 @@ private:
     void ShowNoRates();
     // The Enter of the ADC-frequency field; the field stays red after a failure.
     void CommitAdcRate();
-    bool ActiveApplication() const { return applicationActive_; }
+    // A panel's entry of the run's selection: its check box enabled and checked.
+    void UpdateSelection(size_t panel);
+    void ShowRunButton(bool running);
 
     MultimeterWindow& window_;
     MultimeterControls c_;
     bool applicationActive_ = false;
+    ChannelSelection selection_{};
+    // What the running record's values are shown with.
+    AcquisitionSetup runSetup_;
+    size_t runPhysChannels_ = 0;
 };
 
 }  // namespace z210

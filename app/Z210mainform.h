@@ -161,6 +161,10 @@ public:
     bool& BusyFlag() override { return UiBusy; }
     Z210_HANDLE DeviceHandle() const override { return session_.Handle(); }
     void SetAdcFlag(bool checked) override;
+    DacRunPart DacRun() const override;
+    std::array<CoefPair, 6> WorkingAdcCoefs() const override { return Calibration.WorkingCoefs.AdcCodeCoef; }
+    void ShowDacRate(double dacFreq) override;
+    double DacFreq = 1e6;  // the requested DAC output rate, Hz
 
     // SettingsWindow: what saving uses.
     std::unique_ptr<IniFile>& SettingsFileObject() override { return SettingsFile; }

@@ -122,6 +122,10 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     multimeter.AdcGroupParsLMDGroupBox = AdcGroupParsLMDGroupBox;
     multimeter.AdcIndividualParsLMDGroupBox = AdcIndividualParsLMDGroupBox;
     multimeter.AdcFrames = AdcFrames;
+    multimeter.StartMultimeterLMDSpeedButton = StartMultimeterLMDSpeedButton;
+    multimeter.AdcFlagLMDCheckBox = AdcFlagLMDCheckBox;
+    multimeter.AdcFlashLed = AdcFlashLed;
+    multimeter.AcquisitionTimeLMDLabel = AcquisitionTimeLMDLabel;
     Multimeter = std::make_unique<MultimeterPage>(*this, multimeter);
     Saving = std::make_unique<settings::SettingsSaving>(*this, AutoSaveSettingsLMDCheckBox, SaveSettingsButton);
     ConnectHandlers();

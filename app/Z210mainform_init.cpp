@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 
 #include "Z210mainform.h"
+#include "number_text.h"
 #include "settings_reader.h"
 
 namespace z210 {
@@ -127,6 +129,22 @@ bool TMainForm::ControlEnabled(const settings::SettingRow& row, int) const {
         case settings::SettingId::AdcFrequency: return Multimeter->AdcRateFieldEnabled();
         default: return false;
     }
+}
+
+DacRunPart TMainForm::DacRun() const {
+    DacRunPart part;
+    part.setDacRate = DacFlagLMDCheckBox->isChecked();
+    part.dacFreq = DacFreq;
+    if (part.setDacRate) {
+        if (DacFrames[0]->ChannelNumberLMDCheckBox->isChecked()) part.streamBits |= Z210_STREAM_DAC1;
+        if (DacFrames[1]->ChannelNumberLMDCheckBox->isChecked()) part.streamBits |= Z210_STREAM_DAC2;
+    }
+    return part;
+}
+
+void TMainForm::ShowDacRate(double dacFreq) {
+    DacFreq = dacFreq;
+    DacRateLMDLabel->setText(FormatFloat(QStringLiteral("0.0"), dacFreq * 0.001));
 }
 
 }  // namespace z210

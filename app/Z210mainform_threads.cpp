@@ -34,7 +34,7 @@ void TMainForm::ConnectHandlers() {
         return new TInitAndConfigThread(*this, mode, load);
     };
     window.createMainThread = [this](int page) -> std::unique_ptr<WorkerThread> {
-        return std::make_unique<TMainThread>(Flags.MainThreadRunning, page);
+        return std::make_unique<TMainThread>(*Multimeter, Flags, page);
     };
     window.createDacThread = [this]() -> std::unique_ptr<WorkerThread> {
         return std::make_unique<TOutputThread>(Flags.DacThreadRunning);

@@ -42,6 +42,8 @@ public:
 
 protected:
     virtual void Execute() = 0;
+    // The stop request itself, for code that polls it without knowing the thread.
+    const std::atomic<bool>& TerminatedFlag() const { return terminated_; }
     // Runs step on the GUI thread and returns when it is done; directly when called on the GUI
     // thread. An exception of the step is raised again here, on the worker.
     static void Synchronize(const std::function<void()>& step);

@@ -1,4 +1,4 @@
-// The window's thread control with the real worker-thread classes, on a headless QApplication.
+// The window's thread control with workers that follow the run-flag protocol, on a headless QApplication.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Mainthread.h"
-#include "Outputthread.h"
 #include "dialog_recorder.h"
 #include "dialogs.h"
 #include "eventually.h"
+#include "flag_worker.h"
 #include "gui_wait.h"
 #include "thread_control.h"
 
@@ -74,11 +73,12 @@ protected:
         };
         hooks.createMainThread = [this](int page) -> std::unique_ptr<z210::WorkerThread> {
             if (failMain_) return nullptr;
-            return std::make_unique<Recorded<z210::TMainThread>>(log_, "main", flags_.MainThreadRunning, page);
+            lastPage_ = page;
+            return std::make_unique<Recorded<z210::FlagWorker>>(log_, "main", flags_.MainThreadRunning);
         };
         hooks.createDacThread = [this]() -> std::unique_ptr<z210::WorkerThread> {
             if (failDac_) return nullptr;
-            return std::make_unique<Recorded<z210::TOutputThread>>(log_, "dac", flags_.DacThreadRunning);
+            return std::make_unique<Recorded<z210::FlagWorker>>(log_, "dac", flags_.DacThreadRunning);
         };
         hooks.activeRunPage = [this] { return page_; };
         hooks.closeWindow = [this] { ++closes_; };
@@ -96,7 +96,7 @@ protected:
     std::vector<std::string> log_;
     z210test::DialogRecorder recorder_;
     std::vector<z210::DialogRequest>& dialogs_ = recorder_.dialogs;
-    int initCreated_ = 0, lastMode_ = -1, closes_ = 0, page_ = 0;
+    int initCreated_ = 0, lastMode_ = -1, closes_ = 0, page_ = 0, lastPage_ = -1;
     bool lastLoad_ = false, failInit_ = false, failMain_ = false, failDac_ = false;
 };
 
@@ -144,6 +144,7 @@ TEST_F(ThreadControlTest, StartRunsBothWorkersAndStopEndsTheAcquisitionThreadFir
     EXPECT_TRUE(flags_.DacThreadRunning);
     EXPECT_TRUE(flags_.MainLaunchAllowed);
     EXPECT_EQ(flags_.RunPageIndex, 1);
+    EXPECT_EQ(lastPage_, 1);
     control_->StartThread();  // running: ignored
     control_->StopThreads();
     EXPECT_EQ(log_, (std::vector<std::string>{"main deleted", "dac deleted"}));
