@@ -434,6 +434,13 @@ int32_t SimDevice::ProcessData(uint64_t s, const uint32_t* words, uint32_t count
     return Locked(s, [&](Lock&) {
         if (!configured_) return Z210_ERR_NOT_CONFIGURED;
         const auto channels = static_cast<uint32_t>(applied_.table.size());
+        // Per logical channel: its offset, and its scale with the volts per code when asked for.
+        std::vector<std::pair<double, double>> conversion(channels);
+        for (uint32_t l = 0; l < channels; ++l) {
+            const uint32_t range = applied_.table[l].range;
+            const double volts = (flags & Z210_PROCESS_VOLTS) ? kRangeVolts[range] / z210::kAdcCodesPerRange : 1.0;
+            conversion[l] = {adcCoef_[range].Offset, adcCoef_[range].Scale * volts};
+        }
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t word = words[i];
             if ((word >> 24) != expectedLch_) {
@@ -441,10 +448,9 @@ int32_t SimDevice::ProcessData(uint64_t s, const uint32_t* words, uint32_t count
                 return Z210_ERR_CHANNEL_ORDER;
             }
             const int32_t raw = static_cast<int32_t>(word << 8) >> 8;
-            const uint32_t range = applied_.table[expectedLch_].range;
-            const double code = (raw + adcCoef_[range].Offset) * adcCoef_[range].Scale;
-            values[i] = (flags & Z210_PROCESS_VOLTS) ? code * kRangeVolts[range] / z210::kAdcCodesPerRange : code;
-            expectedLch_ = (expectedLch_ + 1) % channels;
+            const auto& [offset, scale] = conversion[expectedLch_];
+            values[i] = (raw + offset) * scale;
+            if (++expectedLch_ == channels) expectedLch_ = 0;
         }
         *written = count;
         return Z210_OK;
