@@ -31,7 +31,7 @@ void TMainThread::Execute() {
     } catch (const std::exception&) {
         ReportError(kThreadExceptionText);
     }
-    while (!Terminated()) QThread::msleep(kWaitStepMs);
+    while (!Terminated()) PauseUnlessTerminated(kWaitStepMs);
 }
 
 void TMainThread::RunMeasurement() {

@@ -8,7 +8,7 @@ namespace z210 {
 
 void FlagWorker::Execute() {
     running_.store(true);
-    while (!Terminated()) QThread::msleep(kWaitStepMs);
+    while (!Terminated()) PauseUnlessTerminated(kWaitStepMs);
 }
 
 }  // namespace z210

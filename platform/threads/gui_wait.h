@@ -8,7 +8,8 @@ namespace z210 {
 
 inline constexpr int kWaitStepMs = 50;
 
-// Returns at once when the condition already holds.
+// Returns at once when the condition already holds; processes the pending events once before the
+// first sleep.
 void WaitUntil(const std::function<bool()>& condition);
 
 }  // namespace z210

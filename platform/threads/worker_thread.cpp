@@ -1,6 +1,7 @@
 #include "worker_thread.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 
@@ -30,6 +31,19 @@ WorkerThread::~WorkerThread() {
         Terminate();
         WaitFor();
     }
+}
+
+void WorkerThread::Terminate() {
+    {
+        std::lock_guard<std::mutex> lock(pauseMutex_);
+        terminated_.store(true);
+    }
+    pauseWake_.notify_all();
+}
+
+void WorkerThread::PauseUnlessTerminated(int ms) {
+    std::unique_lock<std::mutex> lock(pauseMutex_);
+    pauseWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return terminated_.load(); });
 }
 
 bool WorkerThread::Start() {
@@ -68,7 +82,12 @@ void WorkerThread::Completed() {
 void WorkerThread::WaitFor() {
     if (!thread_) return;
     if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        WaitUntil([this] { return thread_->wait(0); });
+        // A local event loop runs the worker's synchronized steps the moment they are posted and
+        // ends with the thread; the queued quit cannot be lost between the test and exec().
+        QEventLoop loop;
+        QObject::connect(thread_.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        if (!thread_->isFinished()) loop.exec();
+        thread_->wait();
     } else {
         thread_->wait();
     }

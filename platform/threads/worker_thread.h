@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 
 class QObject;
@@ -25,7 +27,8 @@ public:
 
     // Starts the thread. False when it cannot be created (nothing runs then). Call on the GUI thread.
     bool Start();
-    void Terminate() { terminated_.store(true); }
+    // Requests termination; a pause of PauseUnlessTerminated ends at once.
+    void Terminate();
     bool Terminated() const { return terminated_.load(); }
     // Execute has returned.
     bool Finished() const { return finished_.load(); }
@@ -44,6 +47,8 @@ protected:
     virtual void Execute() = 0;
     // The stop request itself, for code that polls it without knowing the thread.
     const std::atomic<bool>& TerminatedFlag() const { return terminated_; }
+    // Sleeps ms on the worker, or less when termination is requested meanwhile.
+    void PauseUnlessTerminated(int ms);
     // Runs step on the GUI thread and returns when it is done; directly when called on the GUI
     // thread. An exception of the step is raised again here, on the worker.
     static void Synchronize(const std::function<void()>& step);
@@ -56,6 +61,8 @@ private:
     std::unique_ptr<QObject> notifier_;  // receives the completion on the GUI thread
     std::unique_ptr<Runner> thread_;
     std::atomic<bool> terminated_{false};
+    std::mutex pauseMutex_;
+    std::condition_variable pauseWake_;
     std::atomic<bool> finished_{false};
     std::function<void()> onTerminate_;
     bool freeOnTerminate_ = false;
