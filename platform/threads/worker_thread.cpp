@@ -102,30 +102,41 @@ void WorkerThread::Synchronize(const std::function<void()>& step) {
         return;
     }
     // The worker waits on its own hand-off rather than inside Qt, so the step's effects are
-    // ordered before the worker goes on in a way every tool (and ThreadSanitizer) can see. An
-    // exception of the step is caught on the GUI thread and raised again on the worker.
+    // ordered before the worker goes on in a way every tool (and ThreadSanitizer) can see. The
+    // posted call is made, and read on the GUI thread, under one mutex of our own for the same
+    // reason: Qt's event queue hands it over with a lock no such tool sees. An exception of the
+    // step is caught on the GUI thread and raised again on the worker.
     struct Handoff {
         std::mutex mutex;
         std::condition_variable done;
         bool finished = false;
         std::exception_ptr error;
     };
+    static std::mutex posting;
     const auto handoff = std::make_shared<Handoff>();
-    QMetaObject::invokeMethod(
-        app,
-        [handoff, &step] {
-            std::exception_ptr error;
-            try {
-                step();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(handoff->mutex);
-            handoff->error = std::move(error);
-            handoff->finished = true;
-            handoff->done.notify_one();
-        },
-        Qt::QueuedConnection);
+    const auto run = [handoff, &step] {
+        std::shared_ptr<Handoff> shared;
+        const std::function<void()>* posted = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(posting);
+            shared = handoff;
+            posted = &step;
+        }
+        std::exception_ptr error;
+        try {
+            (*posted)();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->error = std::move(error);
+        shared->finished = true;
+        shared->done.notify_one();
+    };
+    {
+        std::lock_guard<std::mutex> lock(posting);
+        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+    }
     std::exception_ptr error;
     {
         std::unique_lock<std::mutex> lock(handoff->mutex);
