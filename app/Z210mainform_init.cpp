@@ -7,12 +7,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+
+#include <vector>
 
 #include "Z210mainform.h"
 #include "number_text.h"
 #include "settings_reader.h"
+#include "window_placement.h"
 
 namespace z210 {
 
@@ -54,7 +58,19 @@ void TMainForm::ShowStatusLed(const QColor& color, const QString& hint) {
     ModuleStatusLed->setToolTip(hint);
 }
 
-void TMainForm::MoveWindowTo(int top, int left) { move(left == -1 ? x() : left, top == -1 ? y() : top); }
+void TMainForm::MoveWindowTo(int top, int left) {
+    std::vector<ScreenArea> screens;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.insert(screen == primary ? screens.begin() : screens.end(),
+                       {area.x(), area.y(), area.width(), area.height()});
+    }
+    const QRect frame = frameGeometry();
+    const WindowPoint at = RestoredWindowPosition(
+        top, left, {{frame.x(), frame.y()}, frame.width(), frame.height(), geometry().y() - frame.y()}, screens);
+    move(at.left, at.top);
+}
 
 bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     if (!settings) return false;
@@ -88,7 +104,9 @@ void TMainForm::UnlockAfterInit(DeviceState state) {
     MainLMDPageControl->setEnabled(true);
     MultimeterLMDTabSheet->setEnabled(true);
     DacsLMDTabSheet->setEnabled(true);
-    if (state != DeviceState::None) {
+    // The run controls only for a configured device: an opened one whose set-up failed has no
+    // clocking and no description, and may not even be open any more.
+    if (state == DeviceState::Configured) {
         AdcStreamLMDSimplePanel->setEnabled(true);
         SetControlsEnabled(AdcGroupParsLMDGroupBox, true);
         AdcIndividualParsLMDGroupBox->setEnabled(true);

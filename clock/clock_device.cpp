@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "clock_text.h"
 #include "device_choice.h"
@@ -20,40 +21,52 @@ constexpr std::array<ClockChannel, 3> kClockChannels{{{0, 1, 0}, {4, 1, 0}, {6, 
 constexpr double kAdcHz = 2000000.0;
 constexpr double kFrameHz = 666666.0;
 
+void PrintRecords(z210::Console& console, const DeviceRecords& records) {
+    console.Write(" Список обнаруженных устройств типа Z210:\n");
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Z210_DEV_RECORD& record = records[i];
+        const bool board = SameName(FieldText(record.Name, sizeof record.Name), "P210");
+        console.Write(FillPattern(board ? "  %1d. Плата  P-210 (%s)\n" : "  %1d. Модуль U-210 (%s)\n",
+                                  {std::to_string(i + 1), FieldText(record.Serial, sizeof record.Serial)}));
+    }
+}
+
+// The code and text of a device list that could not be read; nothing for a list that was read.
+void PrintListFailure(z210::Console& console, const char* pattern, int32_t result) {
+    if (result != Z210_OK) console.Write(FillPattern(pattern, {std::to_string(result), ErrorText(result)}));
+}
+
 }  // namespace
 
-std::unique_ptr<z210::DeviceHandle> OpenDevice(z210::Console& console, std::optional<std::string_view> argument) {
+OpenedDevice OpenDevice(z210::Console& console, std::optional<std::string_view> argument) {
     const DeviceRecords records;
     const size_t found = records.size();
-    if (found == 0) {
+    const int32_t boardList = records.BoardListResult();
+    const int32_t moduleList = records.ModuleListResult();
+    const int32_t listFailure = boardList != Z210_OK ? boardList : moduleList;
+    if (found == 0 && listFailure == Z210_OK) {
         console.Write(" Не найдено ни одного устройства типа Z210!!!\n");
-        return nullptr;
+        return {};
     }
-    size_t index = 0;
-    if (found >= 2) {
-        console.Write(" Список обнаруженных устройств типа Z210:\n");
-        for (size_t i = 0; i < found; ++i) {
-            const Z210_DEV_RECORD& record = records[i];
-            const std::string number = std::to_string(i + 1);
-            const bool board = SameName(FieldText(record.Name, sizeof record.Name), "P210");
-            console.Write(FillPattern(board ? "  %1d. Плата  P-210 (%s)\n" : "  %1d. Модуль U-210 (%s)\n",
-                                      {number, FieldText(record.Serial, sizeof record.Serial)}));
-        }
-        index = ChooseDeviceIndex(found, argument ? ParseDeviceNumber(*argument) : 0);
-    }
+    if (found >= 2 || (found == 1 && listFailure != Z210_OK)) PrintRecords(console, records);
+    PrintListFailure(console, " Ошибка чтения списка плат P-210 %d: %s!\n", boardList);
+    PrintListFailure(console, " Ошибка чтения списка модулей U-210 %d: %s!\n", moduleList);
+    if (listFailure != Z210_OK) return {nullptr, listFailure};
+    const size_t index = ChooseDeviceIndex(found, argument ? ParseDeviceNumber(*argument) : 0);
     console.Write("\n");
     auto handle = z210::DeviceHandle::Create();
     if (!handle) {
         console.Write(" Ошибка создания описателя устройства!!!\n");
-        return nullptr;
+        return {nullptr, kHandleUnavailable};
     }
     if (const int32_t e = handle->Open(records[index])) {
-        console.Write(FillPattern("\n Ошибка установления связи с устройством %d: %s!", {std::to_string(e), ErrorText(e)}));
-        return nullptr;
+        console.Write(
+            FillPattern("\n Ошибка установления связи с устройством %d: %s!", {std::to_string(e), ErrorText(e)}));
+        return {nullptr, e};
     }
     console.Write(found == 1 ? std::string(" Текущее устройство:\n")
                              : FillPattern(" Текущее устройство [%d]:\n", {std::to_string(index + 1)}));
-    return handle;
+    return {std::move(handle), Z210_OK};
 }
 
 int32_t ConfigureClock(Z210_HANDLE h) {

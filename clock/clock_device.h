@@ -11,9 +11,20 @@
 
 namespace z210clock {
 
-// Lists the attached devices (when more than one), opens the one `argument` names and reports
-// what it does on the console. Null when no device could be opened; the reason is printed.
-std::unique_ptr<z210::DeviceHandle> OpenDevice(z210::Console& console, std::optional<std::string_view> argument);
+// Exit code when the library cannot create a device handle.
+inline constexpr int32_t kHandleUnavailable = -1001;
+
+// The opened device, or, without one, the run's result: 0 when no device is attached, the
+// library's code of a failing device list or open, kHandleUnavailable.
+struct OpenedDevice {
+    std::unique_ptr<z210::DeviceHandle> handle;
+    int32_t result = Z210_OK;
+};
+
+// Lists the attached devices (when more than one, or when a list could not be read), opens the
+// one `argument` names and reports what it does on the console. A device list that cannot be
+// read ends the run with the library's code: a number would name another device than meant.
+OpenedDevice OpenDevice(z210::Console& console, std::optional<std::string_view> argument);
 
 // The fixed three-channel acquisition at 2 MHz with the ADC stream enabled. Returns the first
 // failing result, or 0.

@@ -130,8 +130,9 @@ int RunClock(z210::Console& console, std::optional<ProgramVersion> version,
     if (!version) return kVersionUnreadable;
     PrintBanner(console, *version);
     PrintLibraryVersion(console);
-    int32_t r = Z210_OK;
-    if (const auto device = OpenDevice(console, deviceArgument)) {
+    const OpenedDevice opened = OpenDevice(console, deviceArgument);
+    int32_t r = opened.result;
+    if (const auto& device = opened.handle) {
         Z210_DEV_INFO info{};
         r = Z210_GetDevInfo(device->get(), &info);
         if (r != Z210_OK)

@@ -56,6 +56,7 @@ int32_t DeviceSession::Open(size_t index) {
     if (!handle_) return Z210_ERR_BAD_HANDLE;
     const DeviceKind kind = KindAt(index);
     if (kind == DeviceKind::None) return Z210_ERR_NO_DEVICE;
+    descriptionRead_ = false;
     const std::string serial = SerialAt(index);
     const int32_t result =
         kind == DeviceKind::Board ? handle_->OpenBoard(serial.c_str()) : handle_->OpenModule(serial.c_str());
@@ -70,6 +71,7 @@ int32_t DeviceSession::Close() {
     if (!handle_) return Z210_ERR_BAD_HANDLE;
     openKind_ = DeviceKind::None;
     openSerial_.clear();
+    descriptionRead_ = false;
     return handle_->Close();
 }
 
@@ -81,6 +83,7 @@ ConfigureFailure DeviceSession::Configure() {
     if (Z210_SetSyncMode(h, 0) != Z210_OK) return ConfigureFailure::SyncMode;
     if (Z210_SetSyncStartMode(h, 0) != Z210_OK) return ConfigureFailure::SyncStartMode;
     if (Z210_GetDevInfo(h, &info_) != Z210_OK) return ConfigureFailure::DevInfo;
+    descriptionRead_ = true;
     state_.store(DeviceState::Configured);
     return ConfigureFailure::None;
 }

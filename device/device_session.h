@@ -86,6 +86,9 @@ public:
     Z210_HANDLE Handle() const { return handle_ ? handle_->get() : nullptr; }
     // The description of the last Configure() that reached its reading.
     const Z210_DEV_INFO& DeviceInfo() const { return info_; }
+    // Whether DeviceInfo() is the description of the device open now: read by Configure() since
+    // the last Open(), Close() or Release().
+    bool DescriptionRead() const { return descriptionRead_; }
     bool HasDac() const { return (info_.Flags & Z210_DEVINFO_HAS_DAC) != 0; }
 
 private:
@@ -97,6 +100,7 @@ private:
     std::string openSerial_;
     std::atomic<DeviceState> state_{DeviceState::None};
     Z210_DEV_INFO info_{};
+    bool descriptionRead_ = false;
 };
 
 }  // namespace z210

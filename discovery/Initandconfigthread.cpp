@@ -1,6 +1,7 @@
 #include "Initandconfigthread.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <string>
@@ -86,7 +87,12 @@ void TInitAndConfigThread::BeginInit() {
 bool TInitAndConfigThread::OpenSettingsFile() {
     const QString path = window_.SettingsFilePath();
     settings_.reset();
-    if (!QFile::exists(path)) {
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile()) {
+        // A folder holds the file's place. Said, though not as the run's error: the run goes on
+        // with what an unreadable file gives (every key's fallback), and a save says it failed.
+        ShowInitMessage(QStringLiteral("Не могу создать файл настроек!"));
+    } else if (!existing.exists()) {
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly)) {
             Fail(QStringLiteral("Не могу создать файл настроек!"));
@@ -160,11 +166,13 @@ void TInitAndConfigThread::ConfigureDevice() {
 }
 
 void TInitAndConfigThread::ShowStatus(bool final) {
-    const DeviceState state = window_.Session().State();
+    const DeviceSession& session = window_.Session();
+    const DeviceState state = session.State();
     QString caption = window_.CaptionTemplate() + QLatin1Char(' ');
     QString title;
     if (final) {
-        caption = FinalCaption(kVersionMajor, kVersionMinor, deviceKind_, state, serial_, window_.Session().DeviceInfo());
+        caption = FinalCaption(kVersionMajor, kVersionMinor, deviceKind_, state, serial_,
+                               session.DescriptionRead() ? &session.DeviceInfo() : nullptr);
         const qsizetype device = caption.indexOf(QLatin1String(" | "));
         title = device < 0 ? caption : caption.left(device);
     }
@@ -192,8 +200,12 @@ void TInitAndConfigThread::Fail(const QString& text) {
 void TInitAndConfigThread::ShowInitError() {
     if (errorShown_) return;
     errorShown_ = true;
-    ShowStyledMessage({QStringLiteral("Сообщение TInitAndConfigThread::Execute()!!!"), DialogKind::Error, kButtonOk, {QStringLiteral("Принято")},
-                       errorText_},
+    ShowInitMessage(errorText_);
+}
+
+void TInitAndConfigThread::ShowInitMessage(const QString& text) {
+    ShowStyledMessage({QStringLiteral("Сообщение TInitAndConfigThread::Execute()!!!"), DialogKind::Error, kButtonOk,
+                       {QStringLiteral("Принято")}, text},
                       ButtonLayout::Centred);
 }
 

@@ -45,6 +45,8 @@ private:
     void EndInit();
     // Shows ErrorText in the styled dialog unless an error was shown in this run already.
     void ShowInitError();
+    // The styled dialog of this thread (GUI thread).
+    static void ShowInitMessage(const QString& text);
     void Fail(const QString& text);
     static void Pause(int ms);
 

@@ -52,13 +52,14 @@ StatusLook StatusLed(bool final, DeviceKind kind, DeviceState state, QColor neut
 }
 
 QString FinalCaption(int major, int minor, DeviceKind kind, DeviceState state, const QString& serial,
-                     const Z210_DEV_INFO& info) {
+                     const Z210_DEV_INFO* info) {
     QString caption = QStringLiteral("Z210_Metr (версия ") + QString::number(major) + QLatin1Char('.') + QString::number(minor) +
                       QLatin1Char(')');
     if (kind == DeviceKind::None) return caption;
     caption += QStringLiteral(" | Преобразователь: ") + DeviceTypeName(kind) + QLatin1Char(' ');
     if (state == DeviceState::None) return caption + QStringLiteral("(S/N ?\?\?\?\?\?\?)");
-    return caption + QStringLiteral("(S/N ") + serial + QStringLiteral(", версия микропрограммы: ") + FirmwareText(info, kind) +
+    const QString firmware = info ? FirmwareText(*info, kind) : QStringLiteral("?\?\?");
+    return caption + QStringLiteral("(S/N ") + serial + QStringLiteral(", версия микропрограммы: ") + firmware +
            QLatin1Char(')');
 }
 

@@ -33,8 +33,9 @@ struct StatusLook {
 // The status LED for a run's start (final false) or end.
 StatusLook StatusLed(bool final, DeviceKind kind, DeviceState state, QColor neutral);
 
-// The caption at a run's end: "Z210_Metr (версия X.Y)" then the device part, if any.
+// The caption at a run's end: "Z210_Metr (версия X.Y)" then the device part, if any. info is the
+// device's description, null when it was not read: the firmware then shows as "???".
 QString FinalCaption(int major, int minor, DeviceKind kind, DeviceState state, const QString& serial,
-                     const Z210_DEV_INFO& info);
+                     const Z210_DEV_INFO* info);
 
 }  // namespace z210

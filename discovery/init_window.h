@@ -33,10 +33,13 @@ public:
     virtual int SelectedDevice() const = 0;
     virtual void ShowCaption(const QString& caption, const QString& applicationTitle) = 0;
     virtual void ShowStatusLed(const QColor& color, const QString& hint) = 0;
+    // Moves the window to the saved top and left (-1 keeps that coordinate); a position that
+    // leaves the title area off the available screens gives the window centred on the primary one.
     virtual void MoveWindowTo(int top, int left) = 0;
     // The settings-load operation; false when it fails.
     virtual bool ReadSettingsFile(IniFile* settings, bool loadSettings) = 0;
-    // EndInit's control steps for the device state; the cursor is restored.
+    // EndInit's control steps for the device state (the run controls only for a configured
+    // device); the cursor is restored.
     virtual void UnlockAfterInit(DeviceState state) = 0;
 };
 

@@ -5,10 +5,16 @@
 
 namespace z210::settings {
 
+SettingsLocation ChooseSettingsLocation(bool fileExistsBesideProgram, bool programFolderWritable) {
+    return fileExistsBesideProgram || programFolderWritable ? SettingsLocation::BesideProgram
+                                                            : SettingsLocation::UserFolder;
+}
+
 QString SettingsFilePath(const QString& executableDir) {
     const QString besideProgram = executableDir + QLatin1Char('/') + QLatin1String(kSettingsFileName);
-    const QFileInfo file(besideProgram);
-    if (QFileInfo(executableDir).isWritable() && (!file.exists() || file.isWritable())) return besideProgram;
+    if (ChooseSettingsLocation(QFileInfo::exists(besideProgram), QFileInfo(executableDir).isWritable()) ==
+        SettingsLocation::BesideProgram)
+        return besideProgram;
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (configHome.isEmpty() || !QDir::isAbsolutePath(configHome)) configHome = QDir::homePath() + QLatin1String("/.config");
     const QString folder = configHome + QLatin1String("/Z210_Metr");

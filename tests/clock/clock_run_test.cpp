@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 
+#include "clock_device.h"
 #include "clock_run.h"
 #include "fake_console.h"
 #include "sim_library.h"
@@ -161,22 +162,17 @@ TEST_F(ClockRun, NoDeviceEndsWithZeroBeforeAnyHandle) {
     struct Case {
         const char* what;
         z210sim::BenchSetup bench;
-        std::vector<FaultRule> faults;
     };
     const Case cases[] = {
-        {"empty bench", z210sim::BenchOf(0, 0), {}},
+        {"empty bench", z210sim::BenchOf(0, 0)},
         {"hidden devices", [] {
              auto bench = z210sim::DefaultBench();
              for (auto& device : bench.devices) device.hidden = true;
              return bench;
-         }(), {}},
-        {"both lists fail", z210sim::DefaultBench(),
-         {{"P210_GetDevRecordsList", "", 0, FaultRule::Action::Fail, -14, 0},
-          {"U210_UsbGetDevRecordsList", "", 0, FaultRule::Action::Fail, -14, 0}}},
+         }()},
     };
     for (const Case& c : cases) {
         Install(c.bench);
-        for (const auto& fault : c.faults) z210sim::AddFault(fault);
         z210test::FakeConsole console;
         console.PressAt(0, z210::kEscapeKey);
         EXPECT_EQ(z210clock::RunClock(console, z210clock::ProgramVersion{1, 0}, std::nullopt), 0) << c.what;
@@ -207,9 +203,23 @@ TEST_F(ClockRun, EachFailurePrintsItsTextAndEndsWithItsCode) {
     };
     const std::string injected = "Сбой устройства";
     const Case cases[] = {
-        {{fail("Z210_Create")}, "\n Ошибка создания описателя устройства!!!\n", 0, 0, 0},
+        // A list that cannot be read ends the run before any handle; the devices of the other
+        // list are shown. Both failing: the boards' code.
+        {{fail("P210_GetDevRecordsList"), fail("U210_UsbGetDevRecordsList", 0, -3)},
+         "\n\n Ошибка чтения списка плат P-210 -14: " + injected +
+             "!\n Ошибка чтения списка модулей U-210 -3: Недопустимое значение параметра!\n",
+         -14, 0, 0},
+        {{fail("P210_GetDevRecordsList", 1)},
+         " Список обнаруженных устройств типа Z210:\n  1. Модуль U-210 (22113064)\n"
+         " Ошибка чтения списка плат P-210 -14: " + injected + "!\n",
+         -14, 0, 0},
+        {{fail("U210_UsbGetDevRecordsList", 2, -5)},
+         " Список обнаруженных устройств типа Z210:\n  1. Плата  P-210 (21040517)\n"
+         " Ошибка чтения списка модулей U-210 -5: Устройство не найдено!\n",
+         -5, 0, 0},
+        {{fail("Z210_Create")}, "\n Ошибка создания описателя устройства!!!\n", z210clock::kHandleUnavailable, 0, 0},
         {{fail("Z210_OpenByDevRecord", 0, -6)},
-         "\n\n Ошибка установления связи с устройством -6: Устройство занято!", 0, 1, 0},
+         "\n\n Ошибка установления связи с устройством -6: Устройство занято!", -6, 1, 0},
         {{fail("Z210_GetDevInfo")},
          " Текущее устройство [1]:\n Ошибка получения служебной информации об устройстве: " + injected + "!", -14, 1,
           1},

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <string>
 #include <vector>
 
 #include "Z210mainform.h"
@@ -26,6 +28,7 @@
 #include "z210version.h"
 #include "ini_test_support.h"
 #include "window_on_bench.h"
+#include "window_placement.h"
 
 namespace {
 
@@ -146,36 +149,142 @@ TEST_F(InitThread, SixteenDevicesAreListedSeventeenAreRefused) {
 }
 
 // Each configuration step failing: its message, only the first error of the run, the device
-// opened but not configured.
+// opened but not configured. The firmware was not read, so the caption does not show one (the
+// description of the earlier, successful run is not the open device's), and the run controls
+// stay locked.
 TEST_F(InitThread, EachConfigurationFailureShowsItsMessageOnce) {
     struct Case {
-        std::vector<const char*> operations;
+        std::vector<FaultRule> faults;
         const char* text;
-        bool lime;  // an opened device of no known type shows lime, but with "BAD"
+        bool lime;            // an opened device of no known type shows lime, but with "BAD"
+        const char* device;  // the caption's device part
     };
+    const auto fail = [](const char* operation, uint32_t call = 0) {
+        return FaultRule{operation, "", call, FaultRule::Action::Fail, -14, 0};
+    };
+    const char* const unknownFirmware = " | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: ?\?\?)";
     const Case cases[] = {
-        {{"Z210_Close"}, "Не могу закрыть соединение с устройством типа z210!", true},
-        {{"Z210_StreamsStop"}, "Не могу остановить сбор данных!", false},
-        {{"Z210_SetRefFreq"}, "Не могу установить внутреннюю опорную частоту синхронизации!", false},
-        {{"Z210_SetSyncMode", "Z210_GetDevInfo"}, "Не могу установить режим генерации частоты синхронизации!", false},
-        {{"Z210_SetSyncStartMode"}, "Не могу установить режим генерации частоты синхронизации!", false},
-        {{"Z210_GetDevInfo"}, "Не могу получить информацию о модуле!", false},
-        {{"P210_Open"}, "Ошибка установления связи с платой\nP-210 (S/N 21040517)!!!", false},
+        {{fail("Z210_Close", 2)}, "Не могу закрыть соединение с устройством типа z210!", true, ""},
+        {{fail("Z210_StreamsStop")}, "Не могу остановить сбор данных!", false, unknownFirmware},
+        {{fail("Z210_SetRefFreq")}, "Не могу установить внутреннюю опорную частоту синхронизации!", false, unknownFirmware},
+        {{fail("Z210_SetSyncMode"), fail("Z210_GetDevInfo")},
+         "Не могу установить режим генерации частоты синхронизации!", false, unknownFirmware},
+        {{fail("Z210_SetSyncStartMode")}, "Не могу установить режим генерации частоты синхронизации!", false,
+         unknownFirmware},
+        {{fail("Z210_GetDevInfo")}, "Не могу получить информацию о модуле!", false, unknownFirmware},
+        {{fail("P210_Open")}, "Ошибка установления связи с платой\nP-210 (S/N 21040517)!!!", false, ""},
+        // The reopen of the configuration fails: the device is not even open.
+        {{fail("P210_Open", 2)}, "Ошибка установления связи с платой\nP-210 (S/N 21040517)!!!", false, unknownFirmware},
     };
+    ASSERT_TRUE(RunInit(true));
+    ASSERT_EQ(form_.windowTitle(),
+              kVersionCaption + U(" | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: 1.5)"));
+    // Every run below closes the device the run before opened, and then reopens it.
     for (const Case& c : cases) {
+        const std::string what = c.faults.front().operation + " call " + std::to_string(c.faults.front().call);
         z210sim::InstallBench(z210sim::DefaultBench());
-        for (const char* operation : c.operations)
-            z210sim::AddFault({operation, "", 0, FaultRule::Action::Fail, -14, 0});
+        for (const FaultRule& fault : c.faults) z210sim::AddFault(fault);
         dialogs_.clear();
-        ASSERT_TRUE(RunInit(false)) << c.operations.front();
-        ASSERT_EQ(dialogs_.size(), 1u) << c.operations.front();
-        EXPECT_EQ(dialogs_[0].text, U(c.text)) << c.operations.front();
-        EXPECT_NE(form_.Session().State(), z210::DeviceState::Configured) << c.operations.front();
-        EXPECT_TRUE(form_.ModuleStatusLed->toolTip().endsWith(QStringLiteral("-> BAD"))) << c.operations.front();
+        ASSERT_TRUE(RunInit(false)) << what;
+        ASSERT_EQ(dialogs_.size(), 1u) << what;
+        EXPECT_EQ(dialogs_[0].text, U(c.text)) << what;
+        EXPECT_NE(form_.Session().State(), z210::DeviceState::Configured) << what;
+        EXPECT_EQ(form_.windowTitle(), kVersionCaption + U(c.device)) << what;
+        EXPECT_TRUE(form_.ModuleStatusLed->toolTip().endsWith(QStringLiteral("-> BAD"))) << what;
         EXPECT_EQ(form_.ModuleStatusLed->ShownColor(), c.lime ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00))
-            << c.operations.front();
+            << what;
+        EXPECT_TRUE(form_.StartMultimeterLMDSimplePanel->isHidden()) << what;
+        EXPECT_FALSE(form_.AllChannelsLMDCheckBox->isEnabled()) << what;
+        EXPECT_FALSE(form_.AdcRateLMDEdit->isEnabled()) << what;
+        EXPECT_TRUE(form_.FindDeviceLMDButton->isEnabled()) << what;
         z210sim::ClearFaults();
     }
+}
+
+// A start-up with a hostile settings file: a saved position off every screen gives the centred
+// window, one on a screen stands; a folder in the file's place is reported and the run goes on
+// with every setting at its fallback.
+TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
+    struct Case {
+        const char* what;
+        const char* file;  // the settings file's text; null: a folder in its place
+        const char* dialog;
+        bool centred;      // else at (200, 100) or, for the folder, where it was
+    };
+    const Case cases[] = {
+        {"off every screen", "[Приложение. Общие]\nTop    основной панели=5000\nLeft   основной панели=-5000\n", nullptr,
+         true},
+        {"left only, off the right edge", "[Приложение. Общие]\nLeft   основной панели=1900\n", nullptr, true},
+        {"on the screen", "[Приложение. Общие]\nTop    основной панели=100\nLeft   основной панели=200\n", nullptr,
+         false},
+        {"a folder in the file's place", nullptr, "Не могу создать файл настроек!", false},
+    };
+    const QSize size = form_.frameGeometry().size();
+    const QPoint centred((1920 - size.width()) / 2, (1080 - size.height()) / 2);
+    for (const Case& c : cases) {
+        form_.move(200, 100);
+        dialogs_.clear();
+        QFile::remove(form_.SettingsPath);
+        if (c.file)
+            WriteSettings(c.file);
+        else
+            ASSERT_TRUE(QDir().mkdir(form_.SettingsPath)) << c.what;
+        ASSERT_TRUE(RunInit(true)) << c.what;
+        if (c.dialog) {
+            ASSERT_EQ(dialogs_.size(), 1u) << c.what;
+            EXPECT_EQ(dialogs_[0].caption, U("Сообщение TInitAndConfigThread::Execute()!!!")) << c.what;
+            EXPECT_EQ(dialogs_[0].text, U(c.dialog)) << c.what;
+        } else {
+            EXPECT_TRUE(dialogs_.empty()) << c.what;
+        }
+        EXPECT_EQ(form_.pos(), c.centred ? centred : QPoint(200, 100)) << c.what;
+        // The device was configured and the settings applied: the rate is programmed.
+        EXPECT_EQ(form_.windowTitle(),
+                  kVersionCaption + U(" | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: 1.5)"))
+            << c.what;
+        EXPECT_EQ(form_.AdcRateLMDEdit->text(), QStringLiteral("500.0")) << c.what;
+        EXPECT_FALSE(form_.StartMultimeterLMDSimplePanel->isHidden()) << c.what;
+        QDir().rmdir(form_.SettingsPath);
+    }
+}
+
+TEST(WindowPlacement, ARestoredPositionMustLeaveTheTitleReachable) {
+    using z210::ScreenArea;
+    using z210::WindowPoint;
+    struct Case {
+        const char* what;
+        int top, left;
+        std::vector<ScreenArea> screens;
+        WindowPoint expected;
+    };
+    // A 1300 x 760 window at (10, 20) with a 30-pixel title; centred on 1920 x 1080 it is at (310, 160).
+    const z210::WindowFrame frame{{10, 20}, 1300, 760, 30};
+    const std::vector<ScreenArea> one{{0, 0, 1920, 1080}};
+    const std::vector<ScreenArea> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const Case cases[] = {
+        {"nothing saved", -1, -1, one, {10, 20}},
+        {"on the screen", 100, 200, one, {200, 100}},
+        {"far off", 5000, -5000, one, {310, 160}},
+        {"left only: the title's last 100 pixels on the screen", -1, -1200, one, {-1200, 20}},
+        {"left only: 99 pixels", -1, -1201, one, {310, 160}},
+        {"100 pixels at the right edge", 0, 1820, one, {1820, 0}},
+        {"title just above the bottom", 1050, 0, one, {0, 1050}},
+        {"title one pixel below", 1051, 0, one, {310, 160}},
+        {"title two pixels above the top", -2, 0, one, {310, 160}},
+        {"on the second screen", 500, 2500, two, {2500, 500}},
+        {"below the shorter second screen", 1030, 2500, two, {310, 160}},
+        {"under a panel at the top", 0, 0, {{0, 28, 1920, 1052}}, {310, 174}},
+        {"the largest values", 2147483647, -2147483647, one, {310, 160}},
+        {"no screen known", 5000, -5000, {}, {-5000, 5000}},
+    };
+    for (const Case& c : cases) {
+        const WindowPoint at = z210::RestoredWindowPosition(c.top, c.left, frame, c.screens);
+        EXPECT_EQ(at.left, c.expected.left) << c.what;
+        EXPECT_EQ(at.top, c.expected.top) << c.what;
+    }
+    // A window taller than the screen keeps its title on it.
+    const WindowPoint tall = z210::RestoredWindowPosition(5000, 0, {{0, 0}, 1300, 1200, 30}, one);
+    EXPECT_EQ(tall.top, 0);
 }
 
 TEST(DeviceTexts, FirmwareOfBoardsAndModules) {

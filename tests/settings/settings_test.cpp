@@ -198,6 +198,26 @@ TEST_F(Settings, TheFileLivesBesideTheProgramOrInTheUsersConfiguration) {
         qputenv("XDG_CONFIG_HOME", previous);
 }
 
+// A file beside the program is used whenever it exists (a read-only one too); the per-user folder
+// only when there is none and the program's folder cannot be written.
+TEST(SettingsLocation, TheFileBesideTheProgramWinsWheneverItExists) {
+    using z210::settings::SettingsLocation;
+    struct Case {
+        bool fileExists;
+        bool folderWritable;
+        SettingsLocation expected;
+    };
+    const Case cases[] = {
+        {true, true, SettingsLocation::BesideProgram},
+        {true, false, SettingsLocation::BesideProgram},
+        {false, true, SettingsLocation::BesideProgram},
+        {false, false, SettingsLocation::UserFolder},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(z210::settings::ChooseSettingsLocation(c.fileExists, c.folderWritable), c.expected)
+            << "file " << c.fileExists << ", folder writable " << c.folderWritable;
+}
+
 // Saving and reading walk the same table: every value a save writes comes back as it was, keys
 // that a save never writes keep the file's value, and keys saved only while their control is
 // enabled stay as stored when the condition says no.
