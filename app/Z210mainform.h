@@ -14,10 +14,12 @@
 #include "Z210dacchannelpanel.h"
 #include "calibration_table.h"
 #include "device_session.h"
+#include "generator_page.h"
 #include "ini_file.h"
 #include "init_window.h"
-#include "multimeter_page.h"
 #include "led_widget.h"
+#include "multimeter_page.h"
+#include "output_window.h"
 #include "thread_control.h"
 #include "thread_flags.h"
 
@@ -37,7 +39,11 @@ class QTextEdit;
 
 namespace z210 {
 
-class TMainForm : public QWidget, public InitWindow, public MultimeterWindow {
+class TMainForm : public QWidget,
+                  public InitWindow,
+                  public MultimeterWindow,
+                  public GeneratorWindow,
+                  public OutputWindow {
 public:
     // The client area the window is laid out for: minimum height H0 and width W0.
     static constexpr int kFormHeight = 903;
@@ -100,6 +106,7 @@ public:
     // "Генератор".
     QFrame* GeneratorLMDSimplePanel;
     QFrame* DacLMDSimplePanel;
+    QFrame* DacRateLMDSimplePanel;
     QLabel* DacRateLMDLabel;
     QFrame* GeneratorEquipmentLMDSimplePanel;
 
@@ -119,6 +126,8 @@ public:
     std::array<QWidget*, 2> RunPages{};
     // The behaviour of the "Мультиметр" page.
     std::unique_ptr<MultimeterPage> Multimeter;
+    // The behaviour of the "Генератор" page.
+    std::unique_ptr<GeneratorPage> Generator;
 
     std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
     QString CaptionTemplateText;
@@ -156,6 +165,14 @@ public:
     bool& BusyFlag() override { return UiBusy; }
     Z210_HANDLE DeviceHandle() const override { return session_.Handle(); }
     void SetAdcFlag(bool checked) override;
+
+    // GeneratorWindow: what the generator page uses.
+    bool DeviceHasDac() const override { return session_.HasDac(); }
+    void SetDacFlag(bool checked) override;
+
+    // OutputWindow: the DAC output thread's steps.
+    DacRunSnapshot TakeDacRunSnapshot() override;
+    void ShowDacLed(bool on) override;
 
     // InitWindow: what the initialization-and-configuration thread uses.
     DeviceSession& Session() override { return session_; }

@@ -63,6 +63,7 @@ bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     const settings::DeviceSettings device = settings::ReadDeviceSettings(*settings);
     bool ok = Multimeter->ReadAdcSettings(device);
     if (session_.State() == DeviceState::Configured) {
+        ok = Generator->InitDacsTabSheet(device) && ok;
         CalibrationSource = app.calibrationSource;
         LoadCalibrationTables(Calibration, session_.DeviceInfo());
         ok = Multimeter->ReadAdcRate(device) && ok;

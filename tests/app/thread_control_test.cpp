@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Mainthread.h"
-#include "Outputthread.h"
 #include "dialog_recorder.h"
 #include "dialogs.h"
 #include "eventually.h"
+#include "flag_worker.h"
 #include "gui_wait.h"
 #include "thread_control.h"
 
@@ -78,7 +78,7 @@ protected:
         };
         hooks.createDacThread = [this]() -> std::unique_ptr<z210::WorkerThread> {
             if (failDac_) return nullptr;
-            return std::make_unique<Recorded<z210::TOutputThread>>(log_, "dac", flags_.DacThreadRunning);
+            return std::make_unique<Recorded<z210::FlagWorker>>(log_, "dac", flags_.DacThreadRunning);
         };
         hooks.activeRunPage = [this] { return page_; };
         hooks.closeWindow = [this] { ++closes_; };
