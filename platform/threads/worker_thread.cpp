@@ -57,7 +57,7 @@ void WorkerThread::Run() {
 }
 
 void WorkerThread::Completed() {
-    thread_->wait();
+    WaitFor();
     if (onTerminate_) onTerminate_();
     if (freeOnTerminate_) {
         notifier_.release()->deleteLater();  // this notification is still running on it
@@ -72,6 +72,9 @@ void WorkerThread::WaitFor() {
     } else {
         thread_->wait();
     }
+    // Qt's wait is invisible to ThreadSanitizer: reading the flag Run() stored last orders all the
+    // thread did before the caller's next step (deleting the object, say) in a way it sees too.
+    static_cast<void>(finished_.load(std::memory_order_acquire));
 }
 
 QString WorkerThread::FatalError() const { return finished_.load() ? fatalError_ : QString(); }
@@ -92,21 +95,29 @@ void WorkerThread::Synchronize(const std::function<void()>& step) {
         std::exception_ptr error;
     };
     const auto handoff = std::make_shared<Handoff>();
-    QMetaObject::invokeMethod(
-        app,
-        [handoff, &step] {
-            std::exception_ptr error;
-            try {
-                step();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(handoff->mutex);
-            handoff->error = std::move(error);
-            handoff->finished = true;
-            handoff->done.notify_one();
-        },
-        Qt::QueuedConnection);
+    // The posted call is handed over inside Qt's event queue, which ThreadSanitizer cannot see
+    // either: the gate, taken while posting and first thing in the call, orders the call's reading
+    // of what the worker wrote into it.
+    static std::mutex gate;
+    {
+        const std::lock_guard<std::mutex> posting(gate);
+        QMetaObject::invokeMethod(
+            app,
+            [handoff, &step] {
+                { const std::lock_guard<std::mutex> posted(gate); }
+                std::exception_ptr error;
+                try {
+                    step();
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                std::lock_guard<std::mutex> lock(handoff->mutex);
+                handoff->error = std::move(error);
+                handoff->finished = true;
+                handoff->done.notify_one();
+            },
+            Qt::QueuedConnection);
+    }
     std::exception_ptr error;
     {
         std::unique_lock<std::mutex> lock(handoff->mutex);
