@@ -14,11 +14,13 @@
 #include "Z210dacchannelpanel.h"
 #include "calibration_table.h"
 #include "device_session.h"
+#include "generator_page.h"
 #include "ini_file.h"
 #include "init_window.h"
-#include "multimeter_page.h"
-#include "settings_saving.h"
 #include "led_widget.h"
+#include "multimeter_page.h"
+#include "output_window.h"
+#include "settings_saving.h"
 #include "thread_control.h"
 #include "thread_flags.h"
 
@@ -38,7 +40,12 @@ class QTextEdit;
 
 namespace z210 {
 
-class TMainForm : public QWidget, public InitWindow, public MultimeterWindow, public settings::SettingsWindow {
+class TMainForm : public QWidget,
+                  public InitWindow,
+                  public MultimeterWindow,
+                  public GeneratorWindow,
+                  public OutputWindow,
+                  public settings::SettingsWindow {
 public:
     // The client area the window is laid out for: minimum height H0 and width W0.
     static constexpr int kFormHeight = 903;
@@ -101,6 +108,7 @@ public:
     // "Генератор".
     QFrame* GeneratorLMDSimplePanel;
     QFrame* DacLMDSimplePanel;
+    QFrame* DacRateLMDSimplePanel;
     QLabel* DacRateLMDLabel;
     QFrame* GeneratorEquipmentLMDSimplePanel;
 
@@ -124,6 +132,8 @@ public:
     std::unique_ptr<MultimeterPage> Multimeter;
     // Saving the settings: the button, the menu items, auto-save.
     std::unique_ptr<settings::SettingsSaving> Saving;
+    // The behaviour of the "Генератор" page.
+    std::unique_ptr<GeneratorPage> Generator;
 
     std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
     QString CaptionTemplateText;
@@ -164,12 +174,19 @@ public:
     DacRunPart DacRun() const override;
     std::array<CoefPair, 6> WorkingAdcCoefs() const override { return Calibration.WorkingCoefs.AdcCodeCoef; }
     void ShowDacRate(double dacFreq) override;
-    double DacFreq = 1e6;  // the requested DAC output rate, Hz
 
     // SettingsWindow: what saving uses.
     std::unique_ptr<IniFile>& SettingsFileObject() override { return SettingsFile; }
     settings::SettingsValues CurrentSettings() const override;
     bool ControlEnabled(const settings::SettingRow& row, int index) const override;
+
+    // GeneratorWindow: what the generator page uses.
+    bool DeviceHasDac() const override { return session_.HasDac(); }
+    void SetDacFlag(bool checked) override;
+
+    // OutputWindow: the DAC output thread's steps.
+    DacRunSnapshot TakeDacRunSnapshot() override;
+    void ShowDacLed(bool on) override;
 
     // InitWindow: what the initialization-and-configuration thread uses.
     DeviceSession& Session() override { return session_; }

@@ -128,6 +128,8 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     multimeter.AcquisitionTimeLMDLabel = AcquisitionTimeLMDLabel;
     Multimeter = std::make_unique<MultimeterPage>(*this, multimeter);
     Saving = std::make_unique<settings::SettingsSaving>(*this, AutoSaveSettingsLMDCheckBox, SaveSettingsButton);
+    Generator = std::make_unique<GeneratorPage>(
+        *this, GeneratorControls{DacFlagLMDCheckBox, DacRateLMDSimplePanel, DacRateLMDLabel, DacFrames});
     ConnectHandlers();
     UpdateStartButton();
     ApplyHintTimeout(this);
@@ -235,14 +237,20 @@ void TMainForm::BuildMultimeterPage() {
 void TMainForm::BuildGeneratorPage() {
     DacsLMDTabSheet = Named(new QWidget, "DacsLMDTabSheet", QRect());
     MainLMDPageControl->addTab(DacsLMDTabSheet, QStringLiteral("Генератор"));
-    GeneratorLMDSimplePanel = Panel(DacsLMDTabSheet, "GeneratorLMDSimplePanel", QRect(280, 200, 640, 340));
-    DacLMDSimplePanel = Panel(GeneratorLMDSimplePanel, "DacLMDSimplePanel", QRect(8, 8, 624, 250));
-    Label(DacLMDSimplePanel, "DacRateLabLMDLabel", "Частота ЦАП, кГц:", QRect(8, 216, 160, 24));
-    DacRateLMDLabel = Label(DacLMDSimplePanel, "DacRateLMDLabel", "", QRect(170, 216, 100, 24));
+    GeneratorLMDSimplePanel = Panel(DacsLMDTabSheet, "GeneratorLMDSimplePanel", QRect(196, 200, 804, 290));
+    // The two channel panels (596 pixels side by side) with the DAC frequency to their right.
+    DacLMDSimplePanel = Panel(GeneratorLMDSimplePanel, "DacLMDSimplePanel", QRect(8, 8, 788, 196));
+    DacRateLMDSimplePanel = Panel(DacLMDSimplePanel, "DacRateLMDSimplePanel", QRect(597, 2, 184, 78));
+    Label(DacRateLMDSimplePanel, "DacRateLabLMDLabel", "Частота ЦАП, кГц:", QRect(6, 6, 172, 24))
+        ->setFont(FontOf("Arial", 17));
+    DacRateLMDLabel = Label(DacRateLMDSimplePanel, "DacRateLMDLabel", "", QRect(24, 36, 136, 32));
+    DacRateLMDLabel->setFont(FontOf("Courier New", 20, true));
+    DacRateLMDLabel->setAlignment(Qt::AlignCenter);
+    DacRateLMDLabel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     GeneratorEquipmentLMDSimplePanel =
-        Panel(GeneratorLMDSimplePanel, "GeneratorEquipmentLMDSimplePanel", QRect(8, 262, 624, 72));
+        Panel(GeneratorLMDSimplePanel, "GeneratorEquipmentLMDSimplePanel", QRect(8, 210, 788, 72));
     Group(GeneratorEquipmentLMDSimplePanel, "GeneratorMultimeter34465ALMDGroupBox", "Мультиметр 34465A",
-          QRect(4, 4, 616, 64));
+          QRect(4, 4, 780, 64));
 }
 
 void TMainForm::BuildHiddenPages() {

@@ -82,6 +82,7 @@ bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     const settings::DeviceSettings device = settings::ReadDeviceSettings(*settings);
     bool ok = Multimeter->ReadAdcSettings(device);
     if (session_.State() == DeviceState::Configured) {
+        ok = Generator->InitDacsTabSheet(device) && ok;
         CalibrationSource = app.calibrationSource;
         LoadCalibrationTables(Calibration, session_.DeviceInfo());
         ok = Multimeter->ReadAdcRate(device) && ok;
@@ -137,22 +138,22 @@ settings::SettingsValues TMainForm::CurrentSettings() const {
     if (selected >= 0) values.app.serial = QString::fromStdString(session_.SerialAt(static_cast<size_t>(selected)));
     values.device.adcEnabled = AdcFlagLMDCheckBox->isChecked();
     Multimeter->CaptureSettings(values.device);
-    values.device.dacEnabled = DacFlagLMDCheckBox->isChecked();
+    Generator->CaptureSettings(values.device);
     return values;
 }
 
-bool TMainForm::ControlEnabled(const settings::SettingRow& row, int) const {
+bool TMainForm::ControlEnabled(const settings::SettingRow& row, int index) const {
     switch (row.id) {
         case settings::SettingId::Serial: return SelectedDevice() >= 0;
         case settings::SettingId::AdcFrequency: return Multimeter->AdcRateFieldEnabled();
-        default: return false;
+        default: return Generator->SavesDacKey(row.id, index);
     }
 }
 
 DacRunPart TMainForm::DacRun() const {
     DacRunPart part;
     part.setDacRate = DacFlagLMDCheckBox->isChecked();
-    part.dacFreq = DacFreq;
+    part.dacFreq = Generator->DacFreq;
     if (part.setDacRate) {
         if (DacFrames[0]->ChannelNumberLMDCheckBox->isChecked()) part.streamBits |= Z210_STREAM_DAC1;
         if (DacFrames[1]->ChannelNumberLMDCheckBox->isChecked()) part.streamBits |= Z210_STREAM_DAC2;
@@ -161,8 +162,8 @@ DacRunPart TMainForm::DacRun() const {
 }
 
 void TMainForm::ShowDacRate(double dacFreq) {
-    DacFreq = dacFreq;
-    DacRateLMDLabel->setText(FormatFloat(QStringLiteral("0.0"), dacFreq * 0.001));
+    Generator->DacFreq = dacFreq;
+    Generator->ShowDacRate();
 }
 
 }  // namespace z210

@@ -37,7 +37,8 @@ void TMainForm::ConnectHandlers() {
         return std::make_unique<TMainThread>(*Multimeter, Flags, page);
     };
     window.createDacThread = [this]() -> std::unique_ptr<WorkerThread> {
-        return std::make_unique<TOutputThread>(Flags.DacThreadRunning);
+        return std::make_unique<TOutputThread>(*this,
+                                               OutputFlags{Flags.DacThreadRunning, Flags.AdcStreamsReady, Flags.DacPreloaded});
     };
     window.activeRunPage = [this] {
         QWidget* page = MainLMDPageControl->currentWidget();
@@ -98,7 +99,7 @@ void TMainForm::FlagLMDCheckBoxChange(QObject* sender) {
             }
             ApplyAdcEnable(ticked);
         } else {
-            for (TZ210DacChannelFrame* panel : DacFrames) panel->setEnabled(DacFlagLMDCheckBox->isChecked());
+            Generator->ApplyDacEnable(DacFlagLMDCheckBox->isChecked());
         }
         UpdateStartButton();
     });
@@ -112,6 +113,19 @@ void TMainForm::SetAdcFlag(bool checked) {
     UiBusy = busy;
     FlagLMDCheckBoxChange(AdcFlagLMDCheckBox);
 }
+
+void TMainForm::SetDacFlag(bool checked) {
+    const bool busy = std::exchange(UiBusy, true);
+    DacFlagLMDCheckBox->setChecked(checked);
+    UiBusy = busy;
+    FlagLMDCheckBoxChange(DacFlagLMDCheckBox);
+}
+
+DacRunSnapshot TMainForm::TakeDacRunSnapshot() {
+    return Generator->RunSnapshot(Multimeter->Amplitude, Calibration.WorkingCoefs.DacCodeCoef);
+}
+
+void TMainForm::ShowDacLed(bool on) { DacFlashLed->SetValue(on); }
 
 void TMainForm::UpdateStartButton() {
     bool valid = !IsEntryUnconfirmed(AdcRateLMDEdit);

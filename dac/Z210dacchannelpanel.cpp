@@ -2,10 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "dialogs.h"
+#include "edit_key.h"
+#include "entry_state.h"
 #include "form_building.h"
 
 namespace z210 {
@@ -15,7 +24,10 @@ namespace {
 QLabel* Label(QWidget* parent, const char* name, const char* text, QRect geometry) {
     auto* label = Named(new QLabel(QString::fromUtf8(text), parent), name, geometry);
     label->setFont(FontOf("Arial", 17));
-    label->setStyleSheet(QStringLiteral("color: black;"));
+    QPalette palette = label->palette();  // black while enabled, the style's grey while disabled
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
     return label;
 }
 
@@ -30,9 +42,34 @@ QLineEdit* ParameterEdit(QWidget* parent, const char* name, QRect geometry) {
 QGroupBox* ParametersGroup(QWidget* parent, const char* name, int height) {
     auto* group = Named(new QGroupBox(QStringLiteral("Параметры сигнала"), parent), name, QRect(2, 38, 289, height));
     group->setFont(FontOf("Arial", 18));
-    group->setStyleSheet(QStringLiteral("QGroupBox { color: purple; }"));
+    group->setStyleSheet(QStringLiteral("QGroupBox { color: purple; } QGroupBox:disabled { color: gray; }"));
     return group;
 }
+
+// The container and every control inside it (not the parts Qt builds its controls from).
+void SetTreeEnabled(QWidget* container, bool enabled) {
+    container->setEnabled(enabled);
+    for (QObject* child : container->children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow() && !control->objectName().startsWith(QLatin1String("qt_")))
+            SetTreeEnabled(control, enabled);
+    }
+}
+
+void Inform(const char* caption, const char* text) {
+    ShowDialog({QString::fromUtf8(caption), QString::fromUtf8(text), DialogKind::Information, kButtonOk, {}});
+}
+
+constexpr const char* kWrongSender = "Не могу привести тип!";
+constexpr const char* kConversionError = "Обнаружена ошибка преобразования строки в число.";
+constexpr const char* kFatalError = "Обнаружена неустранимая ошибка!";
+
+// The rules work on one byte per character; the edits hold digits, signs and points.
+std::string TextOf(const QLineEdit* edit) { return edit->text().toLatin1().toStdString(); }
+void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromLatin1(text)); }
+
+// The 1-based selection start.
+int CaretOf(const QLineEdit* edit) { return (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) + 1; }
 
 }  // namespace
 
@@ -56,8 +93,8 @@ TZ210DacChannelFrame::TZ210DacChannelFrame(QWidget* owner, uint16_t channelIndex
     SignalTypeLMDComboBox->addItems({QStringLiteral(" Постоянный"), QStringLiteral(" Синусоидальный")});
     SignalTypeLMDComboBox->setMaxVisibleItems(6);
 
-    // Both groups sit at (2, 38); only the one of the signal type is shown.
-    SinusParsLMDGroupBox = ParametersGroup(panel, "SinusParsLMDGroupBox", 110);
+    // Both groups sit at (2, 38) below the signal-type list; only the one of the signal type is shown.
+    SinusParsLMDGroupBox = ParametersGroup(type, "SinusParsLMDGroupBox", 110);
     QWidget* sine = SinusParsLMDGroupBox;
     SinusAmplitudeLabLMDLabel = Label(sine, "SinusAmplitudeLabLMDLabel", "Напряжение, В:", QRect(6, 24, 170, 24));
     SinusFrequencyLabLMDLabel = Label(sine, "SinusFrequencyLabLMDLabel", "Частота, кГц:", QRect(6, 52, 170, 24));
@@ -66,7 +103,7 @@ TZ210DacChannelFrame::TZ210DacChannelFrame(QWidget* owner, uint16_t channelIndex
     SinusFrequencyLMDEdit = ParameterEdit(sine, "SinusFrequencyLMDEdit", QRect(178, 50, 107, 27));
     SinusOffsetLMDEdit = ParameterEdit(sine, "SinusOffsetLMDEdit", QRect(178, 78, 107, 27));
 
-    ConstParsLMDGroupBox = ParametersGroup(panel, "ConstParsLMDGroupBox", 63);
+    ConstParsLMDGroupBox = ParametersGroup(type, "ConstParsLMDGroupBox", 63);
     ConstAmplitudeLabLMDLabel =
         Label(ConstParsLMDGroupBox, "ConstAmplitudeLabLMDLabel", "Напряжение, В:", QRect(6, 26, 170, 24));
     ConstAmplitudeLMDEdit = ParameterEdit(ConstParsLMDGroupBox, "ConstAmplitudeLMDEdit", QRect(178, 24, 107, 27));
@@ -76,6 +113,183 @@ TZ210DacChannelFrame::TZ210DacChannelFrame(QWidget* owner, uint16_t channelIndex
                                                             SinusAmplitudeLMDEdit, SinusFrequencyLMDEdit,
                                                             SinusOffsetLMDEdit, ConstAmplitudeLMDEdit})
         control->setProperty("tag", channelIndex);
+    for (QLineEdit* edit : ParameterEdits()) edit->installEventFilter(this);
+}
+
+std::array<QLineEdit*, 4> TZ210DacChannelFrame::ParameterEdits() const {
+    return {ConstAmplitudeLMDEdit, SinusAmplitudeLMDEdit, SinusFrequencyLMDEdit, SinusOffsetLMDEdit};
+}
+
+bool TZ210DacChannelFrame::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit) return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::Enter:  // the edit takes the focus while the mouse is above it
+            if (edit->isEnabled()) edit->setFocus(Qt::OtherFocusReason);
+            break;
+        case QEvent::FocusIn:
+            edit->selectAll();
+            break;
+        case QEvent::KeyPress:
+            if (VoltageEditOf(edit)) return !DacParsLMDEditKeyDown(edit, EditKeyOf(*static_cast<QKeyEvent*>(event)));
+            break;
+        default:
+            break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+std::optional<VoltageEdit> TZ210DacChannelFrame::VoltageEditOf(const QObject* sender) const {
+    if (sender == ConstAmplitudeLMDEdit) return VoltageEdit::ConstLevel;
+    if (sender == SinusAmplitudeLMDEdit) return VoltageEdit::SineAmplitude;
+    if (sender == SinusOffsetLMDEdit) return VoltageEdit::SineOffset;
+    return std::nullopt;
+}
+
+QLineEdit* TZ210DacChannelFrame::VoltageEditControl(VoltageEdit edit) const {
+    switch (edit) {
+        case VoltageEdit::ConstLevel: return ConstAmplitudeLMDEdit;
+        case VoltageEdit::SineAmplitude: return SinusAmplitudeLMDEdit;
+        case VoltageEdit::SineOffset: break;
+    }
+    return SinusOffsetLMDEdit;
+}
+
+void TZ210DacChannelFrame::EnableSignalPanel() { SetTreeEnabled(SignalTypeLMDSimplePanel, true); }
+void TZ210DacChannelFrame::DisableSignalPanel() { SetTreeEnabled(SignalTypeLMDSimplePanel, false); }
+
+void TZ210DacChannelFrame::EnableChannelPanel() {
+    if (ChannelNumberLMDCheckBox->isChecked()) {
+        SetTreeEnabled(Z210DacChannelLMDSimplePanel, true);
+        return;
+    }
+    Z210DacChannelLMDSimplePanel->setEnabled(true);
+    ChannelNumberLMDCheckBox->setEnabled(true);
+}
+
+void TZ210DacChannelFrame::DisableChannelPanel() { SetTreeEnabled(Z210DacChannelLMDSimplePanel, false); }
+
+void TZ210DacChannelFrame::SignalTypeLMDComboBoxChange() {
+    if (Busy) return;
+    const int type = SignalTypeLMDComboBox->currentIndex();
+    ConstParsLMDGroupBox->setVisible(type == 0);
+    SinusParsLMDGroupBox->setVisible(type == 1);
+}
+
+bool TZ210DacChannelFrame::DacParsLMDEditKeyPress(QObject* sender, EditKey key) {
+    if (Busy) return true;
+    const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
+    if (!kind) {
+        Inform("Ошибка DacParsLMDEditKeyPress()!!!", kWrongSender);
+        return true;
+    }
+    QLineEdit* edit = VoltageEditControl(*kind);
+    Busy = true;
+    const KeyVerdict verdict = FilterVoltageKey(*kind, key, TextOf(edit), CaretOf(edit));
+    if (verdict.text) SetText(edit, *verdict.text);
+    if (verdict.caret) edit->setCursorPosition(*verdict.caret - 1);
+    if (verdict.action == KeyAction::Commit) CommitVoltage(edit, *kind);
+    const bool pass = verdict.action == KeyAction::Pass;
+    typedCharacter_ = pass && key.kind == KeyKind::Character;
+    Busy = false;
+    return pass;
+}
+
+void TZ210DacChannelFrame::CommitVoltage(QLineEdit* edit, VoltageEdit kind) {
+    if (kind == VoltageEdit::SineAmplitude) {
+        const std::optional<SineTexts> sine = CommitSineAmplitude(TextOf(edit), TextOf(SinusFrequencyLMDEdit));
+        if (!sine) return Inform("Ошибка DacParsLMDEditKeyPress()!!!", kConversionError);
+        SetText(SinusFrequencyLMDEdit, sine->frequency);
+        SetText(edit, sine->amplitude);
+    } else {
+        const std::optional<std::string> level = CommitLevel(TextOf(edit));
+        if (!level) return Inform("Ошибка DacParsLMDEditKeyPress()!!!", kConversionError);
+        SetText(edit, *level);
+    }
+    SetEntryUnconfirmed(edit, false);
+}
+
+bool TZ210DacChannelFrame::DacFreqLMDEditKeyPress(QObject* sender, EditKey key) {
+    if (Busy) return true;
+    if (sender != SinusFrequencyLMDEdit) {
+        Inform("Ошибка DacFreqLMDEditKeyPress()!!!", kWrongSender);
+        return true;
+    }
+    switch (FilterFrequencyKey(key)) {
+        case KeyAction::Pass: return true;
+        case KeyAction::Drop: return false;
+        case KeyAction::Commit: break;
+    }
+    Busy = true;
+    const std::optional<FrequencyCommit> commit = CommitFrequency(TextOf(SinusFrequencyLMDEdit), TextOf(SinusAmplitudeLMDEdit));
+    if (commit) {
+        SinusAmplitudeLabLMDLabel->setText(
+            QString::fromUtf8(commit->amplitudeLabel.data(), static_cast<qsizetype>(commit->amplitudeLabel.size())));
+        SetText(SinusFrequencyLMDEdit, commit->frequency);
+        SetText(SinusAmplitudeLMDEdit, commit->amplitude);
+        SetEntryUnconfirmed(SinusFrequencyLMDEdit, false);
+    } else {
+        Inform("Ошибка DacFreqLMDEditKeyPress()!!!", kConversionError);
+    }
+    Busy = false;
+    return false;
+}
+
+bool TZ210DacChannelFrame::DacParsLMDEditKeyDown(QObject* sender, EditKey key) {
+    if (Busy || key.kind != KeyKind::Delete) return true;
+    const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
+    if (!kind) {
+        Inform("Ошибка DacParsLMDEditKeyDown()!!!", kWrongSender);
+        return true;
+    }
+    const QLineEdit* edit = VoltageEditControl(*kind);
+    return FilterVoltageKey(*kind, key, TextOf(edit), CaretOf(edit)).action == KeyAction::Pass;
+}
+
+void TZ210DacChannelFrame::DacParsLMDEditChange(QObject* sender) {
+    if (Busy) return;
+    const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
+    if (!kind) {
+        Inform("ОШИБКА!!!", kWrongSender);
+        return;
+    }
+    QLineEdit* edit = VoltageEditControl(*kind);
+    Busy = true;
+    RestoreCaretPending = true;
+    // A typed character stands before the cursor; a removal happened at the cursor.
+    const int caret = edit->cursorPosition() + (std::exchange(typedCharacter_, false) ? 0 : 1);
+    const std::optional<double> limit = VoltageUpperLimit(*kind, TextOf(SinusFrequencyLMDEdit));
+    if (limit) UpperLimit = *limit;
+    const std::optional<VoltageText> shaped = limit ? NormalizeVoltageText(TextOf(edit), caret, *limit) : std::nullopt;
+    if (shaped) {
+        SetText(edit, shaped->text);
+        SavedCaret = shaped->caret;
+    } else {
+        // The text stays as typed, and unconfirmed: it is no number yet.
+        RestoreCaretPending = false;
+    }
+    SetEntryUnconfirmed(edit, true);
+    Busy = false;
+    if (!shaped) return Inform("Ошибка DacParsLMDEditChange()!!!", kFatalError);
+    DacParsLMDEditCursorPosChanged(edit);
+}
+
+void TZ210DacChannelFrame::DacFreqLMDEditChange(QObject* sender) {
+    if (Busy || sender != SinusFrequencyLMDEdit) return;
+    SetEntryUnconfirmed(SinusFrequencyLMDEdit, true);
+}
+
+void TZ210DacChannelFrame::DacParsLMDEditCursorPosChanged(QObject* sender) {
+    if (Busy) return;
+    const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
+    if (!kind) {
+        Inform("Ошибка DacParsLMDEditCursorPosChanged()!!!", kWrongSender);
+        return;
+    }
+    QLineEdit* edit = VoltageEditControl(*kind);
+    const int caret = std::exchange(SavedCaret, 1);
+    if (std::exchange(RestoreCaretPending, false) && edit->isEnabled())
+        edit->setCursorPosition(std::clamp(caret, 1, static_cast<int>(edit->text().size()) + 1) - 1);
 }
 
 }  // namespace z210

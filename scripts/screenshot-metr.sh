@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Starts Z210_Metr on the simulated devices on a virtual 1920x1080 X screen and saves a PNG of the
 # screen, so the window can be looked at without a display. Usage: scripts/screenshot-metr.sh [OUT.png]
+# With Z210_SCREENSHOT_PAGE set to a tab's text (for example "Генератор") it saves that page of the
+# window instead, loaded from a fresh default settings file (the test tool metr_page_grab).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/Z210_Metr.png}")"
+page="${Z210_SCREENSHOT_PAGE:-}"
 scripts/install-deps.sh xvfb x11-apps imagemagick
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target Z210_Metr
 mkdir -p "$(dirname "$out")"
+if [ -n "$page" ]; then
+  cmake --build build --target metr_page_grab
+  xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/gui/metr_page_grab "$out" "$page"
+  echo "Saved $out"
+  exit 0
+fi
+cmake --build build --target Z210_Metr
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   build/app/Z210_Metr & program=$!
   sleep "${Z210_SCREENSHOT_DELAY:-3}"

@@ -71,7 +71,7 @@ void WorkerThread::Run() {
 }
 
 void WorkerThread::Completed() {
-    thread_->wait();
+    WaitFor();
     if (onTerminate_) onTerminate_();
     if (freeOnTerminate_) {
         notifier_.release()->deleteLater();  // this notification is still running on it
@@ -91,6 +91,9 @@ void WorkerThread::WaitFor() {
     } else {
         thread_->wait();
     }
+    // Qt's wait is invisible to ThreadSanitizer: reading the flag Run() stored last orders all the
+    // thread did before the caller's next step (deleting the object, say) in a way it sees too.
+    static_cast<void>(finished_.load(std::memory_order_acquire));
 }
 
 QString WorkerThread::FatalError() const { return finished_.load() ? fatalError_ : QString(); }
@@ -102,40 +105,37 @@ void WorkerThread::Synchronize(const std::function<void()>& step) {
         return;
     }
     // The worker waits on its own hand-off rather than inside Qt, so the step's effects are
-    // ordered before the worker goes on in a way every tool (and ThreadSanitizer) can see. The
-    // posted call is made, and read on the GUI thread, under one mutex of our own for the same
-    // reason: Qt's event queue hands it over with a lock no such tool sees. An exception of the
-    // step is caught on the GUI thread and raised again on the worker.
+    // ordered before the worker goes on in a way every tool (and ThreadSanitizer) can see. An
+    // exception of the step is caught on the GUI thread and raised again on the worker.
     struct Handoff {
         std::mutex mutex;
         std::condition_variable done;
         bool finished = false;
         std::exception_ptr error;
     };
-    static std::mutex posting;
     const auto handoff = std::make_shared<Handoff>();
-    const auto run = [handoff, &step] {
-        std::shared_ptr<Handoff> shared;
-        const std::function<void()>* posted = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(posting);
-            shared = handoff;
-            posted = &step;
-        }
-        std::exception_ptr error;
-        try {
-            (*posted)();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->error = std::move(error);
-        shared->finished = true;
-        shared->done.notify_one();
-    };
+    // The posted call is handed over inside Qt's event queue, which ThreadSanitizer cannot see
+    // either: the gate, taken while posting and first thing in the call, orders the call's reading
+    // of what the worker wrote into it.
+    static std::mutex gate;
     {
-        std::lock_guard<std::mutex> lock(posting);
-        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+        const std::lock_guard<std::mutex> posting(gate);
+        QMetaObject::invokeMethod(
+            app,
+            [handoff, &step] {
+                { const std::lock_guard<std::mutex> posted(gate); }
+                std::exception_ptr error;
+                try {
+                    step();
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                std::lock_guard<std::mutex> lock(handoff->mutex);
+                handoff->error = std::move(error);
+                handoff->finished = true;
+                handoff->done.notify_one();
+            },
+            Qt::QueuedConnection);
     }
     std::exception_ptr error;
     {
