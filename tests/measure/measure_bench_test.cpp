@@ -247,6 +247,17 @@ TEST_F(Measure, AFailingReceiveIsReportedWithTheLibrarysTextAndTheDeviceIsClosed
     EXPECT_EQ(handle->OpenBoard(board.serial.c_str()), Z210_OK);
 }
 
+TEST_F(Measure, AGeneratorThatFailsBeforeItsPreloadEndsTheRunInsteadOfLeavingItWaiting) {
+    const z210sim::DeviceModel board = z210sim::DefaultBoard(1);
+    Install({board});
+    z210sim::AddFault({"Z210_SetDacCoef", board.serial, 1, Action::Fail, Z210_ERR_INJECTED, 0});
+    const Outcome outcome = Run({"--dac1", "const:1", "--records", "0", "--format", "csv"});
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err, "Z210_Measure: генератор: Не могу установить корр.коэф. ЦАП для канала 0 ! - "
+                           "Z210_SetDacCoef: Сбой устройства (-14)\n");
+    EXPECT_TRUE(CsvRows(outcome.out).empty()) << outcome.out;
+}
+
 TEST_F(Measure, AFailingReceiveLeavesTheStreamsStoppedEvenWhenTheDeviceCannotBeClosed) {
     // Paced by a clock that stands still: the device converts only when the test moves it.
     const auto clock = std::make_shared<z210sim::ManualClock>();
