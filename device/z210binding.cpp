@@ -82,6 +82,15 @@ const Binding& TheBinding() {
     return binding;
 }
 
+thread_local z210::LibraryCall lastCall;
+
+// Passes an operation's result on, noting it first when it is a result code.
+template <class Result>
+Result Noted(const char* operation, Result result) {
+    if constexpr (std::is_same_v<Result, int32_t>) lastCall = {operation, result};
+    return result;
+}
+
 }  // namespace
 
 namespace z210 {
@@ -90,10 +99,13 @@ std::string BindApi() { return TheBinding().error; }
 
 std::string BoundProvider() { return TheBinding().provider; }
 
+LibraryCall LastLibraryCall() { return lastCall; }
+
 }  // namespace z210
 
 extern "C" {
-#define Z210_FORWARD_TABLE TheBinding().table
-Z210_API_OPERATIONS(Z210_FORWARD_TO_TABLE_ENTRY)
-#undef Z210_FORWARD_TABLE
+#define Z210_FORWARD_NOTED(result, name, params, args) \
+    result name params { return Noted<result>(#name, TheBinding().table.name args); }
+Z210_API_OPERATIONS(Z210_FORWARD_NOTED)
+#undef Z210_FORWARD_NOTED
 }

@@ -1,6 +1,7 @@
 // Selects who serves the device-library operations declared in z210api.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace z210 {
@@ -17,5 +18,16 @@ std::string BindApi();
 
 // What serves the operations: the library's path, or "simulated devices".
 std::string BoundProvider();
+
+// An operation that returns a result code (int32_t: 0 or a count for success, negative for an
+// error), and the result it returned.
+struct LibraryCall {
+    const char* operation = nullptr;  // the operation's library name; null before the first call
+    int32_t result = 0;
+};
+
+// The calling thread's most recent call of such an operation. A program that learns only that a
+// step failed finds here which operation failed and its code, for Z210_GetErrorString.
+LibraryCall LastLibraryCall();
 
 }  // namespace z210

@@ -36,16 +36,30 @@ void ReadKey(const IniFile& file, const SettingRow& row, int index, SettingsValu
     }
 }
 
+// Sets the field of the key to its default-file value.
+void SetDefault(const SettingRow& row, int index, SettingsValues& values) {
+    const Value value = row.defaultFor ? row.defaultFor(index) : row.defaultValue;
+    const FieldRef field = row.field(values, index);
+    switch (row.type) {
+        case KeyType::Bool: *std::get<bool*>(field) = std::get<bool>(value); break;
+        case KeyType::Integer: *std::get<int*>(field) = std::get<int>(value); break;
+        case KeyType::Float: *std::get<double*>(field) = std::get<double>(value); break;
+        case KeyType::Text: *std::get<QString*>(field) = QString::fromUtf8(std::get<const char*>(value)); break;
+    }
+}
+
+void SelectMethodAndAmplitude(DeviceSettings& device) {
+    device.computationMethod = ComputationMethodFromText(device.computationMethodText.toStdString());
+    device.amplitudeType = AmplitudeTypeFromText(device.amplitudeTypeText.toStdString());
+}
+
 }  // namespace
 
 void ReadSection(const IniFile& file, Section section, SettingsValues& values) {
     ForEachKey([&](const SettingRow& row, int index) {
         if (row.section == section) ReadKey(file, row, index, values);
     });
-    if (section == Section::Device) {
-        values.device.computationMethod = ComputationMethodFromText(values.device.computationMethodText.toStdString());
-        values.device.amplitudeType = AmplitudeTypeFromText(values.device.amplitudeTypeText.toStdString());
-    }
+    if (section == Section::Device) SelectMethodAndAmplitude(values.device);
 }
 
 AppSettings ReadAppSettings(const IniFile& file) {
@@ -62,6 +76,13 @@ DeviceSettings ReadDeviceSettings(const IniFile& file) {
 }
 
 RangePrecision ReadRangePrecision(const IniFile& file) { return MakeRangePrecision(ReadDeviceSettings(file)); }
+
+SettingsValues DefaultSettingsValues() {
+    SettingsValues values;
+    ForEachKey([&values](const SettingRow& row, int index) { SetDefault(row, index, values); });
+    SelectMethodAndAmplitude(values.device);
+    return values;
+}
 
 uint16_t PrecisionCount(int value) {
     return value < 0 || value > kMaxPrecision ? kMaxPrecision : static_cast<uint16_t>(value);

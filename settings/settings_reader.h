@@ -17,4 +17,7 @@ AppSettings ReadAppSettings(const IniFile& file);
 DeviceSettings ReadDeviceSettings(const IniFile& file);
 RangePrecision ReadRangePrecision(const IniFile& file);
 
+// The values a fresh default file gives when it is read: every key's default-file value.
+SettingsValues DefaultSettingsValues();
+
 }  // namespace z210::settings

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
+
+#include "sim_library.h"
+#include "z210binding.h"
 
 namespace z210test {
 namespace {
@@ -17,6 +21,27 @@ std::string Probe(const std::string& environment) {
     char buffer[512];
     while (pipe && fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
     return output;
+}
+
+TEST(Binding, EachThreadKnowsWhichOperationLastGaveItAResultCode) {
+    z210sim::InstallBench(z210sim::DefaultBench());
+    const Z210_HANDLE h = Z210_Create();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(P210_Open(h, "00000000"), Z210_ERR_NO_DEVICE);
+    Z210_GetLibraryVersion();  // no result code: not noted
+    z210::LibraryCall other;
+    std::thread([&] {
+        other = z210::LastLibraryCall();
+        EXPECT_EQ(other.operation, nullptr);
+        Z210_StreamsStop(h);
+        other = z210::LastLibraryCall();
+    }).join();
+    const z210::LibraryCall mine = z210::LastLibraryCall();
+    EXPECT_EQ(std::string(mine.operation), "P210_Open");
+    EXPECT_EQ(mine.result, Z210_ERR_NO_DEVICE);
+    EXPECT_EQ(std::string(other.operation), "Z210_StreamsStop");
+    EXPECT_EQ(other.result, Z210_ERR_NOT_OPEN);
+    Z210_Free(h);
 }
 
 TEST(Binding, DefaultsToTheSimulatedDevices) {

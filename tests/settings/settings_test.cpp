@@ -5,6 +5,8 @@
 #include <QDir>
 
 #include <set>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "default_settings.h"
@@ -125,6 +127,28 @@ TEST_F(Settings, ReadersGiveTheFallbacksOfAnEmptyFileAndTheValuesOfTheDefaultOne
     EXPECT_EQ(precision.FrPrecision[5], 5);
     EXPECT_EQ(precision.DcFormat[0], U("0.00"));
     EXPECT_EQ(precision.FrFormat[3], U("0.00000"));
+}
+
+TEST_F(Settings, TheDefaultValuesAreWhatAFreshFileReadsAs) {
+    std::unique_ptr<z210::IniFile> file;
+    ASSERT_TRUE(z210::settings::CreateDefaultIniFile(file, Path()));
+    z210::settings::SettingsValues read;
+    read.app = z210::settings::ReadAppSettings(*file);
+    read.device = z210::settings::ReadDeviceSettings(*file);
+    z210::settings::SettingsValues defaults = z210::settings::DefaultSettingsValues();
+    z210::settings::ForEachKey([&](const z210::settings::SettingRow& row, int index) {
+        const bool same = std::visit(
+            [](auto* a, auto* b) {
+                if constexpr (std::is_same_v<decltype(a), decltype(b)>)
+                    return *a == *b;
+                else
+                    return false;
+            },
+            row.field(read, index), row.field(defaults, index));
+        EXPECT_TRUE(same) << z210::settings::KeyName(row, index).toStdString();
+    });
+    EXPECT_EQ(defaults.device.computationMethod, z210::ComputationMethod::Fft);
+    EXPECT_EQ(defaults.device.amplitudeType, read.device.amplitudeType);
 }
 
 TEST_F(Settings, TheLatinLettersOfTheTimeKeyAndThePrecisionLimits) {

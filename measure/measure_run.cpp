@@ -1,0 +1,264 @@
+#include "measure_run.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "acquisition_run.h"
+#include "acquisition_texts.h"
+#include "adc_divider.h"
+#include "adc_rate_device.h"
+#include "calibration_table.h"
+#include "channel_table_device.h"
+#include "decimal_text.h"
+#include "device_list.h"
+#include "device_session.h"
+#include "library_failure.h"
+#include "output_core.h"
+#include "result_format.h"
+
+namespace z210::measure {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr const char* kRunStep = "измерение";
+constexpr const char* kGeneratorStep = "генератор";
+constexpr const char* kOpenFailedText = "Ошибка установления связи с устройством!";
+constexpr const char* kConfigureFailedText = "Ошибка настройки устройства!";
+constexpr const char* kNoDacText = "у устройства нет ЦАП, генератор недоступен";
+// The window's text when the device refuses the DAC rate of the settings.
+constexpr const char* kDacRateRefusedText = "Не могу установить чатоту вывода синхронных данных!";
+
+// The run's window: writes each measured record, counts the records and ends the run after the
+// last one; keeps the run's failure.
+class RecordWriter : public AcquisitionView {
+public:
+    RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request,
+                 const RunStreams& streams, std::string deviceName, std::atomic<bool>& stop)
+        : setup_(std::move(setup)),
+          measure_(measure),
+          request_(request),
+          streams_(streams),
+          deviceName_(std::move(deviceName)),
+          stop_(stop) {}
+
+    AcquisitionSetup RunStarted() override {
+        start_ = SteadyClock::now();
+        return setup_;
+    }
+
+    void AdcConfigured(const AdcRunShape& shape) override {
+        if (!streams_.progress) return;
+        *streams_.progress << deviceName_ << ": АЦП " << FormatDecimal(shape.rates.adcFreq / 1000, 1) << " кГц, кадр "
+                           << FormatDecimal(shape.rates.frameFreq / 1000, 3) << " кГц"
+                           << ", каналов: " << shape.lChannelCount << ", запись "
+                           << FormatDecimal(shape.samplesPerChannel / shape.rates.frameFreq, 3) << " с\n"
+                           << std::flush;
+    }
+
+    void DacRateSet(double) override {}
+
+    void ShowRecord(const RecordValues& values) override {
+        ++records_;
+        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start_).count();
+        std::string text;
+        for (size_t k = 0; k < kAdcChannelCount; ++k) {
+            if (setup_.lChannelOfChannel[k] == kNoLogicalChannel) continue;
+            const ResultLine line{records_, seconds, static_cast<int>(k), setup_.rangeIndex[k], setup_.parType[k], values[k]};
+            text += LineText(request_.format, line, setup_.method, measure_.precision);
+        }
+        streams_.out << text << std::flush;
+        if (!streams_.out) {
+            writeFailed_ = true;
+            stop_.store(true);
+            return;
+        }
+        if (streams_.progress)
+            *streams_.progress << "\rзапись " << records_ << ", " << FormatDecimal(seconds, 1) << " с" << std::flush;
+        if (request_.records != 0 && records_ >= request_.records) stop_.store(true);
+    }
+
+    void ReportError(const std::string& text) override { error_ = FailureText(kRunStep, text); }
+
+    uint64_t Records() const { return records_; }
+    const std::string& Error() const { return error_; }
+    bool WriteFailed() const { return writeFailed_; }
+
+private:
+    AcquisitionSetup setup_;
+    const MeasureSetup& measure_;
+    const RunRequest& request_;
+    const RunStreams& streams_;
+    std::string deviceName_;
+    std::atomic<bool>& stop_;
+    SteadyClock::time_point start_ = SteadyClock::now();
+    uint64_t records_ = 0;
+    std::string error_;
+    bool writeFailed_ = false;
+};
+
+// The generator's thread and window: no LED, real pauses.
+class GeneratorHost : public OutputHost {
+public:
+    GeneratorHost(const std::atomic<bool>& end, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded)
+        : end_(end), adcStreamsReady_(adcStreamsReady), dacPreloaded_(dacPreloaded) {}
+    bool TerminationRequested() const override { return end_.load(); }
+    bool AdcStreamsReady() const override { return adcStreamsReady_.load(); }
+    void RaiseDacPreloaded() override { dacPreloaded_.store(true); }
+    void SetLed(bool) override {}
+    void Sleep(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+
+private:
+    const std::atomic<bool>& end_;
+    const std::atomic<bool>& adcStreamsReady_;
+    std::atomic<bool>& dacPreloaded_;
+};
+
+// The generator of a run on its own thread, ended and joined on every path. Its failure raises
+// the run's stop flag: the acquisition may be waiting for its preload.
+class GeneratorThread {
+public:
+    GeneratorThread(DacRunSnapshot snapshot, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded,
+                    std::atomic<bool>& runStop)
+        : host_(end_, adcStreamsReady, dacPreloaded),
+          thread_([this, snapshot = std::move(snapshot), &runStop] {
+              DacOutput output(snapshot, host_);
+              result_ = output.Run();
+              failedCall_ = LastLibraryCall();
+              if (result_.end == OutputEnd::Failed) runStop.store(true);
+          }) {}
+    ~GeneratorThread() { Finish(); }
+    GeneratorThread(const GeneratorThread&) = delete;
+    GeneratorThread& operator=(const GeneratorThread&) = delete;
+
+    // Ends the output and waits for the thread; then its failure text, if it failed.
+    std::string Finish() {
+        end_.store(true);
+        if (thread_.joinable()) thread_.join();
+        return result_.end == OutputEnd::Failed ? FailureText(kGeneratorStep, result_.message, failedCall_) : "";
+    }
+
+private:
+    std::atomic<bool> end_{false};
+    GeneratorHost host_;
+    OutputResult result_;
+    LibraryCall failedCall_;
+    std::thread thread_;
+};
+
+int Fail(const RunStreams& streams, const std::string& text) {
+    streams.err << "Z210_Measure: " << text << "\n";
+    return kExitFailed;
+}
+
+// The exit code of a step that ended the measurement (its message written), or nothing.
+using Ended = std::optional<int>;
+
+// Lists the devices and opens the one to measure with in the fixed clocking mode; `name` is then
+// its type and serial.
+Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunRequest& request,
+                 const RunStreams& streams, std::string& name) {
+    const Enumeration listed = session.Enumerate();
+    if (listed == Enumeration::NoDevices) return Fail(streams, kNoDeviceText);
+    if (listed != Enumeration::Listed) return Fail(streams, ListFailureText(listed));
+    const std::optional<size_t> index = ChooseDevice(ListedSerials(session), request.device, setup.serial);
+    if (!index) {
+        streams.err << "Z210_Measure: --device: нет устройства '" << *request.device << "' среди "
+                    << session.DeviceCount() << " найденных (список: --list)\n";
+        return kExitBadCommandLine;
+    }
+    name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + session.SerialAt(*index);
+    if (session.Open(*index) != Z210_OK) return Fail(streams, FailureText(name, kOpenFailedText));
+    if (session.Configure() != ConfigureFailure::None) return Fail(streams, FailureText(name, kConfigureFailedText));
+    return std::nullopt;
+}
+
+// What the device was programmed with before the run.
+struct Programmed {
+    ChannelTable table;
+    double adcFreq = 0.0, frameFreq = 0.0;  // as the device reported them
+    double dacHz = 0.0;                     // as the device took it
+};
+
+// Programs the device as the window does when it applies its settings: the channel table, the
+// ADC rate (an entered rate lowering the averaging first) and, with "ЦАП", the DAC rate.
+Ended ProgramDevice(Z210_HANDLE h, const MeasureSetup& run, const std::string& name, const RunStreams& streams,
+                    Programmed& programmed) {
+    uint32_t averaging = run.averaging;
+    if (run.rateEntered) {
+        const std::optional<double> reference = ReadReferenceHz(h);
+        if (!reference) return Fail(streams, FailureText(name, kNoReferenceText));
+        const AveragingResult lowered = AveragingForRequest(*reference, run.adcRateKhz, averaging);
+        if (lowered.status == DividerStatus::Ok) averaging = lowered.factor;
+    }
+    programmed.table = ChannelTableOf(run, averaging);
+    const TableResult table = ProgramChannelTable(h, programmed.table);
+    if (table.outcome == TableOutcome::Failed) return Fail(streams, FailureText(name, table.message.text));
+    if (table.outcome == TableOutcome::Empty) return Fail(streams, FailureText(name, kNoChannelSelectedText));
+    const AdcRateResult rate = ProgramAdcRate(h, run.adcRateKhz, averaging);
+    if (rate.outcome != RateOutcome::Programmed) return Fail(streams, FailureText(name, rate.message.text));
+    programmed.adcFreq = rate.adcFreq;
+    programmed.frameFreq = rate.frameFreq;
+    programmed.dacHz = run.dacRateKhz * 1000.0;
+    if (run.dacEnabled && Z210_SetOutFreq(h, &programmed.dacHz) != Z210_OK)
+        return Fail(streams, FailureText(name, kDacRateRefusedText));
+    return std::nullopt;
+}
+
+// The acquisition run, with the generator on its own thread when a DAC channel takes part.
+int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& programmed, const CalibrationTable& working,
+               const RunRequest& request, const RunStreams& streams, const std::string& name, StopRequest& stop) {
+    const AcquisitionSetup acquisition =
+        MakeAcquisitionSetup(run, programmed.table, programmed.adcFreq, programmed.frameFreq, working.AdcCodeCoef);
+    ChannelSelection selected{};
+    for (const LogicalChannelEntry& entry : acquisition.channelTable) selected[entry.physical].store(true);
+    std::atomic<bool> adcStreamsReady{false}, dacPreloaded{false};
+
+    streams.out << HeaderText(request.format) << std::flush;
+    RecordWriter writer(acquisition, run, request, streams, name, stop.raised);
+    std::string generatorError;
+    {
+        std::optional<GeneratorThread> generator;
+        if (acquisition.streamMask & (Z210_STREAM_DAC1 | Z210_STREAM_DAC2))
+            // The generator takes part only on a device with DAC (RunMeasurement sees to it).
+            generator.emplace(DacRunSnapshot{h, true, run.dacEnabled, programmed.dacHz, run.amplitudeType,
+                                             working.DacCodeCoef, run.dac},
+                              adcStreamsReady, dacPreloaded, stop.raised);
+        RunAcquisition(h, writer, {stop.raised, adcStreamsReady, dacPreloaded, selected});
+        if (generator) generatorError = generator->Finish();
+    }
+    if (streams.progress && writer.Records() > 0) *streams.progress << "\n" << std::flush;
+
+    int code = 0;
+    if (!writer.Error().empty()) code = Fail(streams, writer.Error());
+    if (!generatorError.empty()) code = Fail(streams, generatorError);
+    if (writer.WriteFailed()) code = Fail(streams, "не могу записать результаты в " + streams.outName);
+    const int signal = stop.signal.load();
+    if (code == 0 && signal != 0 && request.records != 0 && writer.Records() < request.records)
+        code = kExitSignalBase + signal;
+    return code;
+}
+
+}  // namespace
+
+int RunMeasurement(const MeasureSetup& setup, const RunRequest& request, const RunStreams& streams,
+                   StopRequest& stop) {
+    DeviceSession session;
+    std::string name;
+    if (const Ended ended = OpenDevice(session, setup, request, streams, name)) return *ended;
+    CalibrationTables calibration;
+    LoadCalibrationTables(calibration, session.DeviceInfo());
+    MeasureSetup run = setup;
+    if (run.dacEnabled && !session.HasDac()) {
+        // A settings file's generator is off on a device without DAC, as in the window.
+        if (request.dacNamed) return Fail(streams, name + ": " + kNoDacText);
+        run.dacEnabled = false;
+    }
+    Programmed programmed;
+    if (const Ended ended = ProgramDevice(session.Handle(), run, name, streams, programmed)) return *ended;
+    return RunRecords(session.Handle(), run, programmed, calibration.WorkingCoefs, request, streams, name, stop);
+}
+
+}  // namespace z210::measure

@@ -1,0 +1,47 @@
+// A measurement on a device: opening it, setting it up as the window does when it applies its
+// settings, and the acquisition run (with the generator beside it) writing every record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "measure_options.h"
+#include "measure_setup.h"
+#include "stop_signals.h"
+
+namespace z210::measure {
+
+// Exit codes besides 0.
+inline constexpr int kExitFailed = 1;          // the device, the run or the output failed
+inline constexpr int kExitBadCommandLine = 2;  // refused before a device was opened
+inline constexpr int kExitSignalBase = 128;    // + the signal that cut a run short
+
+struct RunRequest {
+    std::optional<std::string> device;  // --device
+    bool dacNamed = false;              // --dac1 or --dac2 was given
+    uint64_t records = 1;               // 0: until stopped
+    OutputFormat format = OutputFormat::Table;
+};
+
+struct RunStreams {
+    std::ostream& out;       // the records
+    std::string outName;     // how a write error names `out`
+    std::ostream& err;       // the messages
+    std::ostream* progress;  // the device line and the progress line, or null
+};
+
+// Lists the devices, opens the one to measure with and puts it into the fixed clocking mode,
+// hands the working calibration pairs over, programs the channel table, the ADC rate (and the DAC
+// rate), then runs the acquisition until the records are done, a failure, or stop.raised; the
+// generator runs on its own thread when a DAC channel is on, and a failure of it ends the run.
+// Each record is written and flushed as soon as it is measured. Returns the exit code: 0;
+// kExitFailed after a failure of the device, the run or the output (its message on err);
+// kExitBadCommandLine when --device names no listed device; kExitSignalBase + the signal when one
+// stopped the run before the records were done. The device is left with its streams stopped and
+// closed on every path.
+int RunMeasurement(const MeasureSetup& setup, const RunRequest& request, const RunStreams& streams,
+                   StopRequest& stop);
+
+}  // namespace z210::measure

@@ -1,0 +1,79 @@
+#include "settings_setup.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+#include "adc_divider.h"
+#include "decimal_text.h"
+#include "ini_file.h"
+#include "settings_reader.h"
+#include "voltage_text.h"
+
+namespace z210::measure {
+
+namespace {
+
+constexpr double kFallbackRateKhz = 500.0;
+
+DacChannelTexts PanelTexts(const settings::DacChannelSettings& dac) {
+    DacChannelTexts texts;
+    texts.enabled = dac.enabled;
+    texts.signalType = dac.signalType;
+    texts.constLevel = FormatDecimal(dac.constantAmplitude, 3);
+    texts.amplitude = FormatDecimal(dac.sineAmplitude, 3);
+    texts.frequency = FormatDecimal(dac.sineFrequencyKhz, 3);
+    texts.offset = FormatDecimal(dac.sineOffset, 3);
+    if (const std::optional<FrequencyCommit> commit = CommitFrequency(texts.frequency, texts.amplitude)) {
+        texts.frequency = commit->frequency;
+        texts.amplitude = commit->amplitude;
+    }
+    return texts;
+}
+
+}  // namespace
+
+MeasureSetup SetupFromSettings(const settings::SettingsValues& values) {
+    const settings::DeviceSettings& device = values.device;
+    MeasureSetup setup;
+    setup.connectionMode = device.inputConnection;
+    const bool differential = device.inputConnection != 0;
+    for (size_t k = 0; k < setup.checked.size(); ++k) {
+        bool checked = device.channelEnabled[k];
+        if (differential) checked = k < static_cast<size_t>(kDifferentialPanelCount) && (device.allChannels || checked);
+        setup.checked[k] = checked;
+        setup.ranges[k] = device.groupRange >= 0 ? device.groupRange : device.channelRange[k];
+        setup.types[k] = device.groupParameterType >= 0 ? device.groupParameterType : device.channelParameterType[k];
+    }
+    setup.allChannels = GroupCheckOf(setup.checked, setup.connectionMode);
+    setup.averaging = AveragingFactorOfIndex(device.averaging);
+    const double requested = device.adcFrequencyKhz < 1 ? kFallbackRateKhz : device.adcFrequencyKhz;
+    setup.adcRateKhz = FieldNumber(FormatDecimal(requested, 1)).value_or(kFallbackRateKhz);
+    setup.method = device.computationMethod;
+    setup.amplitudeType = device.amplitudeType;
+    setup.acquisitionTime = device.maxAcquisitionTime;
+    const settings::RangePrecision precision = settings::MakeRangePrecision(device);
+    setup.precision = {precision.DcPrecision, precision.AcPrecision, precision.FrPrecision};
+    setup.dacEnabled = device.dacEnabled;
+    setup.dacRateKhz = device.dacFrequencyKhz;
+    for (size_t c = 0; c < setup.dac.size(); ++c) setup.dac[c] = PanelTexts(device.dac[c]);
+    setup.serial = values.app.serial.toStdString();
+    return setup;
+}
+
+MeasureSetup DefaultSetup() { return SetupFromSettings(settings::DefaultSettingsValues()); }
+
+std::optional<MeasureSetup> ReadSetupFile(const std::string& path) {
+    const QString name = QFile::decodeName(path.c_str());
+    const QFileInfo info(name);
+    if (!info.isFile() || !info.isReadable()) return std::nullopt;
+    const std::unique_ptr<IniFile> file = IniFile::Create(name);
+    if (!file) return std::nullopt;
+    settings::SettingsValues values;
+    values.app = settings::ReadAppSettings(*file);
+    values.device = settings::ReadDeviceSettings(*file);
+    return SetupFromSettings(values);
+}
+
+}  // namespace z210::measure

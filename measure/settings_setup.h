@@ -1,0 +1,27 @@
+// The set-up a settings file of Z210_Metr gives, read with the window's rules; and the set-up of
+// a fresh default file. Reads the file through the settings table (Qt Core).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "measure_setup.h"
+#include "settings_values.h"
+
+namespace z210::measure {
+
+// The pages as the window shows them after reading these values: in differential mode only
+// channels 1..16 can be checked, and with "Все каналы" all of them are; a group range or type
+// list with a selection sets every panel; "Все каналы" then shows the panels' common state; the
+// ADC rate is the file's value (below 1 kHz: 500) to 0.1 kHz as the rate field shows it; each
+// generator panel's texts are its values to 0.001, the sine's checked as Enter in its frequency
+// field checks them. The file's ADC flag does not matter: this program always measures.
+MeasureSetup SetupFromSettings(const settings::SettingsValues& values);
+
+// The set-up of a fresh Z210_Metr.ini.
+MeasureSetup DefaultSetup();
+
+// The set-up of the settings file at path; nothing when the file cannot be read.
+std::optional<MeasureSetup> ReadSetupFile(const std::string& path);
+
+}  // namespace z210::measure

@@ -1,0 +1,77 @@
+#include "setup_overrides.h"
+
+#include <string>
+
+#include "acquisition_texts.h"
+
+namespace z210::measure {
+
+namespace {
+
+void Apply(PanelIndices& values, const std::vector<ChannelValue>& given) {
+    for (const ChannelValue& v : given) {
+        if (v.channel == kEveryChannel)
+            values.fill(v.value);
+        else
+            values[static_cast<size_t>(v.channel)] = v.value;
+    }
+}
+
+// The first channel named by the option that the connection mode does not have.
+std::optional<int> ChannelOutside(const std::vector<ChannelValue>& given, int active) {
+    for (const ChannelValue& v : given)
+        if (v.channel >= active) return v.channel;
+    return std::nullopt;
+}
+
+std::string OutsideText(const char* option, int channel, int active) {
+    return std::string(option) + ": канала " + std::to_string(channel + 1) + " нет в режиме " +
+           (active == kAdcPanelCount ? "se" : "diff") + " (каналы 1.." + std::to_string(active) + ")";
+}
+
+void ApplyDac(DacChannelTexts& panel, const DacOption& option) {
+    panel.enabled = true;
+    panel.signalType = option.signalType;
+    for (auto [text, given] : {std::pair{&panel.constLevel, &option.constLevel}, std::pair{&panel.amplitude, &option.amplitude},
+                               std::pair{&panel.frequency, &option.frequency}, std::pair{&panel.offset, &option.offset}})
+        if (!given->empty()) *text = *given;
+}
+
+}  // namespace
+
+std::variant<MeasureSetup, OptionError> ApplyOptions(MeasureSetup setup, const Options& options) {
+    if (options.connectionMode) setup.connectionMode = *options.connectionMode;
+    const int active = ActivePanelCount(setup.connectionMode);
+    if (options.channels) {
+        setup.checked = {};
+        for (const int channel : *options.channels) {
+            if (channel >= active) return OptionError{OutsideText("--channels", channel, active)};
+            setup.checked[static_cast<size_t>(channel)] = true;
+        }
+        setup.allChannels = GroupCheckOf(setup.checked, setup.connectionMode);
+    }
+    if (const std::optional<int> channel = ChannelOutside(options.ranges, active))
+        return OptionError{OutsideText("--range", *channel, active)};
+    if (const std::optional<int> channel = ChannelOutside(options.types, active))
+        return OptionError{OutsideText("--type", *channel, active)};
+    Apply(setup.ranges, options.ranges);
+    Apply(setup.types, options.types);
+    if (options.method) setup.method = *options.method;
+    if (options.amplitudeType) setup.amplitudeType = *options.amplitudeType;
+    if (options.acquisitionTime) setup.acquisitionTime = *options.acquisitionTime;
+    if (options.adcRateKhz) {
+        setup.adcRateKhz = *options.adcRateKhz;
+        setup.rateEntered = !options.averaging;
+    }
+    if (options.averaging) setup.averaging = *options.averaging;
+    for (size_t c = 0; c < options.dac.size(); ++c) {
+        if (!options.dac[c]) continue;
+        ApplyDac(setup.dac[c], *options.dac[c]);
+        setup.dacEnabled = true;
+    }
+    if (options.dacRateKhz) setup.dacRateKhz = *options.dacRateKhz;
+    if (ChannelTableOf(setup, setup.averaging).entries.empty()) return OptionError{kNoChannelSelectedText};
+    return setup;
+}
+
+}  // namespace z210::measure
