@@ -126,7 +126,7 @@ bool TZ210DacChannelFrame::eventFilter(QObject* watched, QEvent* event) {
     if (!edit) return QFrame::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::Enter:  // the edit takes the focus while the mouse is above it
-            if (edit->isEnabled()) edit->setFocus(Qt::OtherFocusReason);
+            edit->setFocus(Qt::OtherFocusReason);
             break;
         case QEvent::FocusIn:
             edit->selectAll();
