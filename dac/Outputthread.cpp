@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <string>
+#include <utility>
 
 #include "dialogs.h"
 #include "gui_wait.h"

@@ -92,6 +92,7 @@ TZ210DacChannelFrame::TZ210DacChannelFrame(QWidget* owner, uint16_t channelIndex
     SignalTypeLMDComboBox = Named(new QComboBox(type), "SignalTypeLMDComboBox", QRect(120, 5, 168, 28));
     SignalTypeLMDComboBox->addItems({QStringLiteral(" Постоянный"), QStringLiteral(" Синусоидальный")});
     SignalTypeLMDComboBox->setMaxVisibleItems(6);
+    SignalTypeLMDComboBox->setFont(FontOf("Arial", 16));  // " Синусоидальный" fits the list's width
 
     // Both groups sit at (2, 38) below the signal-type list; only the one of the signal type is shown.
     SinusParsLMDGroupBox = ParametersGroup(type, "SinusParsLMDGroupBox", 110);
@@ -125,7 +126,7 @@ bool TZ210DacChannelFrame::eventFilter(QObject* watched, QEvent* event) {
     if (!edit) return QFrame::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::Enter:  // the edit takes the focus while the mouse is above it
-            if (edit->isEnabled()) edit->setFocus(Qt::OtherFocusReason);
+            edit->setFocus(Qt::OtherFocusReason);
             break;
         case QEvent::FocusIn:
             edit->selectAll();

@@ -1,11 +1,13 @@
 // The ADC and DAC channel panels as built: names, texts, items, sizes and the panel operations.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "Z210adcchannelpanel.h"
 #include "Z210dacchannelpanel.h"
@@ -94,6 +96,22 @@ TEST(DacChannelPanel, CarriesItsControlsTextsAndItems) {
     EXPECT_EQ(panel.UpperLimit, -7.777);
     EXPECT_EQ(panel.SavedCaret, 1);
     EXPECT_FALSE(panel.Busy);
+}
+
+TEST(DacChannelPanel, AnEditUnderTheMouseTakesTheFocusAndSelectsItsText) {
+    QWidget window;
+    z210::TZ210DacChannelFrame panel(&window, 0);
+    panel.SignalTypeLMDComboBox->setCurrentIndex(1);
+    panel.SignalTypeLMDComboBoxChange();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* edit = panel.SinusOffsetLMDEdit;
+    edit->setText(QStringLiteral("1.250"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1.250"));
 }
 
 }  // namespace
