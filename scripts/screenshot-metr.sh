@@ -2,17 +2,24 @@
 # Starts Z210_Metr on the simulated devices on a virtual 1920x1080 X screen and saves a PNG of the
 # screen, so the window can be looked at without a display. Usage: scripts/screenshot-metr.sh [OUT.png]
 # With Z210_SCREENSHOT_PAGE set to a tab's text (for example "Генератор") it saves that page of the
-# window instead, loaded from a fresh default settings file (the test tool metr_page_grab).
+# window instead, loaded from a fresh default settings file (the test tool metr_page_grab). With
+# Z210_SCREENSHOT_RUN=1 it loads tests/gui/screenshot_run.ini instead (all 32 inputs, the generator
+# playing on DAC 1 and 2), presses the start button and saves the page once a record is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/Z210_Metr.png}")"
 page="${Z210_SCREENSHOT_PAGE:-}"
+run=()
+if [ "${Z210_SCREENSHOT_RUN:-0}" = 1 ]; then
+  page="${page:-Мультиметр}"
+  run=(--settings tests/gui/screenshot_run.ini --run)
+fi
 scripts/install-deps.sh xvfb x11-apps imagemagick
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 mkdir -p "$(dirname "$out")"
 if [ -n "$page" ]; then
   cmake --build build --target metr_page_grab
-  xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/gui/metr_page_grab "$out" "$page"
+  xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/gui/metr_page_grab "$out" "$page" "${run[@]}"
   echo "Saved $out"
   exit 0
 fi
