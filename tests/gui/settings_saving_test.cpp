@@ -162,4 +162,64 @@ TEST_F(SettingsSaving, ClosingWithAutoSaveWritesTheFile) {
     EXPECT_EQ(z210::settings::ReadAppSettings(*file).serial, U("21040517"));
 }
 
+constexpr const char* kGeneratorSettings =
+    "[Устройство Z210]\n"
+    "ЦАП. Управление выводом данных=1\n"
+    "ЦАП. Управление каналом 1=1\n"
+    "ЦАП. Тип сигнала для канала 1=1\n"
+    "ЦАП. Амплитуда синусоидального сигнала для канала 1, В=2.25\n"
+    "ЦАП. Частота синусоидального сигнала для канала 1, кГц=3.5\n"
+    "ЦАП. Смещение синусоидального сигнала для канала 1, В=0.125\n"
+    "ЦАП. Управление каналом 2=1\n"
+    "ЦАП. Тип сигнала для канала 2=0\n"
+    "ЦАП. Амплитуда постоянного сигнала для канала 2, В=-1.5\n";
+
+// The generator's panels save what they show while they are enabled; with "ЦАП" off (panels
+// disabled) their keys keep the stored values.
+TEST_F(SettingsSaving, TheGeneratorPanelsSaveWhileEnabled) {
+    WriteSettings(kGeneratorSettings);
+    ASSERT_TRUE(RunInit(true));
+    form_.SaveCurrentSettings->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsPath);
+    auto device = z210::settings::ReadDeviceSettings(*file);
+    EXPECT_TRUE(device.dacEnabled);
+    EXPECT_EQ(device.dac[0].signalType, 1);
+    EXPECT_EQ(device.dac[0].sineAmplitude, 2.25);
+    EXPECT_EQ(device.dac[0].sineFrequencyKhz, 3.5);
+    EXPECT_EQ(device.dac[0].sineOffset, 0.125);
+    EXPECT_EQ(device.dac[1].constantAmplitude, -1.5);
+
+    z210::IniFile::Create(form_.SettingsPath)->WriteFloat(U("Устройство Z210"),
+                                                          U("ЦАП. Амплитуда постоянного сигнала для канала 2, В"), 4);
+    form_.DacFlagLMDCheckBox->setChecked(false);
+    form_.SaveCurrentSettings->trigger();
+    device = z210::settings::ReadDeviceSettings(*file);
+    EXPECT_FALSE(device.dacEnabled);
+    EXPECT_EQ(device.dac[1].constantAmplitude, 4);  // disabled: not written
+    EXPECT_TRUE(device.dac[1].enabled);
+    EXPECT_TRUE(dialogs_.empty());
+}
+
+class SettingsSavingWithoutDac : public z210test::WindowOnBench {
+protected:
+    SettingsSavingWithoutDac() : WindowOnBench([] {
+        auto bench = z210sim::BenchOf(1, 0);
+        bench.devices[0].hasDac = false;
+        return bench;
+    }()) {}
+};
+
+TEST_F(SettingsSavingWithoutDac, OnlyTheDacFlagIsWrittenForTheGenerator) {
+    WriteSettings(kGeneratorSettings);
+    ASSERT_TRUE(RunInit(true));
+    form_.SaveCurrentSettings->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsPath);
+    const auto device = z210::settings::ReadDeviceSettings(*file);
+    EXPECT_FALSE(device.dacEnabled);
+    EXPECT_TRUE(device.dac[0].enabled);
+    EXPECT_EQ(device.dac[0].sineAmplitude, 2.25);
+    EXPECT_EQ(device.dac[1].constantAmplitude, -1.5);
+}
+
 }  // namespace
+
