@@ -59,15 +59,6 @@ MultimeterPage::MultimeterPage(MultimeterWindow& window, const MultimeterControl
     Connect();
 }
 
-template <class Body>
-void MultimeterPage::Guarded(Body body) {
-    bool& busy = window_.BusyFlag();
-    if (busy) return;
-    busy = true;
-    body();
-    busy = false;
-}
-
 void MultimeterPage::Connect() {
     connect(c_.AllChannelsLMDCheckBox, &QCheckBox::stateChanged, this, [this] { AllChannelsLMDCheckBoxChange(); });
     connect(c_.AllInputRangeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -159,7 +150,7 @@ void MultimeterPage::ProgramTableAndRate() {
 }
 
 void MultimeterPage::AllChannelsLMDCheckBoxChange() {
-    Guarded([this] {
+    RunGuarded(window_.BusyFlag(), [this] {
         // The user switches between checked and unchecked only: the indeterminate state that a
         // click on an unchecked box would give means checked.
         if (c_.AllChannelsLMDCheckBox->checkState() == Qt::PartiallyChecked)
@@ -182,7 +173,7 @@ void MultimeterPage::AllChannelsLMDCheckBoxChange() {
 }
 
 void MultimeterPage::EnaChannelLMDCheckBoxChange(QObject* sender) {
-    Guarded([this, sender] {
+    RunGuarded(window_.BusyFlag(), [this, sender] {
         window_.StopThreads();
         auto* box = qobject_cast<QCheckBox*>(sender);
         if (!box) {
@@ -205,7 +196,7 @@ void MultimeterPage::EnaChannelLMDCheckBoxChange(QObject* sender) {
 }
 
 void MultimeterPage::AllInputRangeLMDComboBoxChange() {
-    Guarded([this] {
+    RunGuarded(window_.BusyFlag(), [this] {
         window_.StopThreads();
         const int range = c_.AllInputRangeLMDComboBox->currentIndex();
         for (TZ210AdcChannelFrame* panel : c_.AdcFrames) panel->InputRangeLMDComboBox->setCurrentIndex(range);
@@ -213,14 +204,14 @@ void MultimeterPage::AllInputRangeLMDComboBoxChange() {
 }
 
 void MultimeterPage::InputRangeLMDComboBoxChange() {
-    Guarded([this] {
+    RunGuarded(window_.BusyFlag(), [this] {
         window_.StopThreads();
         ShowGroupRange();
     });
 }
 
 void MultimeterPage::AllParTypeLMDComboBoxChange() {
-    Guarded([this] {
+    RunGuarded(window_.BusyFlag(), [this] {
         window_.StopThreads();
         const int type = c_.AllParTypeLMDComboBox->currentIndex();
         for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
@@ -232,7 +223,7 @@ void MultimeterPage::AllParTypeLMDComboBoxChange() {
 }
 
 void MultimeterPage::ParTypeLMDComboBoxChange(QObject* sender) {
-    Guarded([this, sender] {
+    RunGuarded(window_.BusyFlag(), [this, sender] {
         window_.StopThreads();
         ShowGroupType();
         auto* list = qobject_cast<QComboBox*>(sender);
@@ -254,7 +245,7 @@ void MultimeterPage::ParTypeLMDComboBoxChange(QObject* sender) {
 }
 
 void MultimeterPage::InputConnectionModeLMDComboBoxChange() {
-    Guarded([this] {
+    RunGuarded(window_.BusyFlag(), [this] {
         window_.StopThreads();
         if (c_.AllChannelsLMDCheckBox->checkState() == Qt::PartiallyChecked)
             c_.AllChannelsLMDCheckBox->setCheckState(Qt::Checked);
@@ -342,7 +333,7 @@ void MultimeterPage::ShowNoRates() {
 }
 
 void MultimeterPage::AverageDividerLMDComboBoxChange() {
-    Guarded([this] {
+    RunGuarded(window_.BusyFlag(), [this] {
         c_.AverageDividerLabLMDLabel->setEnabled(false);
         c_.AverageDividerLMDComboBox->setEnabled(false);
         QCoreApplication::processEvents();
@@ -356,7 +347,7 @@ void MultimeterPage::AverageDividerLMDComboBoxChange() {
 }
 
 void MultimeterPage::CommonLMDEditChange() {
-    Guarded([this] {
+    RunGuarded(window_.BusyFlag(), [this] {
         if (IsEntryUnconfirmed(c_.AdcRateLMDEdit)) return;
         SetEntryUnconfirmed(c_.AdcRateLMDEdit, true);
         window_.UpdateStartButton();
@@ -381,7 +372,7 @@ bool MultimeterPage::CommonLMDEditKeyPress(int key, const QString& text) {
         case RateKeyAction::Pass: return true;
         case RateKeyAction::Commit: break;
     }
-    Guarded([this] { CommitAdcRate(); });
+    RunGuarded(window_.BusyFlag(), [this] { CommitAdcRate(); });
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "calibration_table.h"
 #include "channel_table.h"
 #include "measurement_kinds.h"
+#include "page_window.h"
 #include "settings_values.h"
 #include "z210api.h"
 
@@ -36,18 +37,11 @@ struct DacRunPart {
 };
 
 // What the page needs of the window.
-class MultimeterWindow {
+class MultimeterWindow : public PageWindow {
 public:
-    virtual ~MultimeterWindow() = default;
-    // The window's re-entrancy guard: handlers return at once while it is set.
-    virtual bool& BusyFlag() = 0;
-    virtual void StopThreads() = 0;
-    virtual void UpdateStartButton() = 0;
     virtual Z210_HANDLE DeviceHandle() const = 0;
     // Ticks or clears "АЦП" and runs its change handler.
     virtual void SetAdcFlag(bool checked) = 0;
-    // Enables or disables the container and every control inside it.
-    virtual void SetControlsEnabled(QWidget* container, bool enabled) = 0;
     // For a run: the DAC side, the working ADC coefficients, and showing the DAC rate in use.
     virtual DacRunPart DacRun() const = 0;
     virtual std::array<CoefPair, 6> WorkingAdcCoefs() const = 0;
@@ -144,8 +138,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class Body>
-    void Guarded(Body body);
     void Connect();
     int ConnectionMode() const;
     int ActivePanels() const;

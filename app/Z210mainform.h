@@ -220,9 +220,6 @@ private:
     // discovery.
     void FirstShownResize();
     void FormClose();
-    // Runs body with UiBusy set, unless it is set already.
-    template <class Body>
-    void Guarded(Body body);
 
     // The device: the library handle, the listed devices, the open one and its state.
     DeviceSession session_;

@@ -19,14 +19,6 @@
 
 namespace z210 {
 
-template <class Body>
-void TMainForm::Guarded(Body body) {
-    if (UiBusy) return;
-    UiBusy = true;
-    body();
-    UiBusy = false;
-}
-
 void TMainForm::ConnectHandlers() {
     ThreadControl::Window window;
     window.messageTarget = this;
@@ -76,7 +68,7 @@ void TMainForm::StartThread() { threads_->StartThread(); }
 void TMainForm::StopThreads() { threads_->StopThreads(); }
 
 void TMainForm::StartLMDSpeedButtonClick() {
-    Guarded([this] {
+    RunGuarded(UiBusy, [this] {
         StopThreads();
         const QWidget* page = MainLMDPageControl->currentWidget();
         if ((page == RunPages[0] || page == RunPages[1]) && StartMultimeterLMDSpeedButton->isChecked()) StartThread();
@@ -84,7 +76,7 @@ void TMainForm::StartLMDSpeedButtonClick() {
 }
 
 void TMainForm::FlagLMDCheckBoxChange(QObject* sender) {
-    Guarded([this, sender] {
+    RunGuarded(UiBusy, [this, sender] {
         StopThreads();
         if (sender != AdcFlagLMDCheckBox && sender != DacFlagLMDCheckBox) {
             ShowDialog({QStringLiteral("Ошибка FlagLMDCheckBoxChange()!!!"), QStringLiteral("Не могу привести тип!"), DialogKind::Information,
@@ -138,7 +130,7 @@ void TMainForm::UpdateStartButton() {
 }
 
 void TMainForm::MainLMDPageControlChangingEx(int, bool& cancel) {
-    Guarded([this, &cancel] {
+    RunGuarded(UiBusy, [this, &cancel] {
         if (session_.State() != DeviceState::Configured) {
             MainLMDPageControl->setEnabled(true);
             UiBusy = false;
@@ -150,7 +142,7 @@ void TMainForm::MainLMDPageControlChangingEx(int, bool& cancel) {
 }
 
 void TMainForm::FindDeviceLMDButtonClick() {
-    Guarded([this] {
+    RunGuarded(UiBusy, [this] {
         StopThreads();
         InputConnectionModeLMDComboBox->setCurrentIndex(-1);
         AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);

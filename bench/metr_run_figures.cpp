@@ -22,6 +22,7 @@
 #include "dialogs.h"
 #include "gui_wait.h"
 #include "ini_test_support.h"
+#include "offscreen_screen.h"
 #include "sim_library.h"
 
 namespace {
@@ -50,12 +51,7 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs) {
 
 int main(int argc, char** argv) {
     QTemporaryFile screens;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && screens.open()) {
-        screens.write(R"({"screens":[{"name":"s0","x":0,"y":0,"width":1920,"height":1080,)"
-                      R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1.0}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.fileName()).toUtf8());
-    }
+    z210test::UseOffscreenScreen(screens);
     QApplication application(argc, argv);
     const int stops = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     int dialogs = 0;

@@ -36,15 +36,6 @@ GeneratorPage::GeneratorPage(GeneratorWindow& window, const GeneratorControls& c
     Connect();
 }
 
-template <class Body>
-void GeneratorPage::Guarded(Body body) {
-    bool& busy = window_.BusyFlag();
-    if (busy) return;
-    busy = true;
-    body();
-    busy = false;
-}
-
 void GeneratorPage::Connect() {
     for (TZ210DacChannelFrame* panel : c_.DacFrames) {
         QCheckBox* box = panel->ChannelNumberLMDCheckBox;
@@ -80,7 +71,7 @@ TZ210DacChannelFrame* GeneratorPage::PanelOfTag(const QObject* control) const {
 }
 
 void GeneratorPage::EnaGeneratorChannelLMDCheckBoxChange(QObject* sender) {
-    Guarded([this, sender] {
+    RunGuarded(window_.BusyFlag(), [this, sender] {
         window_.StopThreads();
         const auto found = std::find_if(c_.DacFrames.begin(), c_.DacFrames.end(), [sender](const TZ210DacChannelFrame* p) {
             return p->ChannelNumberLMDCheckBox == sender;
@@ -92,7 +83,7 @@ void GeneratorPage::EnaGeneratorChannelLMDCheckBoxChange(QObject* sender) {
 }
 
 void GeneratorPage::GeneratorSignalTypeChange(QObject* sender) {
-    Guarded([this, sender] {
+    RunGuarded(window_.BusyFlag(), [this, sender] {
         window_.StopThreads();
         TZ210DacChannelFrame* panel = PanelOfTag(sender);
         if (!panel || sender != panel->SignalTypeLMDComboBox)
@@ -103,7 +94,7 @@ void GeneratorPage::GeneratorSignalTypeChange(QObject* sender) {
 
 bool GeneratorPage::GeneratorSignalKeyPress(QObject* sender, EditKey key) {
     bool handled = true;
-    Guarded([&] {
+    RunGuarded(window_.BusyFlag(), [&] {
         if (!window_.DeviceHasDac()) return;
         if (key.kind == KeyKind::Enter) window_.StopThreads();
         TZ210DacChannelFrame* panel = PanelOfTag(sender);
@@ -117,7 +108,7 @@ bool GeneratorPage::GeneratorSignalKeyPress(QObject* sender, EditKey key) {
 }
 
 void GeneratorPage::GeneratorSignalChange(QObject* sender) {
-    Guarded([this, sender] {
+    RunGuarded(window_.BusyFlag(), [this, sender] {
         if (!window_.DeviceHasDac()) return;
         TZ210DacChannelFrame* panel = PanelOfTag(sender);
         if (!panel || sender == panel->SignalTypeLMDComboBox)

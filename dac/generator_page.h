@@ -12,10 +12,12 @@
 #include "calibration_table.h"
 #include "dac_snapshot.h"
 #include "measurement_kinds.h"
+#include "page_window.h"
 #include "settings_table.h"
 #include "settings_values.h"
 #include "voltage_text.h"
 #include "z210api.h"
+#include "page_window.h"
 
 class QCheckBox;
 class QFrame;
@@ -24,20 +26,13 @@ class QLabel;
 namespace z210 {
 
 // What the page needs of the window.
-class GeneratorWindow {
+class GeneratorWindow : public PageWindow {
 public:
-    virtual ~GeneratorWindow() = default;
-    // The window's re-entrancy guard: handlers return at once while it is set.
-    virtual bool& BusyFlag() = 0;
-    virtual void StopThreads() = 0;
-    virtual void UpdateStartButton() = 0;
     virtual Z210_HANDLE DeviceHandle() const = 0;
     // The open device's description says it has a DAC.
     virtual bool DeviceHasDac() const = 0;
     // Ticks or clears "ЦАП" and runs its change handler.
     virtual void SetDacFlag(bool checked) = 0;
-    // Enables or disables the container and every control inside it.
-    virtual void SetControlsEnabled(QWidget* container, bool enabled) = 0;
 };
 
 // The controls of the page, built by the window.
@@ -87,8 +82,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class Body>
-    void Guarded(Body body);
     void Connect();
     // The panel the control's tag names, when the control is one of its parameter edits or its
     // signal-type list.

@@ -5,14 +5,11 @@
 #include <QApplication>
 #include <QTemporaryFile>
 
+#include "offscreen_screen.h"
+
 int main(int argc, char** argv) {
     QTemporaryFile screens;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && screens.open()) {
-        screens.write(R"({"screens":[{"name":"s0","x":0,"y":0,"width":1920,"height":1080,)"
-                      R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1.0}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.fileName()).toUtf8());
-    }
+    z210test::UseOffscreenScreen(screens);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
