@@ -15,11 +15,21 @@ inline constexpr int kInputCount = 32;
 inline constexpr uint32_t kReferenceHz = 2000000;
 using z210::kRangeVolts;
 
+// Codes a counter input counts through before it starts again at 0: the full range.
+inline constexpr int64_t kCounterCodes = Z210_ADC_FULL_SCALE_CODES;
+
 // One term of an input's signal; an input carries the sum of its terms.
+//
+// Counter is a test pattern, not a voltage: an input with a counter term converts, on every
+// logical channel that reads it, to the raw code (value + n) mod kCounterCodes, n being the
+// channel's conversion number since the streams started. Its other terms, the clipping, the
+// averaging and the device's calibration error do not apply, so every word of a stream is known
+// exactly. In differential mode the counter of the pair's first input counts.
 struct SignalTerm {
-    enum class Kind { Constant, Sine, Noise, Dac };
+    enum class Kind { Constant, Sine, Noise, Dac, Counter };
     Kind kind = Kind::Constant;
-    double value = 0.0;      // Constant: volts; Sine: amplitude (peak volts); Noise: sigma (volts)
+    double value = 0.0;      // Constant: volts; Sine: amplitude (peak volts); Noise: sigma (volts);
+                             // Counter: the first code, 0 to kCounterCodes - 1
     double frequencyHz = 0;  // Sine
     double phaseDeg = 0;     // Sine
     int dacChannel = 0;      // Dac: 0 or 1, the looped-back DAC output

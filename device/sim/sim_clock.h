@@ -17,6 +17,9 @@ public:
     int64_t NowNs() const override;
 };
 
+// CPU time the calling thread has used, for the devices' own cost.
+int64_t ThreadCpuNs();
+
 // Stands still until a test advances it.
 class ManualClock final : public Clock {
 public:

@@ -134,7 +134,8 @@ public:
         return true;
     }
 
-    // Terms joined by " + ": a number, "sine AMP HZ [PHASE]", "noise SIGMA", "dac1", "dac2", "none".
+    // Terms joined by " + ": a number, "sine AMP HZ [PHASE]", "noise SIGMA", "dac1", "dac2", "none";
+    // or "counter [FIRST]" alone.
     bool Source(int line, const std::string& value, InputSource* out) {
         out->terms.clear();
         const auto words = Words(value);
@@ -160,12 +161,21 @@ public:
             } else if (term[0] == "noise" && term.size() == 2) {
                 t.kind = SignalTerm::Kind::Noise;
                 if (!Volts(line, term[1], &t.value)) return false;
+            } else if (term[0] == "counter" && term.size() <= 2) {
+                t.kind = SignalTerm::Kind::Counter;
+                int64_t start = 0;
+                if (term.size() == 2 && !Bounded(line, std::string("a counter's first code"), term[1], int64_t{0},
+                                                 kCounterCodes - 1, &start))
+                    return false;
+                t.value = static_cast<double>(start);
             } else {
                 return Fail(line, "unknown signal term in '" + value + "'");
             }
             out->terms.push_back(t);
         }
-        return true;
+        const bool counts = std::any_of(out->terms.begin(), out->terms.end(),
+                                        [](const SignalTerm& t) { return t.kind == SignalTerm::Kind::Counter; });
+        return !counts || out->terms.size() == 1 || Fail(line, "a counter input carries no other term: '" + value + "'");
     }
 
     bool Bench(const Section& s, BenchSetup& bench, int* boards, int* modules) {

@@ -515,12 +515,15 @@ void SimDevice::CatchUp() {
 }
 
 void SimDevice::AdvanceTo(int64_t tick) {
+    if (ticks_ >= tick) return;
+    const int64_t cpu0 = ThreadCpuNs();
     while (ticks_ < tick) {
         const int64_t next = std::min(tick, ticks_ + kSliceTicks);
         PlayDac(ticks_, next);
         ProduceAdc(ticks_, next);
         ticks_ = next;
     }
+    counters_.engineCpuNs += ThreadCpuNs() - cpu0;
 }
 
 void SimDevice::PlayDac(int64_t t0, int64_t t1) {
@@ -601,9 +604,12 @@ void SimDevice::PlanConversions() {
     }
 }
 
-// The input at a conversion tick, clipped to the range and coded with the device's own error.
+// The input at a conversion tick, clipped to the range and coded with the device's own error (a
+// counter input gives its code as it is).
 uint32_t SimDevice::Convert(size_t position, int64_t tick) {
     Conversion& c = conversions_[position];
+    if (c.signal.Counts())
+        return static_cast<uint32_t>(position) << 24 | static_cast<uint32_t>(c.signal.CounterCode(tick));
     const uint32_t averaging = c.signal.Averaging();
     const bool dac = c.signal.UsesDac();
     const double volts = std::clamp(

@@ -25,6 +25,9 @@ struct DeviceCounters {
     uint64_t dacUnderruns = 0;   // sample periods played with an empty FIFO (last value held)
     bool adcOverflow = false;
     std::array<double, 2> dacOutput{};  // volts now on the DAC outputs
+    // CPU time spent producing the ADC words and playing the DAC samples since the streams
+    // started: the work a real device does in its own hardware, not on the host.
+    int64_t engineCpuNs = 0;
 };
 
 struct StreamLimits {

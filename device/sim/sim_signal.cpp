@@ -15,6 +15,12 @@ constexpr uint32_t kStepsBetweenAnchors = 1024;
 
 ChannelSignal::ChannelSignal(InputSignal& plus, InputSignal* minus, uint32_t averaging, int64_t revisitTicks)
     : averaging_(averaging), revisitTicks_(revisitTicks), noise_(&plus.noise) {
+    for (const auto& term : plus.source.terms) {
+        if (term.kind != SignalTerm::Kind::Counter) continue;
+        counts_ = true;
+        counterStart_ = (static_cast<int64_t>(term.value) % kCounterCodes + kCounterCodes) % kCounterCodes;
+        return;
+    }
     double noiseVariance = 0;
     Fold(plus, 1.0, noiseVariance);
     if (minus) Fold(*minus, -1.0, noiseVariance);
@@ -31,6 +37,7 @@ void ChannelSignal::Fold(const InputSignal& input, double sign, double& noiseVar
                 usesDac_ = true;
                 break;
             case SignalTerm::Kind::Noise: noiseVariance += term.value * term.value; break;
+            case SignalTerm::Kind::Counter: break;  // only the first input of a pair counts
             case SignalTerm::Kind::Sine: {
                 // The mean of the sine over ticks t-n+1..t is the sine at t times the gain
                 // (1/n) * sum over a < n of exp(-i w a).

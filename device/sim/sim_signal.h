@@ -28,6 +28,18 @@ public:
 
     uint32_t Averaging() const { return averaging_; }
     bool UsesDac() const { return usesDac_; }
+    // The input is a counter (see SignalTerm): its conversions are CounterCode, not Volts.
+    bool Counts() const { return counts_; }
+    // The counter's raw code at a conversion tick: one step per revisit, counted from tick 0.
+    int32_t CounterCode(int64_t tick) {
+        if (tick == counterNextTick_) {
+            if (++counterCode_ == kCounterCodes) counterCode_ = 0;
+        } else {
+            counterCode_ = (counterStart_ + tick / revisitTicks_) % kCounterCodes;
+        }
+        counterNextTick_ = tick + revisitTicks_;
+        return static_cast<int32_t>(counterCode_);
+    }
     // The averaged volts at a conversion tick, dac1 and dac2 being the DAC outputs averaged over
     // the same ticks. Draws the noise, so each conversion is asked once.
     double Volts(int64_t tick, double dac1, double dac2) {
@@ -68,6 +80,10 @@ private:
     std::vector<Sine> sines_;
     std::array<double, 2> dacWeight_{};
     bool usesDac_ = false;
+    bool counts_ = false;
+    int64_t counterStart_ = 0;
+    int64_t counterCode_ = 0;        // the code of the last conversion
+    int64_t counterNextTick_ = -1;   // the conversion that counts on from it
     double noiseSigma_ = 0;  // of the averaged value
     NoiseSource* noise_;
 };

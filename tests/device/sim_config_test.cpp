@@ -25,6 +25,7 @@ firmware = 2.7
 adc_cal3 = -2500 1.004
 input5 = 0.5 + sine 1.5 1000 90 + noise 0.002
 input6 = dac2
+input7 = counter 12
 [fault recv]
 operation = Z210_Recv
 device = ABC-7
@@ -49,6 +50,9 @@ words = 12
     EXPECT_EQ(board.inputs[4].terms[1].frequencyHz, 1000);
     EXPECT_EQ(board.inputs[4].terms[1].phaseDeg, 90);
     EXPECT_EQ(board.inputs[5].terms[0].dacChannel, 1);
+    ASSERT_EQ(board.inputs[6].terms.size(), 1u);
+    EXPECT_EQ(board.inputs[6].terms[0].kind, z210sim::SignalTerm::Kind::Counter);
+    EXPECT_EQ(board.inputs[6].terms[0].value, 12);
     ASSERT_EQ(bench.faults.size(), 1u);
     EXPECT_EQ(bench.faults[0].action, z210sim::FaultRule::Action::Short);
     EXPECT_EQ(bench.faults[0].words, 12u);
@@ -69,7 +73,8 @@ TEST(BenchConfig, TheEdgesOfEveryBoundAreAccepted) {
     BenchSetup bench;
     ASSERT_EQ(ParseBenchConfig("[bench]\nboards = 64\nmodules = 64\nspeed = 1000\n"
                                "adc_buffer_words = 268435456\ndac_fifo_words = 1024\n"
-                               "[module 64]\ninput1 = -1000 + sine 1000 1 + noise 1000\n",
+                               "[module 64]\ninput1 = -1000 + sine 1000 1 + noise 1000\n"
+                               "input2 = counter 5999999\ninput3 = counter\n",
                                bench),
               "");
     EXPECT_EQ(bench.devices.size(), 128u);
@@ -78,6 +83,8 @@ TEST(BenchConfig, TheEdgesOfEveryBoundAreAccepted) {
     EXPECT_EQ(bench.adcBufferWords, 1u << 28);
     EXPECT_EQ(bench.dacFifoWords, 1024u);
     ASSERT_EQ(bench.devices.back().inputs[0].terms.size(), 3u);
+    EXPECT_EQ(bench.devices.back().inputs[1].terms.at(0).value, 5999999);
+    EXPECT_EQ(bench.devices.back().inputs[2].terms.at(0).value, 0);
     ASSERT_EQ(ParseBenchConfig("[bench]\nspeed = 0.001\nboards = 0\nadc_buffer_words = 1024\n", bench), "");
     EXPECT_EQ(bench.speed, 0.001);
     EXPECT_EQ(bench.adcBufferWords, 1024u);
@@ -107,6 +114,10 @@ TEST(BenchConfig, ErrorsNameTheLineAndLeaveTheBenchAlone) {
         {"[board 1]\ninput3 = 1e308 + 1e308\n", "line 2: volts must be from -1000 to 1000, found 1e308"},
         {"[board 1]\ninput3 = sine -1001 50\n", "line 2: volts must be from -1000 to 1000, found -1001"},
         {"[board 1]\ninput3 = noise 2e3\n", "line 2: volts must be from -1000 to 1000, found 2e3"},
+        {"[board 1]\ninput3 = counter 6000000\n", "line 2: a counter's first code must be from 0 to 5999999"},
+        {"[board 1]\ninput3 = counter -1\n", "line 2: a counter's first code must be from 0 to 5999999"},
+        {"[board 1]\ninput3 = counter 1 2\n", "line 2: unknown signal term"},
+        {"[board 1]\ninput3 = 0.5 + counter\n", "line 2: a counter input carries no other term"},
     };
     for (const auto& [text, expected] : cases) {
         BenchSetup bench;

@@ -183,6 +183,67 @@ TEST_F(Signals, ConversionChecksTheLogicalChannelOrder) {
     EXPECT_EQ(digitalCount, 0u);
 }
 
+// A counter input: the raw code of each conversion is its channel's conversion number from the
+// term's first code, whatever the range, averaging, pair, calibration or other terms; it wraps at
+// the full range, and after the ADC stream was off it goes on from the conversion it resumes at.
+class Counters : public Signals {
+protected:
+    void SetUp() override {
+        Signals::SetUp();
+        Z210_Close(h_);
+        auto& inputs = bench_.devices[0].inputs;
+        inputs[10] = {{{Kind::Counter, double(z210sim::kCounterCodes - 5), 0, 0, 0}}};
+        inputs[11] = {{{Kind::Constant, 3.0, 0, 0, 0}, {Kind::Counter, 7, 0, 0, 0}}};
+        inputs[27] = {{{Kind::Counter, 1000, 0, 0, 0}}};  // the pair of input 12: not its counter
+        Install(bench_);
+        ASSERT_EQ(P210_Open(h_, Board().serial.c_str()), 0);
+    }
+    // Receives `frames` frames of `channels` words and returns their raw codes.
+    std::vector<int32_t> Codes(uint32_t frames, uint32_t channels) {
+        std::vector<uint32_t> words(frames * channels);
+        EXPECT_EQ(Z210_Recv(h_, words.data(), static_cast<uint32_t>(words.size()), 0),
+                  static_cast<int32_t>(words.size()));
+        std::vector<int32_t> codes;
+        for (uint32_t word : words) codes.push_back(static_cast<int32_t>(word << 8) >> 8);
+        return codes;
+    }
+};
+
+TEST_F(Counters, EachConversionCarriesItsChannelsCountAndTheCountGoesOnAfterAPause) {
+    struct Row {
+        uint32_t mode, averaging, divider, delay;
+    };
+    const Row rows[] = {{0, 1, 1, 0}, {0, 8, 10, 3}, {1, 4, 5, 0}};
+    constexpr uint32_t kFrames = 3000;
+    for (const Row& row : rows) {
+        ConfigureAdc(h_, {{10, row.mode, 5, row.averaging}, {2, 0, 0, 1}, {11, row.mode, 0, row.averaging}},
+                     row.divider, Board().adcCoef.data());
+        ASSERT_EQ(Z210_SetAdcInterframeDelay(h_, row.delay), 0);
+        ASSERT_EQ(Z210_Configure(h_, 0), 0);
+        ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
+        ASSERT_EQ(Z210_StreamsStart(h_), 0);
+        const auto codes = Codes(kFrames, 3);
+        for (uint32_t f = 0; f < kFrames; ++f) {
+            ASSERT_EQ(codes[3 * f], (z210sim::kCounterCodes - 5 + f) % z210sim::kCounterCodes)
+                << "mode " << row.mode << ", frame " << f;
+            ASSERT_EQ(codes[3 * f + 2], int64_t{7} + f) << "mode " << row.mode << ", frame " << f;
+        }
+        EXPECT_NEAR(codes[1] * 10.0 / 6e6, 1.2345, 0.05) << "a voltage input beside them";
+
+        ASSERT_EQ(Z210_StreamsDisable(h_, Z210_STREAM_ADC), 0);
+        std::vector<uint32_t> rest(4096);
+        const int32_t left = Z210_Recv(h_, rest.data(), 4096, 0);  // what was converted before the pause
+        ASSERT_EQ(left % 3, 0);
+        for (int32_t i = 2; i < left; i += 3)
+            ASSERT_EQ(static_cast<int32_t>(rest[i] << 8) >> 8, int64_t{7} + kFrames + i / 3);
+        ASSERT_EQ(Z210_StreamsEnable(h_, Z210_STREAM_ADC), 0);
+        const auto resumed = Codes(100, 3);
+        EXPECT_GE(resumed[2], int64_t{7} + kFrames + left / 3) << "no frame comes twice";
+        for (uint32_t f = 1; f < 100; ++f) ASSERT_EQ(resumed[3 * f + 2], resumed[2] + int32_t(f));
+        ASSERT_EQ(Z210_StreamsStop(h_), 0);
+    }
+}
+
 // A DAC signal read back through the ADC on the bench cable (input 1 = DAC 1, input 2 = DAC 2).
 class Loopback : public Signals {
 protected:

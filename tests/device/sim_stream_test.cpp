@@ -86,6 +86,9 @@ TEST_F(Streams, WordsArriveAtTheConfiguredRateWithoutDrift) {
         received += Available();
     }
     EXPECT_EQ(received, static_cast<uint64_t>(elapsed / 500));
+    const auto counters = z210sim::Counters(Board().serial);
+    EXPECT_EQ(counters.adcWords, received);
+    EXPECT_GT(counters.engineCpuNs, 0) << "the production's own CPU time is counted";
 }
 
 TEST_F(Streams, InterframeDelayAndSpeedFactorScaleTheWordCount) {
