@@ -12,6 +12,7 @@
 //   build/bench/metr_run_figures --cycles N  unpaced bench: N start/stop cycles (default 1000) of
 //                                           runs with ADC and DAC; stop times, resident memory
 // Every mode also prints the peak memory. The exit code is 1 when a run went wrong.
+#include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
