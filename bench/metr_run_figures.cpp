@@ -189,7 +189,8 @@ int Cycles(int cycles) {
                 outcome.recordsBeforeStop);
     if (!outcome.failure.empty()) std::printf("failure: %s\n", outcome.failure.c_str());
     PrintStopTimes(outcome.stopMs);
-    std::printf("resident memory MiB: %.1f after 10 cycles, %.1f at the end\n", residentAfter10, ResidentMiB());
+    if (outcome.cycles >= 10)
+        std::printf("resident memory MiB: %.1f after 10 cycles, %.1f at the end\n", residentAfter10, ResidentMiB());
     std::printf("peak memory MiB: %.1f\n", PeakMiB());
     return outcome.failure.empty() && ReportDialogs(window) ? 0 : 1;
 }
