@@ -12,8 +12,11 @@
 //   build/bench/metr_run_figures --cycles N  unpaced bench: N start/stop cycles (default 1000) of
 //                                           runs with ADC and DAC; stop times, resident memory
 // Every mode also prints the peak memory. The exit code is 1 when a run went wrong.
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -138,7 +141,10 @@ int CpuShares(int seconds) {
     const z210sim::DeviceCounters device0 = z210sim::Counters(serial);
     const double cpu0 = CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
-    WaitFor([] { return false; }, seconds * 1000);
+    // The GUI thread idles in its event loop, as in the program, not in a polling wait.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const double cpu = CpuSeconds() - cpu0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const z210sim::DeviceCounters device1 = z210sim::Counters(serial);
@@ -183,7 +189,8 @@ int Cycles(int cycles) {
                 outcome.recordsBeforeStop);
     if (!outcome.failure.empty()) std::printf("failure: %s\n", outcome.failure.c_str());
     PrintStopTimes(outcome.stopMs);
-    std::printf("resident memory MiB: %.1f after 10 cycles, %.1f at the end\n", residentAfter10, ResidentMiB());
+    if (outcome.cycles >= 10)
+        std::printf("resident memory MiB: %.1f after 10 cycles, %.1f at the end\n", residentAfter10, ResidentMiB());
     std::printf("peak memory MiB: %.1f\n", PeakMiB());
     return outcome.failure.empty() && ReportDialogs(window) ? 0 : 1;
 }

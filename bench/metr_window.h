@@ -3,7 +3,6 @@
 // recorded, and the start-up timed up to the configured device.
 #pragma once
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 

@@ -82,8 +82,8 @@ private:
     bool usesDac_ = false;
     bool counts_ = false;
     int64_t counterStart_ = 0;
-    int64_t counterCode_ = 0;        // the code of the last conversion
-    int64_t counterNextTick_ = -1;   // the conversion that counts on from it
+    int64_t counterCode_ = 0;       // the code of the last conversion
+    int64_t counterNextTick_ = -1;  // the conversion that counts on from it
     double noiseSigma_ = 0;  // of the averaged value
     NoiseSource* noise_;
 };
