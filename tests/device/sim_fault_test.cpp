@@ -1,6 +1,10 @@
 // Injected faults, a vanishing device, concurrent receive and send, blocked calls woken.
+#include <chrono>
 #include <future>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "sim_fixture.h"
 
@@ -96,21 +100,69 @@ TEST_F(Faults, StopWakesABlockedReceive) {
     EXPECT_LT(n, 1000);
 }
 
-TEST_F(Faults, VanishingWakesABlockedSend) {
-    bench_.dacFifoWords = 16;
-    Install(bench_);
-    Handle h;
-    ASSERT_EQ(P210_Open(h, Board().serial.c_str()), 0);
-    ASSERT_EQ(Z210_StreamsEnable(h, Z210_STREAM_DAC1), 0);
-    ASSERT_EQ(Z210_PreloadStart(h), 0);
-    auto blocked = std::async(std::launch::async, [&] {
-        std::vector<uint32_t> words(100);
-        return Z210_Send(h, words.data(), 100, 60000);  // the preload FIFO holds only 16
-    });
-    EXPECT_EQ(blocked.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    ASSERT_TRUE(z210sim::VanishDevice(Board().serial));
-    ASSERT_EQ(blocked.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(blocked.get(), Z210_ERR_DEVICE_GONE);
+// Every call blocked on a device returns Z210_ERR_DEVICE_GONE as soon as the device goes, whether
+// it is unplugged or vanishes in another call: a receive and a send while the streams run (the
+// clock stands still, so nothing arrives and nothing is played), a send while the preload FIFO is
+// full. How long each took to return after the device went is recorded as wake_us_<case>_<call>.
+TEST_F(Faults, VanishingWakesEveryBlockedCall) {
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        bool streaming;   // else preloading
+        bool byOtherCall;  // else unplugged
+    };
+    const Case cases[] = {{"streaming_unplugged", true, false},
+                          {"streaming_vanished_in_another_call", true, true},
+                          {"preloading_unplugged", false, false},
+                          {"preloading_vanished_in_another_call", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bench_.dacFifoWords = 16;
+        Install(bench_);
+        Handle h;
+        ASSERT_EQ(P210_Open(h, Board().serial.c_str()), 0);
+        double dacHz = 1;  // the slowest output, so a send waits in long steps
+        ASSERT_EQ(Z210_SetOutFreq(h, &dacHz), 0);
+        ConfigureAdc(h, {{2, 0, 0, 1}}, Z210_DIVIDER_MAX, nullptr);
+        ASSERT_EQ(Z210_StreamsEnable(h, Z210_STREAM_ADC | Z210_STREAM_DAC1), 0);
+        ASSERT_EQ(c.streaming ? Z210_StreamsStart(h) : Z210_PreloadStart(h), 0);
+
+        struct Blocked {
+            const char* call;
+            std::future<std::pair<int32_t, Clock::time_point>> result;
+        };
+        std::vector<Blocked> blocked;
+        if (c.streaming)
+            blocked.push_back({"recv", std::async(std::launch::async, [&h] {
+                                   std::vector<uint32_t> words(1000);
+                                   const int32_t n = Z210_Recv(h, words.data(), 1000, 60000);
+                                   return std::make_pair(n, Clock::now());
+                               })});
+        blocked.push_back({"send", std::async(std::launch::async, [&h] {
+                               std::vector<uint32_t> words(100);
+                               const int32_t n = Z210_Send(h, words.data(), 100, 60000);  // the FIFO holds 16
+                               return std::make_pair(n, Clock::now());
+                           })});
+        for (Blocked& b : blocked)
+            ASSERT_EQ(b.result.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << b.call;
+
+        const Clock::time_point gone = Clock::now();
+        if (c.byOtherCall) {
+            z210sim::AddFault({"Z210_GetEnabledStreams", "", 1, Action::Vanish, 0, 0});
+            uint32_t mask = 0;
+            EXPECT_EQ(Z210_GetEnabledStreams(h, &mask), Z210_ERR_DEVICE_GONE);
+        } else {
+            ASSERT_TRUE(z210sim::VanishDevice(Board().serial));
+        }
+        for (Blocked& b : blocked) {
+            ASSERT_EQ(b.result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << b.call;
+            const auto [n, returned] = b.result.get();
+            EXPECT_EQ(n, Z210_ERR_DEVICE_GONE) << b.call;
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(returned - gone).count();
+            RecordProperty(std::string("wake_us_") + c.name + "_" + b.call, std::to_string(us));
+        }
+        z210sim::ClearFaults();
+    }
 }
 
 TEST_F(Faults, ReceiveAndSendRunTogetherOnOneHandle) {

@@ -1,5 +1,6 @@
 // A multimeter run through the real window's start button on a noise-free simulated board: the
-// values shown, the end of a run after a failure, and the calibration that reaches the device.
+// values shown, a run refused without a channel, and the calibration that reaches the device.
+// Device failures during a run: run_fault_sweep_test.cpp.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -94,43 +95,6 @@ TEST_F(MeasurementRun, TheStartButtonShowsEachChannelsValuesUntilTheNextClick) {
     Start();  // a new run on the same device, without channel 4
     ASSERT_TRUE(Eventually([this] { return !std::isnan(Shown(Panel(1)->Value1LMDEdit)); }));
     EXPECT_EQ(Panel(4)->Value1LMDEdit->text(), U("--------"));
-    Start();
-    ASSERT_TRUE(Eventually([this] { return Idle(); }));
-    EXPECT_TRUE(dialogs_.empty());
-}
-
-// A failure shows one styled dialog with its text and ends the run: the streams are disabled and
-// stopped, the button is idle again, and the next run works.
-TEST_F(MeasurementRun, AFailureIsShownOnceAndTheNextRunWorks) {
-    ASSERT_TRUE(RunInit(true));
-    struct Case {
-        z210sim::FaultRule fault;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{"Z210_SetAdcFreq", "", 0, z210sim::FaultRule::Action::Fail, Z210_ERR_INJECTED, 0},
-         "Не могу прочитаем реально установленные параметры работы АЦП!"},
-        {{"Z210_Recv", "", 2, z210sim::FaultRule::Action::Short, 0, 10},
-         "Принято неправильное кол-во данных с модуля!"},
-        {{"Z210_ProcessAdcData", "", 1, z210sim::FaultRule::Action::Fail, Z210_ERR_INJECTED, 0},
-         "Не могу обработать полученные данные с модуля!"},
-    };
-    for (const Case& c : cases) {
-        dialogs_.clear();
-        z210sim::AddFault(c.fault);
-        Start();
-        ASSERT_TRUE(Eventually([this] { return !dialogs_.empty() && Idle(); })) << c.text;
-        z210sim::ClearFaults();
-        ASSERT_EQ(dialogs_.size(), 1u) << c.text;
-        EXPECT_EQ(dialogs_[0].caption, U("Сообщение TMainThread::Execute()!!!"));
-        EXPECT_EQ(dialogs_[0].text, U(c.text));
-        uint32_t mask = 0xFF;
-        EXPECT_EQ(Z210_GetEnabledStreams(form_.Session().Handle(), &mask), 0) << c.text;
-        EXPECT_EQ(mask, 0u) << c.text;
-    }
-    dialogs_.clear();
-    Start();  // stops the idle thread of the failed run and starts a new one
-    ASSERT_TRUE(Eventually([this] { return RecordShown(); }));
     Start();
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
     EXPECT_TRUE(dialogs_.empty());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -31,8 +32,17 @@ protected:
 
     // Requests an initialization run and waits until it has ended.
     bool RunInit(bool loadSettings) {
-        bool started = false;
         form_.RequestInitThread(1, loadSettings);
+        return InitEnded();
+    }
+    // Clicks "Обнаружить" and waits until the discovery it starts has ended.
+    bool FindDevices() {
+        form_.FindDeviceLMDButton->click();
+        return InitEnded();
+    }
+    // Waits until a requested initialization run has started and ended.
+    bool InitEnded() {
+        bool started = false;
         QElapsedTimer timer;
         timer.start();
         z210::WaitUntil([&] {
