@@ -8,6 +8,7 @@
 
 #include "adc_item_texts.h"
 #include "form_building.h"
+#include "number_text.h"
 
 namespace z210 {
 
@@ -60,11 +61,11 @@ TZ210AdcChannelFrame::TZ210AdcChannelFrame(QWidget* owner, uint16_t channelIndex
 void TZ210AdcChannelFrame::ApplyValueFields(const ValueFields& fields) {
     const auto applyEdit = [](QLineEdit* edit, const ValueEditState& state) {
         edit->setEnabled(state.enabled);
-        if (state.text) edit->setText(QString::fromUtf8(state.text->data(), static_cast<qsizetype>(state.text->size())));
+        if (state.text) edit->setText(TextOf(*state.text));
     };
     const auto applyLabel = [](QLabel* label, const UnitLabelState& state) {
         label->setEnabled(state.enabled);
-        label->setText(QString::fromUtf8(state.text.data(), static_cast<qsizetype>(state.text.size())));
+        label->setText(TextOf(state.text));
     };
     applyEdit(Value1LMDEdit, fields.value1);
     applyEdit(Value2LMDEdit, fields.value2);

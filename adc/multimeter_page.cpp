@@ -427,14 +427,12 @@ bool MultimeterPage::ReadAdcSettings(const settings::DeviceSettings& device) {
         panel->InputRangeLMDComboBox->setCurrentIndex(groupRange >= 0 ? groupRange : device.channelRange[k]);
         const int type = groupType >= 0 ? groupType : device.channelParameterType[k];
         panel->ParTypeLMDComboBox->setCurrentIndex(type);
-        const QString noValue = QString::fromUtf8(kNoValueText.data(), static_cast<qsizetype>(kNoValueText.size()));
+        const QString noValue = TextOf(kNoValueText);
         panel->Value1LMDEdit->setText(noValue);
         panel->Value2LMDEdit->setText(noValue);
         if (const auto fields = CheckedChannelFields(type)) {
-            panel->Value1LabLMDLabel->setText(QString::fromUtf8(fields->unit1.text.data(),
-                                                                static_cast<qsizetype>(fields->unit1.text.size())));
-            panel->Value2LabLMDLabel->setText(QString::fromUtf8(fields->unit2.text.data(),
-                                                                static_cast<qsizetype>(fields->unit2.text.size())));
+            panel->Value1LabLMDLabel->setText(TextOf(fields->unit1.text));
+            panel->Value2LabLMDLabel->setText(TextOf(fields->unit2.text));
         }
     }
     ShowGroupCheck();
@@ -528,9 +526,9 @@ void MultimeterPage::ShowAdcConfigured(const AdcRunShape& shape) {
 
 void MultimeterPage::ShowResults(const RecordValues& values) {
     c_.AdcFlashLed->SetValue(false);
-    const QString noValue = QString::fromUtf8(kNoValueText.data(), static_cast<qsizetype>(kNoValueText.size()));
-    const QString millivolts = QString::fromUtf8(kMillivoltUnit.data(), static_cast<qsizetype>(kMillivoltUnit.size()));
-    const QString kilohertz = QString::fromUtf8(kKilohertzUnit.data(), static_cast<qsizetype>(kKilohertzUnit.size()));
+    const QString noValue = TextOf(kNoValueText);
+    const QString millivolts = TextOf(kMillivoltUnit);
+    const QString kilohertz = TextOf(kKilohertzUnit);
     for (size_t i = 0; i < runPhysChannels_; ++i) {
         TZ210AdcChannelFrame* panel = c_.AdcFrames[i];
         const int type = runSetup_.parType[i];

@@ -16,6 +16,7 @@
 #include "edit_key.h"
 #include "entry_state.h"
 #include "form_building.h"
+#include "number_text.h"
 
 namespace z210 {
 
@@ -65,7 +66,7 @@ constexpr const char* kConversionError = "Обнаружена ошибка пр
 constexpr const char* kFatalError = "Обнаружена неустранимая ошибка!";
 
 // The rules work on one byte per character; the edits hold digits, signs and points.
-std::string TextOf(const QLineEdit* edit) { return edit->text().toLatin1().toStdString(); }
+std::string EditText(const QLineEdit* edit) { return edit->text().toLatin1().toStdString(); }
 void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromLatin1(text)); }
 
 // The 1-based selection start.
@@ -186,7 +187,7 @@ bool TZ210DacChannelFrame::DacParsLMDEditKeyPress(QObject* sender, EditKey key) 
     }
     QLineEdit* edit = VoltageEditControl(*kind);
     Busy = true;
-    const KeyVerdict verdict = FilterVoltageKey(*kind, key, TextOf(edit), CaretOf(edit));
+    const KeyVerdict verdict = FilterVoltageKey(*kind, key, EditText(edit), CaretOf(edit));
     if (verdict.text) SetText(edit, *verdict.text);
     if (verdict.caret) edit->setCursorPosition(*verdict.caret - 1);
     if (verdict.action == KeyAction::Commit) CommitVoltage(edit, *kind);
@@ -198,12 +199,12 @@ bool TZ210DacChannelFrame::DacParsLMDEditKeyPress(QObject* sender, EditKey key) 
 
 void TZ210DacChannelFrame::CommitVoltage(QLineEdit* edit, VoltageEdit kind) {
     if (kind == VoltageEdit::SineAmplitude) {
-        const std::optional<SineTexts> sine = CommitSineAmplitude(TextOf(edit), TextOf(SinusFrequencyLMDEdit));
+        const std::optional<SineTexts> sine = CommitSineAmplitude(EditText(edit), EditText(SinusFrequencyLMDEdit));
         if (!sine) return Inform("Ошибка DacParsLMDEditKeyPress()!!!", kConversionError);
         SetText(SinusFrequencyLMDEdit, sine->frequency);
         SetText(edit, sine->amplitude);
     } else {
-        const std::optional<std::string> level = CommitLevel(TextOf(edit));
+        const std::optional<std::string> level = CommitLevel(EditText(edit));
         if (!level) return Inform("Ошибка DacParsLMDEditKeyPress()!!!", kConversionError);
         SetText(edit, *level);
     }
@@ -222,10 +223,10 @@ bool TZ210DacChannelFrame::DacFreqLMDEditKeyPress(QObject* sender, EditKey key) 
         case KeyAction::Commit: break;
     }
     Busy = true;
-    const std::optional<FrequencyCommit> commit = CommitFrequency(TextOf(SinusFrequencyLMDEdit), TextOf(SinusAmplitudeLMDEdit));
+    const std::optional<FrequencyCommit> commit = CommitFrequency(EditText(SinusFrequencyLMDEdit), EditText(SinusAmplitudeLMDEdit));
     if (commit) {
         SinusAmplitudeLabLMDLabel->setText(
-            QString::fromUtf8(commit->amplitudeLabel.data(), static_cast<qsizetype>(commit->amplitudeLabel.size())));
+            TextOf(commit->amplitudeLabel));
         SetText(SinusFrequencyLMDEdit, commit->frequency);
         SetText(SinusAmplitudeLMDEdit, commit->amplitude);
         SetEntryUnconfirmed(SinusFrequencyLMDEdit, false);
@@ -244,7 +245,7 @@ bool TZ210DacChannelFrame::DacParsLMDEditKeyDown(QObject* sender, EditKey key) {
         return true;
     }
     const QLineEdit* edit = VoltageEditControl(*kind);
-    return FilterVoltageKey(*kind, key, TextOf(edit), CaretOf(edit)).action == KeyAction::Pass;
+    return FilterVoltageKey(*kind, key, EditText(edit), CaretOf(edit)).action == KeyAction::Pass;
 }
 
 void TZ210DacChannelFrame::DacParsLMDEditChange(QObject* sender) {
@@ -259,9 +260,9 @@ void TZ210DacChannelFrame::DacParsLMDEditChange(QObject* sender) {
     RestoreCaretPending = true;
     // A typed character stands before the cursor; a removal happened at the cursor.
     const int caret = edit->cursorPosition() + (std::exchange(typedCharacter_, false) ? 0 : 1);
-    const std::optional<double> limit = VoltageUpperLimit(*kind, TextOf(SinusFrequencyLMDEdit));
+    const std::optional<double> limit = VoltageUpperLimit(*kind, EditText(SinusFrequencyLMDEdit));
     if (limit) UpperLimit = *limit;
-    const std::optional<VoltageText> shaped = limit ? NormalizeVoltageText(TextOf(edit), caret, *limit) : std::nullopt;
+    const std::optional<VoltageText> shaped = limit ? NormalizeVoltageText(EditText(edit), caret, *limit) : std::nullopt;
     if (shaped) {
         SetText(edit, shaped->text);
         SavedCaret = shaped->caret;
