@@ -74,12 +74,14 @@ void TMainForm::MoveWindowTo(int top, int left) {
 
 bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     if (!settings) return false;
-    const settings::AppSettings app = settings::ReadAppSettings(*settings);
+    // One reading of the file for every key.
+    const settings::SettingsValues values = settings::ReadSettings(*settings);
+    const settings::AppSettings& app = values.app;
     const bool busy = std::exchange(UiBusy, true);
     AutoSaveSettingsLMDCheckBox->setChecked(app.autoSave);
     UiBusy = busy;
     Saving->AutoSaveSettingsLMDCheckBoxChange();
-    const settings::DeviceSettings device = settings::ReadDeviceSettings(*settings);
+    const settings::DeviceSettings& device = values.device;
     bool ok = Multimeter->ReadAdcSettings(device);
     if (session_.State() == DeviceState::Configured) {
         ok = Generator->InitDacsTabSheet(device) && ok;

@@ -1,5 +1,8 @@
 #include "settings_reader.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace z210::settings {
 
 namespace {
@@ -11,7 +14,7 @@ T FallbackOf(const SettingRow& row) {
     return std::get<T>(row.fallback);
 }
 
-void ReadKey(const IniFile& file, const SettingRow& row, int index, SettingsValues& values) {
+void ReadKey(const IniSnapshot& file, const SettingRow& row, int index, SettingsValues& values) {
     const QString section = SectionName(row.section), key = KeyName(row, index);
     const FieldRef field = row.field(values, index);
     switch (row.type) {
@@ -53,19 +56,29 @@ void SelectMethodAndAmplitude(DeviceSettings& device) {
     device.amplitudeType = AmplitudeTypeFromText(device.amplitudeTypeText.toStdString());
 }
 
+// The keys of the sections from one reading of the file.
+void ReadSections(const IniFile& file, std::initializer_list<Section> sections, SettingsValues& values) {
+    const IniSnapshot snapshot = file.Snapshot();
+    ForEachKey([&](const SettingRow& row, int index) {
+        if (std::find(sections.begin(), sections.end(), row.section) != sections.end()) ReadKey(snapshot, row, index, values);
+    });
+    if (std::find(sections.begin(), sections.end(), Section::Device) != sections.end())
+        SelectMethodAndAmplitude(values.device);
+}
+
 }  // namespace
 
-void ReadSection(const IniFile& file, Section section, SettingsValues& values) {
-    ForEachKey([&](const SettingRow& row, int index) {
-        if (row.section == section) ReadKey(file, row, index, values);
-    });
-    if (section == Section::Device) SelectMethodAndAmplitude(values.device);
+void ReadSection(const IniFile& file, Section section, SettingsValues& values) { ReadSections(file, {section}, values); }
+
+SettingsValues ReadSettings(const IniFile& file) {
+    SettingsValues values;
+    ReadSections(file, {Section::App, Section::Discovery, Section::Device}, values);
+    return values;
 }
 
 AppSettings ReadAppSettings(const IniFile& file) {
     SettingsValues values;
-    ReadSection(file, Section::App, values);
-    ReadSection(file, Section::Discovery, values);
+    ReadSections(file, {Section::App, Section::Discovery}, values);
     return values.app;
 }
 

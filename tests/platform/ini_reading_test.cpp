@@ -134,4 +134,45 @@ TEST_F(IniReading, RandomFilesReadAsThePlainRulesRead) {
     EXPECT_GT(found, 400);  // the pieces make files in which keys are found, not only missing ones
 }
 
+// Every character a caller can name reads the keys whose one-byte name Qt's case-insensitive
+// comparison finds equal to it (the first of them in the file), and no other.
+TEST(IniNames, EveryCharacterMatchesWhatQtsComparisonMatches) {
+    QByteArray file = "[s]\n";
+    std::vector<QString> names;  // the decoded one-byte names, in file order
+    std::vector<QByteArray> values;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        // Bytes that end a line, are blanks or make the line something else cannot be a name alone.
+        if (QByteArray("\n\r\t =;[").contains(byte)) continue;
+        values.push_back(QByteArray::number(b));
+        file += QByteArray(1, byte) + "=" + values.back() + "\n";
+        names.push_back(FromCp1251(QByteArray(1, byte)));
+    }
+    const z210::IniSnapshot snapshot(file);
+    int matched = 0;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const QString name(QChar(static_cast<char16_t>(u)));
+        QString expected = kMissing;
+        for (size_t i = 0; i < names.size() && expected == kMissing; ++i)
+            if (QString::compare(name, names[i], Qt::CaseInsensitive) == 0) expected = QString::fromLatin1(values[i]);
+        // A blank is no name: the caller's name loses it and matches no key.
+        if (name.trimmed().isEmpty()) expected = kMissing;
+        matched += expected != kMissing;
+        ASSERT_EQ(snapshot.ReadString(U("s"), name, kMissing), expected) << static_cast<unsigned>(u);
+    }
+    EXPECT_GT(matched, 250);  // more characters than bytes: the other letter case, signs like the Kelvin sign
+}
+
+// A snapshot keeps what the file held when it was taken; a single read reads the file again.
+TEST_F(IniReading, ASnapshotKeepsTheFileAsItWas) {
+    auto ini = WithBytes("[s]\nk=1\n");
+    const z210::IniSnapshot before = ini->Snapshot();
+    ASSERT_TRUE(ini->WriteInteger(U("s"), U("k"), 2));
+    ASSERT_TRUE(ini->WriteInteger(U("s"), U("new"), 3));
+    EXPECT_EQ(before.ReadInteger(U("s"), U("k"), 0), 1);
+    EXPECT_EQ(before.ReadInteger(U("s"), U("new"), 0), 0);
+    EXPECT_EQ(ini->ReadInteger(U("s"), U("k"), 0), 2);
+    EXPECT_EQ(ini->Snapshot().ReadInteger(U("s"), U("new"), 0), 3);
+}
+
 }  // namespace
