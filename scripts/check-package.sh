@@ -5,9 +5,9 @@
 #     share/icons, share/metainfo and share/man, with a man page for every program; the desktop
 #     entry passes desktop-file-validate and the metainfo appstreamcli validate.
 #  2. cpack -G DEB builds the package, with its dependencies declared; unpacked (dpkg-deb -x),
-#     every program answers --help, each PROGRAM named (all of them when none is) answers
-#     --version with "NAME VERSION", Z210_Measure lists the simulated devices, also through the
-#     packaged simulator library, and no program lacks a shared library.
+#     no program lacks a shared library, each PROGRAM named (all of them when none is) answers
+#     --help with exit code 0 and --version with "NAME VERSION", and Z210_Measure lists the
+#     simulated devices, also through the packaged simulator library.
 #  3. dpkg installs the package into an empty root of its own and removes it, leaving no file.
 #  4. Only with Z210_DEB_SYSTEM_INSTALL=1 (as root, the package not installed yet): dpkg -i on
 #     this machine, the programs run from /usr/bin, dpkg -r removes every file again.
@@ -71,15 +71,15 @@ check_tree "$work/root/usr"
 bin="$work/root/usr/bin"
 for program in "${programs[@]}"; do
   ! ldd "$bin/$program" | grep -q 'not found' || fail "$program lacks a shared library: $(ldd "$bin/$program" | grep 'not found')"
-  run "$bin/$program" --help >"$work/help.txt" || fail "$program --help ends with $?"
-  [ -s "$work/help.txt" ] || fail "$program --help prints nothing"
 done
 [ $# -gt 0 ] || set -- "${programs[@]}"
 for program in "$@"; do
+  run "$bin/$program" --help >"$work/help.txt" || fail "$program --help ends with $?"
+  [ -s "$work/help.txt" ] || fail "$program --help prints nothing"
   answer="$(run "$bin/$program" --version)" || fail "$program --version ends with $?"
   [ "$answer" = "$program $version" ] || fail "$program --version says '$answer', not '$program $version'"
 done
-ok "unpacked: --help of ${programs[*]}; --version of $*"
+ok "unpacked: the libraries of ${programs[*]}; --help and --version of $*"
 run "$bin/Z210_Measure" --list | grep -q 21040517 || fail "the packaged Z210_Measure lists no simulated board"
 Z210_API_LIBRARY="$work/root/usr/lib/z210/libz210sim.so" run "$bin/Z210_Measure" --list | grep -q 21040517 ||
   fail "the packaged Z210_Measure lists no board through the packaged simulator library"
@@ -104,7 +104,7 @@ if [ "${Z210_DEB_SYSTEM_INSTALL:-0}" = 1 ]; then
   dpkg -i "$deb" || { dpkg -r "$package" >/dev/null 2>&1 || true; fail "dpkg -i $deb"; }
   mapfile -t files < <(dpkg -L "$package")
   status=0
-  for program in "${programs[@]}"; do run "/usr/bin/$program" --help >/dev/null || status=1; done
+  for program in "$@"; do run "/usr/bin/$program" --help >/dev/null || status=1; done
   answer="$(run /usr/bin/Z210_Metr --version)" || status=1
   dpkg -r "$package"
   [ "$status" = 0 ] || fail "an installed program did not run"

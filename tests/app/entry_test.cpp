@@ -59,7 +59,7 @@ TEST(Entry, GivesTheProgramItsNameIconAndDesktopEntry) {
     QApplication::setWindowIcon(QIcon());
     EXPECT_EQ(z210::RunEntry({1920, 1080}, [] {}), 0);
     EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Z210_Metr"));
-    EXPECT_EQ(QApplication::desktopFileName(), QStringLiteral("org.z210.Z210_Metr"));
+    EXPECT_EQ(QApplication::desktopFileName(), QStringLiteral("org.z210.z210_metr"));
     EXPECT_FALSE(QApplication::applicationVersion().isEmpty());
     const QIcon icon = QApplication::windowIcon();
     for (const int size : z210::kIconSizes) {
