@@ -8,7 +8,9 @@
 #     no program lacks a shared library, each PROGRAM named (all of them when none is) answers
 #     --help with exit code 0 and --version with "NAME VERSION", and Z210_Measure lists the
 #     simulated devices, also through the packaged simulator library.
-#  3. dpkg installs the package into an empty root of its own and removes it, leaving no file.
+#  3. dpkg installs the package into an empty root of its own and removes it, leaving no file
+#     (the package has no maintainer scripts, which dpkg would run in that root).
+#     Its dependencies are not in that root: they are checked as declared, in step 2.
 #  4. Only with Z210_DEB_SYSTEM_INSTALL=1 (as root, the package not installed yet): dpkg -i on
 #     this machine, the programs run from /usr/bin, dpkg -r removes every file again.
 set -euo pipefail
@@ -35,7 +37,7 @@ check_tree() {
   for program in "${programs[@]}"; do
     gzip -cd "$root/share/man/man1/$program.1.gz" | grep -q '^\.TH' || fail "no man page for $program"
   done
-  [ -f "$root/lib/z210/libz210sim.so" ] || fail "lib/z210/libz210sim.so is missing"
+  [ -f "$root/lib/z210/sim/libz210sim.so" ] || fail "lib/z210/sim/libz210sim.so is missing"
   local desktop
   desktop="$(ls "$root"/share/applications/*.desktop)"
   app_id="$(basename "$desktop" .desktop)"
@@ -81,7 +83,7 @@ for program in "$@"; do
 done
 ok "unpacked: the libraries of ${programs[*]}; --help and --version of $*"
 run "$bin/Z210_Measure" --list | grep -q 21040517 || fail "the packaged Z210_Measure lists no simulated board"
-Z210_API_LIBRARY="$work/root/usr/lib/z210/libz210sim.so" run "$bin/Z210_Measure" --list | grep -q 21040517 ||
+Z210_API_LIBRARY="$work/root/usr/lib/z210/sim/libz210sim.so" run "$bin/Z210_Measure" --list | grep -q 21040517 ||
   fail "the packaged Z210_Measure lists no board through the packaged simulator library"
 ok "the packaged Z210_Measure lists the simulated devices, built in and through Z210_API_LIBRARY"
 
@@ -89,7 +91,7 @@ echo "== dpkg -i and dpkg -r in an empty root"
 root="$work/dpkg-root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-dpkg_root=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-script-chrootless)
+dpkg_root=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends)
 "${dpkg_root[@]}" -i "$deb" >"$work/dpkg.txt" 2>&1 || { cat "$work/dpkg.txt" >&2; fail "dpkg -i"; }
 [ -x "$root/usr/bin/Z210_Metr" ] || fail "dpkg -i installed no Z210_Metr"
 "${dpkg_root[@]}" -r "$package" >"$work/dpkg.txt" 2>&1 || { cat "$work/dpkg.txt" >&2; fail "dpkg -r"; }
