@@ -14,17 +14,17 @@ T FallbackOf(const SettingRow& row) {
     return std::get<T>(row.fallback);
 }
 
-void ReadKey(const IniSnapshot& file, const SettingRow& row, int index, SettingsValues& values) {
+void ReadKey(const IniSnapshot& snapshot, const SettingRow& row, int index, SettingsValues& values) {
     const QString section = SectionName(row.section), key = KeyName(row, index);
     const FieldRef field = row.field(values, index);
     switch (row.type) {
-        case KeyType::Bool: *std::get<bool*>(field) = file.ReadBool(section, key, FallbackOf<bool>(row)); break;
+        case KeyType::Bool: *std::get<bool*>(field) = snapshot.ReadBool(section, key, FallbackOf<bool>(row)); break;
         case KeyType::Text:
-            *std::get<QString*>(field) = file.ReadString(section, key, QString::fromUtf8(FallbackOf<const char*>(row)));
+            *std::get<QString*>(field) = snapshot.ReadString(section, key, QString::fromUtf8(FallbackOf<const char*>(row)));
             break;
         case KeyType::Integer: {
             const int fallback = FallbackOf<int>(row);
-            int value = file.ReadInteger(section, key, fallback);
+            int value = snapshot.ReadInteger(section, key, fallback);
             if (row.check == Check::Range && (value < row.low || value > row.high)) value = fallback;
             if (row.check == Check::Precision) value = PrecisionCount(value);
             *std::get<int*>(field) = value;
@@ -32,7 +32,7 @@ void ReadKey(const IniSnapshot& file, const SettingRow& row, int index, Settings
         }
         case KeyType::Float: {
             const double fallback = FallbackOf<double>(row);
-            const double value = file.ReadFloat(section, key, fallback);
+            const double value = snapshot.ReadFloat(section, key, fallback);
             *std::get<double*>(field) = row.check == Check::Positive && !(value > 0) ? fallback : value;
             break;
         }
