@@ -55,6 +55,7 @@ struct Options {
     uint64_t records = 1;  // 0: until stopped
     OutputFormat format = OutputFormat::Table;
     std::optional<std::string> output;  // the file the records go to; standard output without
+    bool append = false;                // add to the output file instead of replacing it
     bool operator==(const Options&) const = default;
 };
 

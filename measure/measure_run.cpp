@@ -1,6 +1,8 @@
 #include "measure_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -32,14 +34,15 @@ constexpr const char* kNoDacText = "у устройства нет ЦАП, ге�
 constexpr const char* kDacRateRefusedText = "Не могу установить чатоту вывода синхронных данных!";
 
 // The run's window: writes each measured record, counts the records and ends the run after the
-// last one; keeps the run's failure.
+// last one; keeps the run's failure and how the output ended.
 class RecordWriter : public AcquisitionView {
 public:
-    RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request,
+    RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request, RecordOutput& out,
                  const RunStreams& streams, std::string deviceName, std::atomic<bool>& stop)
         : setup_(std::move(setup)),
           measure_(measure),
           request_(request),
+          out_(out),
           streams_(streams),
           deviceName_(std::move(deviceName)),
           stop_(stop) {}
@@ -61,20 +64,16 @@ public:
     void DacRateSet(double) override {}
 
     void ShowRecord(const RecordValues& values) override {
-        ++records_;
+        const uint64_t record = records_ + 1;
         const double seconds = std::chrono::duration<double>(SteadyClock::now() - start_).count();
         std::string text;
         for (size_t k = 0; k < kAdcChannelCount; ++k) {
             if (setup_.lChannelOfChannel[k] == kNoLogicalChannel) continue;
-            const ResultLine line{records_, seconds, static_cast<int>(k), setup_.rangeIndex[k], setup_.parType[k], values[k]};
+            const ResultLine line{record, seconds, static_cast<int>(k), setup_.rangeIndex[k], setup_.parType[k], values[k]};
             text += LineText(request_.format, line, setup_.method, measure_.precision);
         }
-        streams_.out << text << std::flush;
-        if (!streams_.out) {
-            writeFailed_ = true;
-            stop_.store(true);
-            return;
-        }
+        if (!Write(text)) return;
+        records_ = record;
         if (streams_.progress)
             *streams_.progress << "\rзапись " << records_ << ", " << FormatDecimal(seconds, 1) << " с" << std::flush;
         if (request_.records != 0 && records_ >= request_.records) stop_.store(true);
@@ -82,21 +81,32 @@ public:
 
     void ReportError(const std::string& text) override { error_ = FailureText(kRunStep, text); }
 
+    // Writes text whole; else ends the run and keeps how the output ended.
+    bool Write(std::string_view text) {
+        if (text.empty()) return true;
+        const WriteOutcome outcome = out_.Write(text);
+        if (outcome.end == WriteEnd::Written) return true;
+        outputEnd_ = outcome;
+        stop_.store(true);
+        return false;
+    }
+
     uint64_t Records() const { return records_; }
     const std::string& Error() const { return error_; }
-    bool WriteFailed() const { return writeFailed_; }
+    const WriteOutcome& OutputEnd() const { return outputEnd_; }
 
 private:
     AcquisitionSetup setup_;
     const MeasureSetup& measure_;
     const RunRequest& request_;
+    RecordOutput& out_;
     const RunStreams& streams_;
     std::string deviceName_;
     std::atomic<bool>& stop_;
     SteadyClock::time_point start_ = SteadyClock::now();
     uint64_t records_ = 0;
     std::string error_;
-    bool writeFailed_ = false;
+    WriteOutcome outputEnd_;
 };
 
 // The generator's thread and window: no LED, real pauses.
@@ -163,13 +173,18 @@ Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunReq
     const Enumeration listed = session.Enumerate();
     if (listed == Enumeration::NoDevices) return Fail(streams, kNoDeviceText);
     if (listed != Enumeration::Listed) return Fail(streams, ListFailureText(listed));
-    const std::optional<size_t> index = ChooseDevice(ListedSerials(session), request.device, setup.serial);
+    const std::vector<std::string> serials = ListedSerials(session);
+    const std::optional<size_t> index = ChooseDevice(serials, request.device, setup.serial);
     if (!index) {
         streams.err << "Z210_Measure: --device: нет устройства '" << *request.device << "' среди "
                     << session.DeviceCount() << " найденных (список: --list)\n";
         return kExitBadCommandLine;
     }
     name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + session.SerialAt(*index);
+    const bool savedAttached = std::find(serials.begin(), serials.end(), setup.serial) != serials.end();
+    if (!request.device && !setup.serial.empty() && !savedAttached)
+        streams.err << "Z210_Measure: устройства " << setup.serial
+                    << " из настроек нет среди подключённых, измерение устройством " << name << "\n";
     if (session.Open(*index) != Z210_OK) return Fail(streams, FailureText(name, kOpenFailedText));
     if (session.Configure() != ConfigureFailure::None) return Fail(streams, FailureText(name, kConfigureFailedText));
     return std::nullopt;
@@ -207,6 +222,37 @@ Ended ProgramDevice(Z210_HANDLE h, const MeasureSetup& run, const std::string& n
     return std::nullopt;
 }
 
+// The output of the records: the file of --output, opened now (emptied or added to), or the
+// standard output. Null, with its message written, when the file cannot be opened.
+std::unique_ptr<RecordOutput> OpenOutput(const RunRequest& request, const RunStreams& streams, StopRequest& stop) {
+    if (!request.output) return nullptr;
+    std::string reason;
+    std::unique_ptr<RecordOutput> file =
+        FdOutput::OpenFile(*request.output, request.append ? FdOutput::FileMode::Append : FdOutput::FileMode::Replace,
+                           &stop.raised, reason);
+    if (!file) streams.err << "Z210_Measure: --output: не могу создать файл '" << *request.output << "' (" << reason << ")\n";
+    return file;
+}
+
+// The exit code and the message of a run that has ended.
+int RunEnd(const RecordWriter& writer, const std::string& generatorError, const RunRequest& request,
+           const RunStreams& streams, const StopRequest& stop) {
+    int code = 0;
+    if (!writer.Error().empty()) code = Fail(streams, writer.Error());
+    if (!generatorError.empty()) code = Fail(streams, generatorError);
+    const WriteOutcome& output = writer.OutputEnd();
+    if (output.end == WriteEnd::Failed) {
+        const std::string name = request.output ? "'" + *request.output + "'" : "стандартный вывод";
+        code = Fail(streams, "не могу записать результаты в " + name + " (" + output.reason + ")");
+    }
+    // A reader that went away wanted no more: the run ends as asked.
+    if (output.end == WriteEnd::Closed) return code;
+    const int signal = stop.signal.load();
+    if (code == 0 && signal != 0 && request.records != 0 && writer.Records() < request.records)
+        code = kExitSignalBase + signal;
+    return code;
+}
+
 // The acquisition run, with the generator on its own thread when a DAC channel takes part.
 int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& programmed, const CalibrationTable& working,
                const RunRequest& request, const RunStreams& streams, const std::string& name, StopRequest& stop) {
@@ -216,10 +262,13 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
     for (const LogicalChannelEntry& entry : acquisition.channelTable) selected[entry.physical].store(true);
     std::atomic<bool> adcStreamsReady{false}, dacPreloaded{false};
 
-    streams.out << HeaderText(request.format) << std::flush;
-    RecordWriter writer(acquisition, run, request, streams, name, stop.raised);
+    const std::unique_ptr<RecordOutput> file = OpenOutput(request, streams, stop);
+    if (request.output && !file) return kExitBadCommandLine;
+    RecordOutput& out = file ? *file : streams.standardOutput;
+    RecordWriter writer(acquisition, run, request, out, streams, name, stop.raised);
     std::string generatorError;
-    {
+    const bool header = !request.append || out.StartsEmpty();
+    if (!header || writer.Write(HeaderText(request.format))) {
         std::optional<GeneratorThread> generator;
         if (acquisition.streamMask & (Z210_STREAM_DAC1 | Z210_STREAM_DAC2))
             // The generator takes part only on a device with DAC (RunMeasurement sees to it).
@@ -229,16 +278,9 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
         RunAcquisition(h, writer, {stop.raised, adcStreamsReady, dacPreloaded, selected});
         if (generator) generatorError = generator->Finish();
     }
+    stop.deviceStopped.store(true);
     if (streams.progress && writer.Records() > 0) *streams.progress << "\n" << std::flush;
-
-    int code = 0;
-    if (!writer.Error().empty()) code = Fail(streams, writer.Error());
-    if (!generatorError.empty()) code = Fail(streams, generatorError);
-    if (writer.WriteFailed()) code = Fail(streams, "не могу записать результаты в " + streams.outName);
-    const int signal = stop.signal.load();
-    if (code == 0 && signal != 0 && request.records != 0 && writer.Records() < request.records)
-        code = kExitSignalBase + signal;
-    return code;
+    return RunEnd(writer, generatorError, request, streams, stop);
 }
 
 }  // namespace
