@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "decimal_text.h"
-#include "voltage_text.h"
+#include "dac/core/voltage_text.h"
 
 namespace z210::measure {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "dac_snapshot.h"
+#include "dac/core/dac_snapshot.h"
 
 namespace z210::measure {
 
