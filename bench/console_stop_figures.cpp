@@ -1,7 +1,8 @@
 // How soon the console programs act on a stop signal whatever their input and output do: each
 // case is started again and again as a child process on the default simulated bench, sent
-// SIGTERM after a random pause, and timed from the signal to its exit. Prints per case the
-// median, 99th percentile and maximum, and the runs that did not end with 128 + SIGTERM.
+// SIGTERM after a random pause of 1 to 3 s (past the start-up), and timed from the signal to its
+// exit. Prints per case the median, 99th percentile and maximum, and the runs that did not end
+// with 128 + SIGTERM.
 //
 //   console_stop_figures [RUNS]     (default 20 per case)
 #include <fcntl.h>
@@ -75,7 +76,7 @@ double TimeStop(const Case& c, int pauseMs, int& status) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    const std::vector<std::string> measure{"--mode", "se", "--channels", "3-32", "--method", "fft",
+    const std::vector<std::string> measure{"--mode", "se", "--channels", "1-32", "--method", "fft",
                                            "--time", "0.2", "--records", "100000", "--format", "csv"};
     const std::vector<Case> cases{
         {"Z210_Clock, input /dev/zero", Z210_CLOCK_PROGRAM, {}, Stream::Zero, Stream::Null},
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
         {"Z210_Measure, output a full pipe", Z210_MEASURE_PROGRAM, measure, Stream::Null, Stream::FullPipe},
     };
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> pause(500, 2000);
+    std::uniform_int_distribution<int> pause(1000, 3000);
     std::printf("%-40s %8s %8s %8s  %s\n", "case (SIGTERM, ms to exit)", "median", "p99", "max", "wrong ends");
     for (const Case& c : cases) {
         std::vector<double> times;

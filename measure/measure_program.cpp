@@ -60,6 +60,7 @@ int RunProgram(std::span<const std::string_view> args, const Console& console, S
     if (const auto* error = std::get_if<OptionError>(&parsed)) return BadCommandLine(console, error->text);
     const Options& options = std::get<Options>(parsed);
     if (options.help) return Written(console, standardOutput.Write(UsageText()), stop);
+    if (options.version) return Written(console, standardOutput.Write(VersionText()), stop);
     if (options.list) {
         if (!Bound(console)) return kExitFailed;
         std::string lines;
@@ -85,7 +86,7 @@ int RunProgram(std::span<const std::string_view> args, const Console& console, S
     const bool recordsOnTerminal = !options.output && console.outIsTerminal;
     const RunStreams streams{standardOutput, console.err, console.errIsTerminal && !recordsOnTerminal ? &console.err : nullptr};
     const RunRequest request{options.device, options.dac[0] || options.dac[1], options.records, options.format,
-                             options.output, options.append};
+                             options.output, options.append, options.acquisitionTime.has_value()};
     if (!Bound(console)) return kExitFailed;
     return RunMeasurement(std::get<MeasureSetup>(setup), request, streams, stop);
 }

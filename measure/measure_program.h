@@ -27,7 +27,7 @@ struct Console {
 // channel is one line on err and exit code 2; nothing is written to the output file yet. The
 // progress goes to err only when it is a terminal and the records do not go to the same
 // terminal. Exit codes as RunMeasurement says (1 also when the library cannot be bound); --help
-// gives 0, --list as ListDevices says; a text that cannot be written to the standard output
+// and --version give 0, --list as ListDevices says; a text that cannot be written to the standard output
 // gives 1 with a message (a reader that went away: 0, quietly).
 int RunProgram(std::span<const std::string_view> args, const Console& console, StopRequest& stop);
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "adc/run/acquisition_run.h"
 #include "adc/run/acquisition_texts.h"
@@ -12,102 +15,24 @@
 #include "adc/rules/adc_rate_device.h"
 #include "calibration_table.h"
 #include "adc/rules/channel_table_device.h"
-#include "decimal_text.h"
 #include "device_list.h"
 #include "device_session.h"
 #include "library_failure.h"
 #include "dac/core/output_core.h"
+#include "record_time.h"
+#include "record_writer.h"
 #include "result_format.h"
 
 namespace z210::measure {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-constexpr const char* kRunStep = "измерение";
 constexpr const char* kGeneratorStep = "генератор";
 constexpr const char* kOpenFailedText = "Ошибка установления связи с устройством!";
 constexpr const char* kConfigureFailedText = "Ошибка настройки устройства!";
 constexpr const char* kNoDacText = "у устройства нет ЦАП, генератор недоступен";
 // The window's text when the device refuses the DAC rate of the settings.
 constexpr const char* kDacRateRefusedText = "Не могу установить чатоту вывода синхронных данных!";
-
-// The run's window: writes each measured record, counts the records and ends the run after the
-// last one; keeps the run's failure and how the output ended.
-class RecordWriter : public AcquisitionView {
-public:
-    RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request, RecordOutput& out,
-                 const RunStreams& streams, std::string deviceName, std::atomic<bool>& stop)
-        : setup_(std::move(setup)),
-          measure_(measure),
-          request_(request),
-          out_(out),
-          streams_(streams),
-          deviceName_(std::move(deviceName)),
-          stop_(stop) {}
-
-    AcquisitionSetup RunStarted() override {
-        start_ = SteadyClock::now();
-        return setup_;
-    }
-
-    void AdcConfigured(const AdcRunShape& shape) override {
-        if (!streams_.progress) return;
-        *streams_.progress << deviceName_ << ": АЦП " << FormatDecimal(shape.rates.adcFreq / 1000, 1) << " кГц, кадр "
-                           << FormatDecimal(shape.rates.frameFreq / 1000, 3) << " кГц"
-                           << ", каналов: " << shape.lChannelCount << ", запись "
-                           << FormatDecimal(shape.samplesPerChannel / shape.rates.frameFreq, 3) << " с\n"
-                           << std::flush;
-    }
-
-    void DacRateSet(double) override {}
-
-    void ShowRecord(const RecordValues& values) override {
-        const uint64_t record = records_ + 1;
-        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start_).count();
-        std::string text;
-        for (size_t k = 0; k < kAdcChannelCount; ++k) {
-            if (setup_.lChannelOfChannel[k] == kNoLogicalChannel) continue;
-            const ResultLine line{record, seconds, static_cast<int>(k), setup_.rangeIndex[k], setup_.parType[k], values[k]};
-            text += LineText(request_.format, line, setup_.method, measure_.precision);
-        }
-        if (!Write(text)) return;
-        records_ = record;
-        if (streams_.progress)
-            *streams_.progress << "\rзапись " << records_ << ", " << FormatDecimal(seconds, 1) << " с" << std::flush;
-        if (request_.records != 0 && records_ >= request_.records) stop_.store(true);
-    }
-
-    void ReportError(const std::string& text) override { error_ = FailureText(kRunStep, text); }
-
-    // Writes text whole; else ends the run and keeps how the output ended.
-    bool Write(std::string_view text) {
-        if (text.empty()) return true;
-        const WriteOutcome outcome = out_.Write(text);
-        if (outcome.end == WriteEnd::Written) return true;
-        outputEnd_ = outcome;
-        stop_.store(true);
-        return false;
-    }
-
-    uint64_t Records() const { return records_; }
-    const std::string& Error() const { return error_; }
-    const WriteOutcome& OutputEnd() const { return outputEnd_; }
-
-private:
-    AcquisitionSetup setup_;
-    const MeasureSetup& measure_;
-    const RunRequest& request_;
-    RecordOutput& out_;
-    const RunStreams& streams_;
-    std::string deviceName_;
-    std::atomic<bool>& stop_;
-    SteadyClock::time_point start_ = SteadyClock::now();
-    uint64_t records_ = 0;
-    std::string error_;
-    WriteOutcome outputEnd_;
-};
 
 // The generator's thread and window: no LED, real pauses.
 class GeneratorHost : public OutputHost {
@@ -169,7 +94,7 @@ using Ended = std::optional<int>;
 // Lists the devices and opens the one to measure with in the fixed clocking mode; `name` is then
 // its type and serial.
 Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunRequest& request,
-                 const RunStreams& streams, std::string& name) {
+                 const RunStreams& streams, DeviceNames& device) {
     const Enumeration listed = session.Enumerate();
     if (listed == Enumeration::NoDevices) return Fail(streams, kNoDeviceText);
     if (listed != Enumeration::Listed) return Fail(streams, ListFailureText(listed));
@@ -180,7 +105,9 @@ Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunReq
                     << session.DeviceCount() << " найденных (список: --list)\n";
         return kExitBadCommandLine;
     }
-    name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + session.SerialAt(*index);
+    device.serial = session.SerialAt(*index);
+    device.name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + device.serial;
+    const std::string& name = device.name;
     const bool savedAttached = std::find(serials.begin(), serials.end(), setup.serial) != serials.end();
     if (!request.device && !setup.serial.empty() && !savedAttached)
         streams.err << "Z210_Measure: устройства " << setup.serial
@@ -255,7 +182,7 @@ int RunEnd(const RecordWriter& writer, const std::string& generatorError, const 
 
 // The acquisition run, with the generator on its own thread when a DAC channel takes part.
 int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& programmed, const CalibrationTable& working,
-               const RunRequest& request, const RunStreams& streams, const std::string& name, StopRequest& stop) {
+               const RunRequest& request, const RunStreams& streams, const DeviceNames& device, StopRequest& stop) {
     const AcquisitionSetup acquisition =
         MakeAcquisitionSetup(run, programmed.table, programmed.adcFreq, programmed.frameFreq, working.AdcCodeCoef);
     ChannelSelection selected{};
@@ -265,7 +192,7 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
     const std::unique_ptr<RecordOutput> file = OpenOutput(request, streams, stop);
     if (request.output && !file) return kExitBadCommandLine;
     RecordOutput& out = file ? *file : streams.standardOutput;
-    RecordWriter writer(acquisition, run, request, out, streams, name, stop.raised);
+    RecordWriter writer(acquisition, run, request, out, streams, device, stop.raised);
     std::string generatorError;
     const bool header = !request.append || out.StartsEmpty();
     if (!header || writer.Write(HeaderText(request.format))) {
@@ -288,19 +215,26 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
 int RunMeasurement(const MeasureSetup& setup, const RunRequest& request, const RunStreams& streams,
                    StopRequest& stop) {
     DeviceSession session;
-    std::string name;
-    if (const Ended ended = OpenDevice(session, setup, request, streams, name)) return *ended;
+    DeviceNames device;
+    if (const Ended ended = OpenDevice(session, setup, request, streams, device)) return *ended;
     CalibrationTables calibration;
     LoadCalibrationTables(calibration, session.DeviceInfo());
     MeasureSetup run = setup;
     if (run.dacEnabled && !session.HasDac()) {
         // A settings file's generator is off on a device without DAC, as in the window.
-        if (request.dacNamed) return Fail(streams, name + ": " + kNoDacText);
+        if (request.dacNamed) return Fail(streams, device.name + ": " + kNoDacText);
         run.dacEnabled = false;
     }
     Programmed programmed;
-    if (const Ended ended = ProgramDevice(session.Handle(), run, name, streams, programmed)) return *ended;
-    return RunRecords(session.Handle(), run, programmed, calibration.WorkingCoefs, request, streams, name, stop);
+    if (const Ended ended = ProgramDevice(session.Handle(), run, device.name, streams, programmed)) return *ended;
+    const auto channels = static_cast<uint32_t>(programmed.table.entries.size());
+    if (const std::optional<std::string> problem =
+            RecordTimeProblem(run.method, run.acquisitionTime, programmed.frameFreq, channels)) {
+        streams.err << "Z210_Measure: " << (request.timeNamed ? "--time" : "время записи из настроек") << ": " << *problem
+                    << "\n";
+        return kExitBadCommandLine;
+    }
+    return RunRecords(session.Handle(), run, programmed, calibration.WorkingCoefs, request, streams, device, stop);
 }
 
 }  // namespace z210::measure

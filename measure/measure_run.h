@@ -26,6 +26,7 @@ struct RunRequest {
     OutputFormat format = OutputFormat::Table;
     std::optional<std::string> output;  // --output: the records' file; the standard output without
     bool append = false;                // --append: the file is added to, not replaced
+    bool timeNamed = false;             // --time was given (else the time is the settings')
 };
 
 struct RunStreams {
@@ -39,14 +40,17 @@ struct RunStreams {
 // rate), then runs the acquisition until the records are done, a failure, or stop.raised; the
 // generator runs on its own thread when a DAC channel is on, and a failure of it ends the run.
 // When the command line names no device and the settings' serial is not attached, err says so
-// and names the device used instead. The output file is opened (emptied, or added to) only once
-// the device is ready to run; the header goes first, with --append only to an output that starts
-// empty. Each record is written whole as soon as it is measured; a failed write leaves a file cut
-// back to its last whole record. Returns the exit code: 0, also when the reader of the output went
-// away (quietly); kExitFailed after a failure of the device, the run or the output (its message
-// on err); kExitBadCommandLine when --device names no listed device or the output file cannot be
-// opened; kExitSignalBase + the signal when one stopped the run before the records were done. The
-// device is left with its streams stopped and closed on every path.
+// and names the device used instead. An acquisition time the records cannot hold as asked
+// (RecordTimeProblem) is refused once the rates are known. The output file is opened (emptied, or
+// added to) only once the device is ready to run; the header goes first, with --append only to an
+// output that starts empty. Each record is written whole as soon as it is measured, one line per
+// channel with its status (a channel without signal leaves the run going); a failed write leaves
+// a file cut back to its last whole record. Returns the exit code: 0, also when the reader of the
+// output went away (quietly); kExitFailed after a failure of the device, the run or the output
+// (its message on err); kExitBadCommandLine when --device names no listed device, the time is
+// refused or the output file cannot be opened; kExitSignalBase + the signal when one stopped the
+// run before the records were done. The device is left with its streams stopped and closed on
+// every path.
 int RunMeasurement(const MeasureSetup& setup, const RunRequest& request, const RunStreams& streams,
                    StopRequest& stop);
 

@@ -64,10 +64,17 @@ const GoodRow kGood[] = {
          o.dacRateKhz = 250.0;
      }},
     {{"--rate", "100", "--rate", "200"}, [](Options& o) { o.adcRateKhz = 200.0; }},
-    {{"--dac1", "sine:1,1"}, [](Options& o) { o.dac[0] = DacOption{1, "", "1.000", "1.000", "0.000"}; }},
-    {{"--dac2", "sine:3.5,400,-1.25"}, [](Options& o) { o.dac[1] = DacOption{1, "", "3.500", "400.000", "-1.250"}; }},
-    {{"--dac2", "const:-2.5"}, [](Options& o) { o.dac[1] = DacOption{0, "-2.500", "", "", ""}; }},
-    {{"--dac1", "sine:-4.5,0.0001"}, [](Options& o) { o.dac[0] = DacOption{1, "", "-4.500", "0.000", "0.000"}; }},
+    {{"-h"}, [](Options& o) { o.help = true; }},
+    {{"--version"}, [](Options& o) { o.version = true; }},
+    {{"-V"}, [](Options& o) { o.version = true; }},
+    // Voltages keep every digit given; the frequency is held to the panel's 0.001 kHz.
+    {{"--dac1", "sine:1,1"}, [](Options& o) { o.dac[0] = DacOption{1, "", "1", "1.000", "0"}; }},
+    {{"--dac2", "sine:3.5,400,-1.25"}, [](Options& o) { o.dac[1] = DacOption{1, "", "3.5", "400.000", "-1.25"}; }},
+    {{"--dac2", "const:-2.5"}, [](Options& o) { o.dac[1] = DacOption{0, "-2.5", "", "", ""}; }},
+    {{"--dac1", "const:1.23456"}, [](Options& o) { o.dac[0] = DacOption{0, "1.23456", "", "", ""}; }},
+    {{"--dac2", "sine:0.0001234,12.3456,-0.00005"},
+     [](Options& o) { o.dac[1] = DacOption{1, "", "0.0001234", "12.346", "-5e-05"}; }},
+    {{"--dac1", "sine:-4.5,0.0001"}, [](Options& o) { o.dac[0] = DacOption{1, "", "-4.5", "0.000", "0"}; }},
     {{"--records", "0", "--format", "csv", "--output", "log.csv"},
      [](Options& o) {
          o.records = 0;
@@ -187,7 +194,7 @@ TEST(MeasureOptions, OptionsOverTheSettingsSetUp) {
     EXPECT_TRUE(generator.dacEnabled);
     EXPECT_FALSE(generator.dac[0].enabled);
     EXPECT_TRUE(generator.dac[1].enabled);
-    EXPECT_EQ(generator.dac[1].constLevel, "-2.500");
+    EXPECT_EQ(generator.dac[1].constLevel, "-2.5");
     EXPECT_EQ(generator.dac[1].amplitude, "1.000");
 
     // Channels the connection mode does not have, and no channel at all, are refused.

@@ -12,7 +12,7 @@ namespace z210test {
 namespace {
 
 const std::string kKept = "PRECIOUS\n";
-const std::string kHeader = "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz";
+const std::string kHeader = CsvHeaderLine();
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -31,6 +31,7 @@ TEST(MeasureOutput, AnExistingFileIsKeptWhenTheRunCannotStart) {
         {"no such device", {"--device", "9"}, "", 2},
         {"no settings in the file", {"--settings", notSettings}, "", 2},
         {"a channel the mode lacks", {"--mode", "diff", "--channels", "20"}, "", 2},
+        {"a time the records cannot hold", {"--mode", "se", "--channels", "3", "--method", "fft", "--time", "100"}, "", 2},
         {"the device refuses the rate", {}, config, 1},
     };
     for (const auto& row : rows) {
