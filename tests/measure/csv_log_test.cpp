@@ -10,12 +10,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "csv_log.h"
 #include "csv_log_file.h"
+#include "measure_process.h"
 
 namespace z210test {
 namespace {
@@ -25,26 +24,6 @@ using z210::reading_log::CsvLogFile;
 using z210::reading_log::LogReading;
 using z210::reading_log::ReadingStatus;
 using z210::reading_log::RecordStamp;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class Folder {
-public:
-    Folder() {
-        char name[] = "/tmp/z210_log_XXXXXX";
-        path_ = mkdtemp(name) ? name : "";
-    }
-    ~Folder() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 RecordStamp Stamp(uint64_t record) {
     return {record, 0.5 * static_cast<double>(record), sys_days{year{2024} / 2 / 29}, "21040517", 10000.0, 8192};
@@ -86,7 +65,7 @@ TEST(CsvLog, RecordsAreAppendedWithTheHeaderOnlyIntoAnEmptyFile) {
         {"a file with a log", earlier.c_str(), earlier},
     };
     for (const auto& row : rows) {
-        Folder folder;
+        TempDir folder;
         const std::string path = folder.File("log.csv");
         if (row.before) std::ofstream(path, std::ios::binary) << row.before;
         std::string reason;
@@ -95,14 +74,14 @@ TEST(CsvLog, RecordsAreAppendedWithTheHeaderOnlyIntoAnEmptyFile) {
         EXPECT_EQ(log->Append(Stamp(2), kReadings), std::nullopt) << row.what;
         EXPECT_EQ(log->Append(Stamp(3), kReadings), std::nullopt) << row.what;
         EXPECT_EQ(log->LinesWritten(), 4u) << row.what;
-        EXPECT_EQ(ReadAll(path), row.expected + z210::reading_log::CsvLines(Stamp(2), kReadings) +
+        EXPECT_EQ(ReadFile(path), row.expected + z210::reading_log::CsvLines(Stamp(2), kReadings) +
                                      z210::reading_log::CsvLines(Stamp(3), kReadings))
             << row.what;
     }
 }
 
 TEST(CsvLog, AFileThatCannotBeWrittenSaysWhy) {
-    Folder folder;
+    TempDir folder;
     std::filesystem::create_directory(folder.File("folder"));
     const struct {
         const char* what;
@@ -131,7 +110,7 @@ TEST(CsvLog, AFileThatCannotBeWrittenSaysWhy) {
 TEST(CsvLog, AWriteThatFailsPartWayLeavesTheFileWithWholeRecords) {
     // A file-size limit stands for a disk that fills: in a child process of its own.
     for (const rlim_t limit : {rlim_t{700}, rlim_t{1500}, rlim_t{2222}}) {
-        Folder folder;
+        TempDir folder;
         const std::string path = folder.File("log.csv");
         const pid_t pid = fork();
         if (pid == 0) {
@@ -149,7 +128,7 @@ TEST(CsvLog, AWriteThatFailsPartWayLeavesTheFileWithWholeRecords) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << limit;
-        const std::string text = ReadAll(path);
+        const std::string text = ReadFile(path);
         ASSERT_FALSE(text.empty());
         EXPECT_LE(text.size(), limit);
         std::string whole = z210::reading_log::CsvHeader();
