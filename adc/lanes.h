@@ -1,13 +1,17 @@
 // Vectors of doubles as wide as the target's vector registers (8 with AVX-512, 4 with AVX, 2
 // otherwise), written with the compiler's vector extension so that one source serves every
-// target: loads and stores at any alignment, lane reversal, and the in-register transpose of a
-// square of vectors. For .cpp files of the numerical kernels only (the width depends on the
+// target: loads and stores at any alignment, streaming stores, lane reversal, and the
+// in-register transpose of a square of vectors. For .cpp files of the numerical kernels only (the width depends on the
 // flags a file is built with, so no vector crosses a library's interface).
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace z210::lanes {
 
@@ -30,6 +34,27 @@ inline Lanes Load(const double* from) {
 inline void Store(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
 
 inline Lanes Broadcast(double value) { return Lanes{} + value; }
+
+// A store past the caches, to an address aligned to the vector's size: for results that are
+// read again only after far more data than the caches hold has gone through them. Fence after a
+// series of them, before the data is read.
+inline void StoreStreaming(double* to, const Lanes& v) {
+#if defined(__AVX512F__)
+    _mm512_stream_pd(to, v);
+#elif defined(__AVX__)
+    _mm256_stream_pd(to, v);
+#elif defined(__SSE2__)
+    _mm_stream_pd(to, v);
+#else
+    Store(to, v);
+#endif
+}
+
+inline void FenceStreaming() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
 
 namespace detail {
 

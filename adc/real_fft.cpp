@@ -21,6 +21,9 @@ constexpr size_t kAlignment = 64;
 // The imaginary parts start this far behind the end of the real parts, so the two arrays do not
 // share a power-of-two offset and compete for the same cache sets.
 constexpr size_t kImaginaryOffset = 24;
+// From this complex length on (a work buffer of 4 MiB), the first pass writes past the caches:
+// its data would be evicted before the middle passes read it.
+constexpr uint32_t kStreamingLength = 1u << 18;
 // From this log2 of the complex length on (N = 128), the passes run; below it the definition.
 constexpr int kTiledLog = 6;
 constexpr double kSqrtHalf = 0.70710678118654752440;
@@ -137,7 +140,8 @@ constexpr size_t RowOf(size_t s) {
 // c M/8 + `from` (from = the bit-reversed middle bits times 8), read as sample pairs. An 8-point
 // transform down the rows, with the lanes running along the points, does the three stages; a
 // transpose then turns every point's eight results into one output row of eight, which goes to
-// row rev(point) at `to` (the middle bits times 8).
+// row rev(point) at `to` (the middle bits times 8), with streaming stores if Streaming.
+template <bool Streaming>
 void FirstStagesTile(const double* x, double* re, double* im, size_t m, size_t from, size_t to) {
     static constexpr size_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     constexpr size_t kGroups = 8 / kWidth;
@@ -160,8 +164,13 @@ void FirstStagesTile(const double* x, double* re, double* im, size_t m, size_t f
             lanes::Transpose(rowsIm);
             for (size_t k = 0; k < kWidth; ++k) {
                 const size_t at = kRev3[g * kWidth + k] * rowStride + to + block * kWidth;
-                lanes::Store(re + at, rowsRe[k]);
-                lanes::Store(im + at, rowsIm[k]);
+                if constexpr (Streaming) {
+                    lanes::StoreStreaming(re + at, rowsRe[k]);
+                    lanes::StoreStreaming(im + at, rowsIm[k]);
+                } else {
+                    lanes::Store(re + at, rowsRe[k]);
+                    lanes::Store(im + at, rowsIm[k]);
+                }
             }
         }
     }
@@ -305,21 +314,17 @@ void RealFft::SmallTransform(const double* x, double* f) const {
 void RealFft::FirstStages(const double* x) const {
     double* re = work_.get();
     double* im = workIm_;
-    const auto tile = [&](uint32_t middle) {
-        FirstStagesTile(x, re, im, m_, size_t{reverseMiddle_[middle]} * 8, size_t{middle} * 8);
-    };
-    // With middle = (a, b, c), a and c of 3 bits, the 64 tiles of one b read runs of eight
-    // consecutive tiles (along a, whose reversal is lowest in the read position) and fill runs of
-    // eight along c.
-    const int middleBits = logM_ - 6;
-    if (middleBits < 6) {
-        for (uint32_t middle = 0; middle < reverseMiddle_.size(); ++middle) tile(middle);
+    // The tiles in the order of their reads: every row of samples is read straight through, and
+    // every tile writes whole cache lines (aligned: the work buffer is, and rows are 8 apart).
+    const uint32_t tiles = static_cast<uint32_t>(reverseMiddle_.size());
+    if (m_ < kStreamingLength) {
+        for (uint32_t from = 0; from < tiles; ++from)
+            FirstStagesTile<false>(x, re, im, m_, size_t{from} * 8, size_t{reverseMiddle_[from]} * 8);
         return;
     }
-    const int bBits = middleBits - 6;
-    for (uint32_t b = 0; b < (1u << bBits); ++b)
-        for (uint32_t c = 0; c < 8; ++c)
-            for (uint32_t a = 0; a < 8; ++a) tile(a << (bBits + 3) | b << 3 | c);
+    for (uint32_t from = 0; from < tiles; ++from)
+        FirstStagesTile<true>(x, re, im, m_, size_t{from} * 8, size_t{reverseMiddle_[from]} * 8);
+    lanes::FenceStreaming();
 }
 
 void RealFft::RunPass(size_t level, size_t offset, size_t blocks) const {
