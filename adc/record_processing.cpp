@@ -9,18 +9,20 @@ MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& s
     values.fill(ChannelValues{});
     const uint32_t n = shape.samplesPerChannel;
     const uint32_t l = shape.lChannelCount;
-    ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get());
+    // The spectrum method's window is applied as the channels are taken out of the record.
+    const bool spectrum = setup.method == ComputationMethod::Fft;
+    ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get(),
+                       spectrum ? buffers.window.get() : nullptr);
     for (size_t i = 0; i < kAdcChannelCount; ++i) {
         const int lChannel = setup.lChannelOfChannel[i];
         if (selected[i].load() && lChannel >= 0 && static_cast<uint32_t>(lChannel) < l) {
             double* samples = split.Samples(static_cast<uint32_t>(lChannel));
             const MeasureOutcome outcome =
-                setup.method == ComputationMethod::Fft
-                    ? MeasureBySpectrum(samples, buffers.window.get(), buffers.fftAdcDataPerChannel.get(),
-                                        *buffers.analyzer, setup.parType[i], buffers.windowPower, shape.frameFreq,
-                                        setup.amplitudeType, stop, values[i])
-                    : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
-                                    setup.amplitudeType, stop, values[i]);
+                spectrum ? MeasureWindowedSpectrum(samples, buffers.fftAdcDataPerChannel.get(), *buffers.analyzer,
+                                                   setup.parType[i], buffers.windowPower, shape.frameFreq,
+                                                   setup.amplitudeType, stop, values[i])
+                         : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
+                                         setup.amplitudeType, stop, values[i]);
             if (outcome == MeasureOutcome::NoSignal) return outcome;
         }
         if (stop.Raised()) return MeasureOutcome::Stopped;
