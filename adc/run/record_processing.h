@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "adc/run/acquisition_setup.h"
 #include "adc/core/measurement.h"
@@ -30,8 +31,9 @@ using RecordValues = std::array<ChannelReading, kAdcChannelCount>;
 // rounding of the clipped code and of its conversion.
 inline constexpr double kFullScaleShare = 1.0 - 1e-5;
 
-// Whether any of the n samples lies at the full-scale code of a range of +-rangeVolts.
-bool HoldsFullScale(const double* samples, uint32_t n, double rangeVolts);
+// The largest magnitude of each of the l logical channels over the n frames of a record: a peak
+// at or beyond kFullScaleShare of its range is at the full-scale code.
+std::vector<double> LogicalChannelPeaks(const double* frames, uint32_t n, uint32_t l);
 
 struct RecordShape {
     uint32_t samplesPerChannel = 0;  // N
