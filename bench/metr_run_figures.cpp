@@ -214,8 +214,8 @@ int LargeSettings(int megabytes) {
     }
     z210bench::MetrWindow window(z210sim::DefaultBench(), settings);
     z210::TMainForm& form = window.Form();
-    form.RequestInitThread(1, true);
-    if (!WaitFor([&] { return form.Flags.InitThreadRunning.load(); }, 20000)) return 1;
+    form.RequestInitThread(z210::InitMode::DiscoverDevice, true);
+    if (!WaitFor([&] { return z210::Probe(form).Flags().InitThreadRunning.load(); }, 20000)) return 1;
     const auto closing = std::chrono::steady_clock::now();
     form.close();
     const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - closing;

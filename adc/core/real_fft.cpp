@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "lanes.h"
+#include "adc/core/lanes.h"
 
 namespace z210 {
 

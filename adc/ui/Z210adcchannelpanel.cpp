@@ -14,14 +14,20 @@ namespace z210 {
 
 namespace {
 
+// The value edits' look: lime digits on black, red ones while the input exceeds its range.
+QString ValueStyle(bool overRange) {
+    return QStringLiteral("QLineEdit { background: black; color: %1; "
+                          "selection-background-color: white; selection-color: green; }")
+        .arg(overRange ? QStringLiteral("red") : QStringLiteral("lime"));
+}
+
 QLineEdit* ValueEdit(QWidget* parent, const char* name, QRect geometry) {
     auto* edit = Named(new QLineEdit(parent), name, geometry);
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignCenter);
     edit->setFont(FontOf("Courier New", 20, true));
     edit->setContextMenuPolicy(Qt::NoContextMenu);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: lime; "
-                                       "selection-background-color: white; selection-color: green; }"));
+    edit->setStyleSheet(ValueStyle(false));
     edit->setText(QString::fromUtf8(TZ210AdcChannelFrame::kNoValue));
     return edit;
 }
@@ -119,6 +125,17 @@ void TZ210AdcChannelFrame::Reset() {
     Value2LMDEdit->setText(QString::fromUtf8(kNoValue));
     Value1LabLMDLabel->clear();
     Value2LabLMDLabel->clear();
+    ShowOverRange(false);
+}
+
+void TZ210AdcChannelFrame::ShowOverRange(bool overRange) {
+    if (overRange == overRange_) return;
+    overRange_ = overRange;
+    const QString hint = overRange ? QString::fromUtf8(kOverRangeHint) : QString();
+    for (QLineEdit* edit : {Value1LMDEdit, Value2LMDEdit}) {
+        edit->setStyleSheet(ValueStyle(overRange));
+        edit->setToolTip(hint);
+    }
 }
 
 }  // namespace z210

@@ -46,6 +46,11 @@ public:
     void Reset();
     // The enabled states and texts of the value edits and unit labels.
     void ApplyValueFields(const ValueFields& fields);
+    // Red digits and a hint on the values while the last record's input exceeded the range; the
+    // values are still shown.
+    void ShowOverRange(bool overRange);
+    bool OverRangeShown() const { return overRange_; }
+    static constexpr const char* kOverRangeHint = "Входной сигнал превышает предел измерений";
 
     // Hovering over a value gives it the focus and selects it, ready to be copied; nothing happens
     // while the application is not the active one.
@@ -57,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool overRange_ = false;
     void SetChannelControlsEnabled(bool enabled);
     void SetWholePanelEnabled(bool enabled);
 };

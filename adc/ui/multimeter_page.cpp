@@ -521,6 +521,7 @@ void MultimeterPage::ShowResults(const RecordValues& values) {
         const int type = runSetup_.parType[i];
         if (type < 0 || type > 2) continue;
         if (!panel->ChannelNumberLMDCheckBox->isChecked()) {
+            panel->ShowOverRange(false);
             panel->Value1LMDEdit->setText(noValue);
             panel->Value2LMDEdit->setText(noValue);
             panel->Value1LabLMDLabel->clear();
@@ -529,6 +530,7 @@ void MultimeterPage::ShowResults(const RecordValues& values) {
         }
         const size_t range = static_cast<size_t>(std::clamp(runSetup_.rangeIndex[i], 0, 5));
         const ChannelValues& v = values[i];
+        panel->ShowOverRange(values[i].overRange);
         const QString dc = FormatFloat(Precision.DcFormat[range], v.dc * 1000);
         const QString ac = FormatFloat(Precision.AcFormat[range], v.ac * 1000);
         panel->Value1LMDEdit->setEnabled(true);

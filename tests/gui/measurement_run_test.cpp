@@ -52,7 +52,7 @@ constexpr const char* kSettings =
 
 class MeasurementRun : public z210test::WindowOnBench {
 protected:
-    MeasurementRun() : WindowOnBench(CleanBench()) {
+    explicit MeasurementRun(z210sim::BenchSetup bench = CleanBench()) : WindowOnBench(std::move(bench)) {
         std::string text = kSettings;
         for (int channel = 5; channel <= 32; ++channel)
             text += "АЦП. Управление каналом " + std::to_string(channel) + "=0\n";
@@ -119,6 +119,35 @@ TEST_F(MeasurementRun, TheWorkingCoefficientsReachTheDevice) {
     Start();
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
     EXPECT_GT(std::fabs(Shown(Panel(1)->Value1LMDEdit) - 1234.5), 1.0);
+}
+
+// Input 4 at 12 V on its 10 V range, input 1 well inside it.
+z210sim::BenchSetup OverRangeBench() {
+    z210sim::BenchSetup bench = CleanBench();
+    bench.devices[0].inputs[3] = {{{Kind::Constant, 12.0, 0, 0, 0}}};
+    return bench;
+}
+
+class OverRangeRun : public MeasurementRun {
+protected:
+    OverRangeRun() : MeasurementRun(OverRangeBench()) {}
+};
+
+// A clipped input keeps its number (the full scale) but shows it in red with a hint, for as long
+// as it is over-range; an input within range keeps its look.
+TEST_F(OverRangeRun, AnInputBeyondItsRangeIsMarkedWhileItsNumberStays) {
+    ASSERT_TRUE(RunInit(true));
+    Start();
+    ASSERT_TRUE(Eventually([this] { return RecordShown(); }));
+    EXPECT_NEAR(Shown(Panel(4)->Value1LMDEdit), 10000.0, 1.0);
+    EXPECT_TRUE(Panel(4)->OverRangeShown());
+    EXPECT_EQ(Panel(4)->Value1LMDEdit->toolTip(), U(z210::TZ210AdcChannelFrame::kOverRangeHint));
+    EXPECT_TRUE(Panel(4)->Value1LMDEdit->styleSheet().contains(QStringLiteral("color: red")));
+    EXPECT_FALSE(Panel(1)->OverRangeShown());
+    EXPECT_TRUE(Panel(1)->Value1LMDEdit->toolTip().isEmpty());
+    Start();
+    ASSERT_TRUE(Eventually([this] { return Idle(); }));
+    EXPECT_TRUE(dialogs_.empty());
 }
 
 }  // namespace
