@@ -11,6 +11,9 @@
 //                                           the simulated board counts) and the program (the rest)
 //   build/bench/metr_run_figures --cycles N  unpaced bench: N start/stop cycles (default 1000) of
 //                                           runs with ADC and DAC; stop times, resident memory
+//   build/bench/metr_run_figures --settings-mb M   start-up with M MB of unknown keys in the device
+//                                           section of the settings file, and how long closing the
+//                                           window waits when it closes as the init thread starts
 // Every mode also prints the peak memory. The exit code is 1 when a run went wrong.
 #include <QApplication>
 #include <QEventLoop>
@@ -103,8 +106,8 @@ int StopLatency(int stops) {
                 "to the end of the init thread %.0f\n",
                 window.StartupMs(), window.InitMs(), window.ReadyMs());
     z210::TMainForm& form = window.Form();
-    QPushButton* button = form.StartMultimeterLMDSpeedButton;
-    const auto idle = [&] { return form.Flags.RunEnded.load() && !button->isChecked(); };
+    QPushButton* button = z210::Probe(form).StartMultimeterLMDSpeedButton();
+    const auto idle = [&] { return z210::Probe(form).Flags().RunEnded.load() && !button->isChecked(); };
     std::mt19937 random(210);
     std::uniform_int_distribution<int> moment(200, 3000);
     std::vector<double> latencies;
@@ -130,7 +133,7 @@ int CpuShares(int seconds) {
     z210bench::MetrWindow window(bench, std::string(z210test::kAdcAndDacSettings) + kFullRateSetting);
     if (!InitWindow(window)) return 1;
     z210::TMainForm& form = window.Form();
-    form.StartMultimeterLMDSpeedButton->click();
+    z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
     // The shares are taken once the first record was converted: set-up and preload are behind.
     if (!WaitFor([] { return z210sim::CallCount("Z210_ProcessAdcData") > 0; }, 20000)) {
         std::printf("no record was converted within 20 s\n");
@@ -149,15 +152,15 @@ int CpuShares(int seconds) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const z210sim::DeviceCounters device1 = z210sim::Counters(serial);
     const uint32_t records = z210sim::CallCount("Z210_ProcessAdcData") - records0;
-    const std::string recordSeconds = form.AcquisitionTimeLMDLabel->text().toStdString();
-    form.StartMultimeterLMDSpeedButton->click();
-    if (!WaitFor([&] { return form.Flags.RunEnded.load(); }, z210test::kStopLimitMs)) {
+    const std::string recordSeconds = z210::Probe(form).AcquisitionTimeLMDLabel()->text().toStdString();
+    z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
+    if (!WaitFor([&] { return z210::Probe(form).Flags().RunEnded.load(); }, z210test::kStopLimitMs)) {
         std::printf("the stop did not end the run within 10 s\n");
         return 1;
     }
     const double simulator = static_cast<double>(device1.engineCpuNs - device0.engineCpuNs) * 1e-9;
     std::printf("run: 32 channels, spectrum, records of %s s at 2 MHz, DAC 1 and 2 sines at %s kHz; %u records\n",
-                recordSeconds.c_str(), form.DacRateLMDLabel->text().toStdString().c_str(), records);
+                recordSeconds.c_str(), z210::Probe(form).DacRateLMDLabel()->text().toStdString().c_str(), records);
     std::printf("CPU share of one core over %.1f s: process %.4f = program %.4f + simulator %.4f\n", wall,
                 cpu / wall, (cpu - simulator) / wall, simulator / wall);
     std::printf("DAC underruns: %llu, ADC overflow: %s\n",
@@ -195,6 +198,32 @@ int Cycles(int cycles) {
     return outcome.failure.empty() && ReportDialogs(window) ? 0 : 1;
 }
 
+// The start-up figures with a settings file of about `megabytes` MB, then a second window closed
+// as soon as its initialization thread runs: closing waits for that thread.
+int LargeSettings(int megabytes) {
+    std::string settings = kStopSettings;
+    for (int n = 0; settings.size() < static_cast<size_t>(megabytes) << 20; ++n)
+        settings += "Ключ " + std::to_string(n) + " = " + std::to_string(n % 997) + "\n";
+    std::printf("settings file: %.1f MB (in Windows-1251)\n", static_cast<double>(settings.size()) / (1 << 20));
+    {
+        z210bench::MetrWindow window(z210sim::DefaultBench(), settings);
+        if (!InitWindow(window)) return 1;
+        std::printf("start-up ms: init request to configured device %.0f, to the end of the init thread %.0f\n",
+                    window.InitMs(), window.ReadyMs());
+        if (!ReportDialogs(window)) return 1;
+    }
+    z210bench::MetrWindow window(z210sim::DefaultBench(), settings);
+    z210::TMainForm& form = window.Form();
+    form.RequestInitThread(1, true);
+    if (!WaitFor([&] { return form.Flags.InitThreadRunning.load(); }, 20000)) return 1;
+    const auto closing = std::chrono::steady_clock::now();
+    form.close();
+    const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - closing;
+    std::printf("closing while the init thread runs: %.0f ms\n", waited.count());
+    std::printf("peak memory %.0f MiB\n", PeakMiB());
+    return 0;
+}
+
 // The number after argv[i], or `fallback` when there is none; 0 when it is not a positive number.
 int Count(int argc, char** argv, int i, int fallback) {
     if (i >= argc) return fallback;
@@ -212,7 +241,8 @@ int main(int argc, char** argv) {
     int n = 0;
     if (mode == "--cpu" && (n = Count(argc, argv, 2, 60)) > 0) return CpuShares(n);
     if (mode == "--cycles" && (n = Count(argc, argv, 2, 1000)) > 0) return Cycles(n);
+    if (mode == "--settings-mb" && (n = Count(argc, argv, 2, 50)) > 0) return LargeSettings(n);
     if ((n = Count(argc, argv, 1, 100)) > 0) return StopLatency(n);
-    std::fprintf(stderr, "usage: %s [STOPS] | --cpu SECONDS | --cycles N\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [STOPS] | --cpu SECONDS | --cycles N | --settings-mb M\n", argv[0]);
     return 2;
 }

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "acquisition_setup.h"
+#include "adc/run/acquisition_setup.h"
 #include "calibration_table.h"
-#include "channel_table.h"
-#include "dac_snapshot.h"
-#include "measurement_kinds.h"
+#include "adc/rules/channel_table.h"
+#include "dac/core/dac_snapshot.h"
+#include "settings/measurement_kinds.h"
 
 namespace z210::measure {
 
@@ -55,7 +55,7 @@ ChannelTable ChannelTableOf(const MeasureSetup& setup, uint32_t averaging);
 uint32_t StreamMaskOf(const MeasureSetup& setup);
 
 // The acquisition run's set-up: the programmed table, the rates the device reported for it, the
-// requested DAC rate and the working ADC pairs.
+// requested DAC rate and the working ADC pairs; a channel without signal does not end the run.
 AcquisitionSetup MakeAcquisitionSetup(const MeasureSetup& setup, const ChannelTable& table, double adcFreq,
                                       double frameFreq, const std::array<CoefPair, 6>& adcCoefs);
 

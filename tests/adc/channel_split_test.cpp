@@ -1,10 +1,10 @@
 // Channels taken out of interleaved records of various widths, in any order, asked again after
 // the caller overwrote them; as they are and windowed.
-#include "channel_split.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "adc/run/channel_split.h"
 
 namespace {
 

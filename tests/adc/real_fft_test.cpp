@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "real_fft.h"
+#include "adc/core/real_fft.h"
 
 namespace {
 

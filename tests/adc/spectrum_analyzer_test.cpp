@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "spectrum_analyzer.h"
+#include "adc/core/spectrum_analyzer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "Z210adcchannelpanel.h"
-#include "Z210dacchannelpanel.h"
+#include "adc/ui/Z210adcchannelpanel.h"
+#include "dac/ui/Z210dacchannelpanel.h"
 #include "ini_test_support.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST(DacChannelPanel, CarriesItsControlsTextsAndItems) {
     }
     EXPECT_EQ(panel.UpperLimit, -7.777);
     EXPECT_EQ(panel.SavedCaret, 1);
-    EXPECT_FALSE(panel.Busy);
+    EXPECT_FALSE(panel.Busy.IsSet());
 }
 
 TEST(DacChannelPanel, AnEditUnderTheMouseTakesTheFocusAndSelectsItsText) {
