@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "lanes.h"
+#include "adc/core/lanes.h"
 
 namespace z210 {
 

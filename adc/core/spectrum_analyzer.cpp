@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lanes.h"
+#include "adc/core/lanes.h"
 
 namespace z210 {
 
