@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 #include "adc/core/lanes.h"
 
@@ -314,17 +315,35 @@ void RealFft::SmallTransform(const double* x, double* f) const {
 void RealFft::FirstStages(const double* x) const {
     double* re = work_.get();
     double* im = workIm_;
-    // The tiles in the order of their reads: every row of samples is read straight through, and
-    // every tile writes whole cache lines (aligned: the work buffer is, and rows are 8 apart).
+    const auto tile = [&](uint32_t from, auto streaming) {
+        FirstStagesTile<decltype(streaming)::value>(x, re, im, m_, size_t{from} * 8,
+                                                    size_t{reverseMiddle_[from]} * 8);
+    };
     const uint32_t tiles = static_cast<uint32_t>(reverseMiddle_.size());
-    if (m_ < kStreamingLength) {
-        for (uint32_t from = 0; from < tiles; ++from)
-            FirstStagesTile<false>(x, re, im, m_, size_t{from} * 8, size_t{reverseMiddle_[from]} * 8);
+    if (m_ >= kStreamingLength) {
+        // Past the caches the tiles go in the order of their reads: every row of samples is read
+        // straight through, and every tile writes whole lines (aligned: the work buffer is, and
+        // rows are 8 points apart), which need not be read first.
+        for (uint32_t from = 0; from < tiles; ++from) tile(from, std::true_type{});
+        lanes::FenceStreaming();
         return;
     }
-    for (uint32_t from = 0; from < tiles; ++from)
-        FirstStagesTile<true>(x, re, im, m_, size_t{from} * 8, size_t{reverseMiddle_[from]} * 8);
-    lanes::FenceStreaming();
+    // In the caches, tiles that follow each other in the order of their reads write 64 KiB apart
+    // or more, to the same cache sets, evicting each other's lines. With the bits of `from` as
+    // (high, middle, low), high and low of kRunBits each, tiles go with high fastest: they write
+    // runs of consecutive lines (rev high is lowest in the written position) and read, across
+    // the low loop, runs of consecutive pairs of lines.
+    constexpr int kRunBits = 4;
+    const int bits = logM_ - 6;
+    if (bits < 2 * kRunBits) {
+        for (uint32_t from = 0; from < tiles; ++from) tile(from, std::false_type{});
+        return;
+    }
+    const int middleBits = bits - 2 * kRunBits;
+    for (uint32_t middle = 0; middle < (1u << middleBits); ++middle)
+        for (uint32_t low = 0; low < (1u << kRunBits); ++low)
+            for (uint32_t high = 0; high < (1u << kRunBits); ++high)
+                tile(high << (middleBits + kRunBits) | middle << kRunBits | low, std::false_type{});
 }
 
 void RealFft::RunPass(size_t level, size_t offset, size_t blocks) const {

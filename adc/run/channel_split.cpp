@@ -1,6 +1,7 @@
 #include "adc/run/channel_split.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "adc/core/lanes.h"
@@ -22,11 +23,16 @@ uint32_t GroupSize(uint32_t lChannelCount) { return lChannelCount >= kSplitGroup
 // Window value s, or 1 without a window.
 inline double WindowAt(const double* window, uint32_t s) { return window ? window[s] : 1.0; }
 
+// The larger of peak and |value|; a value that is not a number leaves the peak.
+inline double PeakWith(double peak, double value) { return std::fabs(value) > peak ? std::fabs(value) : peak; }
+
 // The split of kSplitGroup channels: square blocks of kWidth frames by kWidth channels are read
-// as vectors (one per frame), transposed in registers into one vector per channel and multiplied
-// by the window's kWidth values, so that every slot is written a whole vector at a time.
+// as vectors (one per frame), transposed in registers into one vector per channel, which adds to
+// the channel's running peak and is multiplied by the window's kWidth values, so that every slot
+// is written a whole vector at a time.
 void SplitGroup(const double* __restrict frames, uint32_t l, uint32_t n, const double* __restrict window,
-                double* __restrict slots, size_t stride) {
+                double* __restrict slots, size_t stride, double* __restrict peaks) {
+    Lanes running[kSplitGroup] = {};
     const uint32_t blocked = n - n % static_cast<uint32_t>(kWidth);
     for (uint32_t s = 0; s < blocked; s += kWidth) {
         const Lanes weights = window ? lanes::Load(window + s) : lanes::Broadcast(1.0);
@@ -34,18 +40,36 @@ void SplitGroup(const double* __restrict frames, uint32_t l, uint32_t n, const d
             Lanes block[kWidth];
             for (size_t frame = 0; frame < kWidth; ++frame) block[frame] = lanes::Load(frames + (s + frame) * l + first);
             lanes::Transpose(block);
-            for (size_t channel = 0; channel < kWidth; ++channel)
+            for (size_t channel = 0; channel < kWidth; ++channel) {
+                const Lanes magnitude = block[channel] < 0 ? -block[channel] : block[channel];
+                Lanes& peak = running[first + channel];
+                peak = magnitude > peak ? magnitude : peak;
                 lanes::Store(slots + (first + channel) * stride + s, block[channel] * weights);
+            }
         }
     }
-    for (uint32_t s = blocked; s < n; ++s)
-        for (uint32_t k = 0; k < kSplitGroup; ++k) slots[k * stride + s] = frames[size_t{s} * l + k] * WindowAt(window, s);
+    for (uint32_t k = 0; k < kSplitGroup; ++k) {
+        double peak = 0.0;
+        for (size_t lane = 0; lane < kWidth; ++lane) peak = PeakWith(peak, running[k][lane]);
+        for (uint32_t s = blocked; s < n; ++s) {
+            const double value = frames[size_t{s} * l + k];
+            peak = PeakWith(peak, value);
+            slots[k * stride + s] = value * WindowAt(window, s);
+        }
+        peaks[k] = peak;
+    }
 }
 
 void SplitAny(const double* __restrict frames, uint32_t count, uint32_t l, uint32_t n,
-              const double* __restrict window, double* __restrict slots, size_t stride) {
-    for (uint32_t s = 0; s < n; ++s)
-        for (uint32_t k = 0; k < count; ++k) slots[k * stride + s] = frames[size_t{s} * l + k] * WindowAt(window, s);
+              const double* __restrict window, double* __restrict slots, size_t stride, double* __restrict peaks) {
+    for (uint32_t k = 0; k < count; ++k) peaks[k] = 0.0;
+    for (uint32_t s = 0; s < n; ++s) {
+        for (uint32_t k = 0; k < count; ++k) {
+            const double value = frames[size_t{s} * l + k];
+            peaks[k] = PeakWith(peaks[k], value);
+            slots[k * stride + s] = value * WindowAt(window, s);
+        }
+    }
 }
 
 }  // namespace
@@ -78,9 +102,9 @@ void ChannelSplit::Split(uint32_t group) {
     const uint32_t count = std::min(groupSize_, l_ - first);
     const double* frames = record_ + first;
     if (count == kSplitGroup)
-        SplitGroup(frames, l_, n_, window_, slots_, slotStride_);
+        SplitGroup(frames, l_, n_, window_, slots_, slotStride_, peaks_.data());
     else
-        SplitAny(frames, count, l_, n_, window_, slots_, slotStride_);
+        SplitAny(frames, count, l_, n_, window_, slots_, slotStride_, peaks_.data());
     group_ = group;
     handedOut_.fill(false);
 }

@@ -3,7 +3,8 @@
 // is read is used whole, instead of one value per line and channel. Records of fewer than
 // kSplitGroup channels have one value per line or less anyway: they are split one channel at a
 // time, into a single slot. Given a window, the split multiplies every sample by its window
-// value on the way (the spectrum method's first step), so no pass of its own is needed for it.
+// value on the way (the spectrum method's first step), so no pass of its own is needed for it;
+// the largest magnitude of each channel's samples as recorded is kept on the way as well.
 #pragma once
 
 #include <array>
@@ -29,6 +30,11 @@ public:
     // is filled again.
     double* Samples(uint32_t lChannel);
 
+    // The largest magnitude of the samples of lChannel as they are in the record (before the
+    // window; samples that are not numbers do not count), for the channel Samples handed out
+    // last.
+    double Peak(uint32_t lChannel) const { return peaks_[lChannel % groupSize_]; }
+
 private:
     void Split(uint32_t group);
 
@@ -41,6 +47,7 @@ private:
     uint32_t groupSize_;
     uint32_t group_;
     std::array<bool, kSplitGroup> handedOut_{};
+    std::array<double, kSplitGroup> peaks_{};
 };
 
 }  // namespace z210

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "adc/run/acquisition_setup.h"
 #include "adc/core/measurement.h"
@@ -30,10 +29,6 @@ using RecordValues = std::array<ChannelReading, kAdcChannelCount>;
 // the full-scale code: the margin, 1e-5 of the range (60 of its 6,000,000 codes), covers the
 // rounding of the clipped code and of its conversion.
 inline constexpr double kFullScaleShare = 1.0 - 1e-5;
-
-// The largest magnitude of each of the l logical channels over the n frames of a record: a peak
-// at or beyond kFullScaleShare of its range is at the full-scale code.
-std::vector<double> LogicalChannelPeaks(const double* frames, uint32_t n, uint32_t l);
 
 struct RecordShape {
     uint32_t samplesPerChannel = 0;  // N
