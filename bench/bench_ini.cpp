@@ -1,9 +1,12 @@
-// Reading every setting from a settings file of 50 MB, as Z210_Measure --settings and the window's
-// initialization thread do: the default file with 50 MB more of one shape.
+// Reading every setting from a settings file of 50 MB as Z210_Measure --settings does (the
+// application values, then the device values: two readings of the file): the default file with
+// 50 MB more of one shape.
 //
 //   0: short unknown keys at the end of the device section (every line a key of a read section)
 //   1: one line of 50 MB
 //   2: random bytes (about one line break in 64)
+//   3: sections of the device section's name again, each with a key of it (never read: the first
+//      section of a name is the one that counts)
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -13,7 +16,9 @@
 #include <random>
 
 #include "default_settings.h"
+#include "ini_test_support.h"
 #include "settings_reader.h"
+#include "settings_table.h"
 
 namespace {
 
@@ -31,6 +36,12 @@ QByteArray Extra(int shape) {
                 bytes += "\xCA\xEB\xFE\xF7 " + QByteArray::number(n) + " = " + QByteArray::number(n % 997) + "\r\n";
             break;
         case 1: bytes = QByteArray(kExtraBytes, 'x'); break;
+        case 3: {
+            const QByteArray section = z210test::Cp1251(SectionName(Section::Device));
+            const QByteArray key = z210test::Cp1251(KeyName(SettingId::AdcFrequency));
+            while (bytes.size() < kExtraBytes) bytes += "[" + section + "]\r\n" + key + "=1\r\n";
+            break;
+        }
         default:
             while (bytes.size() < kExtraBytes) {
                 const auto byte = static_cast<char>(random());
@@ -67,7 +78,7 @@ void BM_ReadSettings50MB(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * QFile(file->Path()).size());
 }
-BENCHMARK(BM_ReadSettings50MB)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadSettings50MB)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // One key on its own: the file is read again for it.
 void BM_ReadOneKey50MB(benchmark::State& state) {
@@ -75,7 +86,7 @@ void BM_ReadOneKey50MB(benchmark::State& state) {
     const QString section = SectionName(Section::Device);
     for (auto _ : state) benchmark::DoNotOptimize(file->ReadInteger(section, QStringLiteral("x"), 0));
 }
-BENCHMARK(BM_ReadOneKey50MB)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadOneKey50MB)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

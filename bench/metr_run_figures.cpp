@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,7 +200,7 @@ int Cycles(int cycles) {
 }
 
 // The start-up figures with a settings file of about `megabytes` MB, then a second window closed
-// as soon as its initialization thread runs: closing waits for that thread.
+// and destroyed as soon as its initialization thread runs: that waits for the thread to end.
 int LargeSettings(int megabytes) {
     std::string settings = kStopSettings;
     for (int n = 0; settings.size() < static_cast<size_t>(megabytes) << 20; ++n)
@@ -212,14 +213,15 @@ int LargeSettings(int megabytes) {
                     window.InitMs(), window.ReadyMs());
         if (!ReportDialogs(window)) return 1;
     }
-    z210bench::MetrWindow window(z210sim::DefaultBench(), settings);
-    z210::TMainForm& form = window.Form();
+    auto window = std::make_unique<z210bench::MetrWindow>(z210sim::DefaultBench(), settings);
+    z210::TMainForm& form = window->Form();
     form.RequestInitThread(z210::InitMode::DiscoverDevice, true);
     if (!WaitFor([&] { return z210::Probe(form).Flags().InitThreadRunning.load(); }, 20000)) return 1;
     const auto closing = std::chrono::steady_clock::now();
     form.close();
+    window.reset();
     const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - closing;
-    std::printf("closing while the init thread runs: %.0f ms\n", waited.count());
+    std::printf("closing the window while the init thread runs: %.0f ms\n", waited.count());
     std::printf("peak memory %.0f MiB\n", PeakMiB());
     return 0;
 }

@@ -25,7 +25,8 @@ bool PositiveFinite(const std::optional<double>& value) { return !value || (std:
 
 void CheckPerChannel(const std::vector<ChannelValue>& values, int lastValue) {
     for (const ChannelValue& v : values)
-        Require((v.channel == kEveryChannel || (v.channel >= 0 && v.channel < 32)) && v.value >= 0 && v.value <= lastValue);
+        Require((v.channel == kEveryChannel || (v.channel >= 0 && v.channel < 32)) && v.value >= 0 &&
+                v.value <= lastValue);
 }
 
 // A generator text the option set is a number with three decimals, as the panel keeps it.

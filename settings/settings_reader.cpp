@@ -20,7 +20,8 @@ void ReadKey(const IniSnapshot& snapshot, const SettingRow& row, int index, Sett
     switch (row.type) {
         case KeyType::Bool: *std::get<bool*>(field) = snapshot.ReadBool(section, key, FallbackOf<bool>(row)); break;
         case KeyType::Text:
-            *std::get<QString*>(field) = snapshot.ReadString(section, key, QString::fromUtf8(FallbackOf<const char*>(row)));
+            *std::get<QString*>(field) =
+                snapshot.ReadString(section, key, QString::fromUtf8(FallbackOf<const char*>(row)));
             break;
         case KeyType::Integer: {
             const int fallback = FallbackOf<int>(row);
@@ -58,17 +59,19 @@ void SelectMethodAndAmplitude(DeviceSettings& device) {
 
 // The keys of the sections from one reading of the file.
 void ReadSections(const IniFile& file, std::initializer_list<Section> sections, SettingsValues& values) {
+    const auto reads = [&](Section s) { return std::find(sections.begin(), sections.end(), s) != sections.end(); };
     const IniSnapshot snapshot = file.Snapshot();
     ForEachKey([&](const SettingRow& row, int index) {
-        if (std::find(sections.begin(), sections.end(), row.section) != sections.end()) ReadKey(snapshot, row, index, values);
+        if (reads(row.section)) ReadKey(snapshot, row, index, values);
     });
-    if (std::find(sections.begin(), sections.end(), Section::Device) != sections.end())
-        SelectMethodAndAmplitude(values.device);
+    if (reads(Section::Device)) SelectMethodAndAmplitude(values.device);
 }
 
 }  // namespace
 
-void ReadSection(const IniFile& file, Section section, SettingsValues& values) { ReadSections(file, {section}, values); }
+void ReadSection(const IniFile& file, Section section, SettingsValues& values) {
+    ReadSections(file, {section}, values);
+}
 
 SettingsValues ReadSettings(const IniFile& file) {
     SettingsValues values;

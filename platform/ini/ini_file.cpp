@@ -147,7 +147,8 @@ bool IniEdit::Set(const QString& section, const QString& key, const QString& val
     if (!ValidName(section) || !ValidName(key) || BreaksStructure(value) || sectionName.contains(']') ||
         keyName.contains('=') || keyName.startsWith(';') || keyName.startsWith('['))
         return false;
-    const auto sectionBytes = ini::Encode(sectionName), keyBytes = ini::Encode(keyName), valueBytes = ini::Encode(value);
+    const auto sectionBytes = ini::Encode(sectionName), keyBytes = ini::Encode(keyName);
+    const auto valueBytes = ini::Encode(value);
     if (!sectionBytes || !keyBytes || !valueBytes) return false;
     IniDocument& document = *document_;
     const QByteArray keyLine = document.NewLine(*keyBytes + '=' + *valueBytes);

@@ -8,12 +8,6 @@
 
 namespace z210::ini {
 
-namespace {
-
-constexpr int kPlaceBits = 40;
-
-}  // namespace
-
 // The name's hash with the group mixed in and its bits spread (the finish of MurmurHash3).
 uint64_t NameIndex::HashBits(size_t group, std::string_view name) {
     uint64_t hash = FoldedHash(name) ^ (group * 0x9E3779B97F4A7C15ull);
@@ -39,12 +33,15 @@ void NameIndex::Sort() {
     }
 }
 
-std::vector<size_t> NameIndex::Candidates(size_t group, std::string_view folded) const {
+std::optional<size_t> NameIndex::First(size_t group, std::string_view folded,
+                                       const std::function<bool(size_t lineAt)>& matches) const {
     const uint64_t hash = HashBits(group, folded);
-    std::vector<size_t> places;
-    for (auto at = std::lower_bound(lines_.begin(), lines_.end(), hash); at != lines_.end() && (*at ^ hash) < kPlaceLimit; ++at)
-        places.push_back(static_cast<size_t>(*at & (kPlaceLimit - 1)));
-    return places;
+    for (auto at = std::lower_bound(lines_.begin(), lines_.end(), hash); at != lines_.end(); ++at) {
+        if ((*at ^ hash) >= kPlaceLimit) break;  // another hash
+        const auto place = static_cast<size_t>(*at & (kPlaceLimit - 1));
+        if (matches(place)) return place;
+    }
+    return std::nullopt;
 }
 
 }  // namespace z210::ini

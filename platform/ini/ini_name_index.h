@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,18 +15,20 @@ namespace z210::ini {
 
 class NameIndex {
 public:
-    // Places from 2^40 (a file of a terabyte) on are not indexed.
-    static constexpr size_t kPlaceLimit = size_t{1} << 40;
-
-    // Adds the line at that place, which holds the name; Sort follows the last one.
+    // Adds the line at that place, which holds the name; Sort follows the last one. Places from
+    // 2^40 (a file of a terabyte) on are not indexed.
     void Add(size_t group, std::string_view name, size_t lineAt);
     void Sort();
 
-    // The places of the lines whose name may match the folded name in the group, in file order;
-    // the caller compares the group and the names.
-    std::vector<size_t> Candidates(size_t group, std::string_view folded) const;
+    // Of the lines whose name may match the folded name in the group, in file order, the place of
+    // the first one for which `matches` holds (the caller compares the group and the name).
+    std::optional<size_t> First(size_t group, std::string_view folded,
+                                const std::function<bool(size_t lineAt)>& matches) const;
 
 private:
+    static constexpr int kPlaceBits = 40;
+    static constexpr uint64_t kPlaceLimit = uint64_t{1} << kPlaceBits;
+
     // A hash of the name in the group, in the 24 bits above a line's place.
     static uint64_t HashBits(size_t group, std::string_view name);
 

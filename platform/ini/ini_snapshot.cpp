@@ -36,15 +36,14 @@ size_t IniSnapshot::SectionOf(size_t at) const {
 }
 
 std::optional<size_t> IniSnapshot::FirstHeader(std::string_view folded) const {
-    for (const size_t at : sections_.Candidates(0, folded))
-        if (ini::SameName(ini::ParseLine(LineAt(at)).name, folded)) return at;
-    return std::nullopt;
+    return sections_.First(0, folded,
+                           [&](size_t at) { return ini::SameName(ini::ParseLine(LineAt(at)).name, folded); });
 }
 
 std::optional<size_t> IniSnapshot::FirstKey(size_t section, std::string_view folded) const {
-    for (const size_t at : keys_.Candidates(section, folded))
-        if (SectionOf(at) == section && ini::SameName(ini::ParseLine(LineAt(at)).name, folded)) return at;
-    return std::nullopt;
+    return keys_.First(section, folded, [&](size_t at) {
+        return SectionOf(at) == section && ini::SameName(ini::ParseLine(LineAt(at)).name, folded);
+    });
 }
 
 // A key is read from the first section of its name only: the keys of a later section of the same

@@ -31,7 +31,8 @@ CaseTable BuildCaseTable() {
     if (characters.size() != kByteCount) return table;  // not one character per byte
     for (int b = 0; b < kByteCount; ++b) {
         const char32_t folded = QChar::toCaseFolded(static_cast<char32_t>(characters[b].unicode()));
-        table.first[static_cast<size_t>(b)] = table.byFolded.try_emplace(folded, static_cast<unsigned char>(b)).first->second;
+        const auto entry = table.byFolded.try_emplace(folded, static_cast<unsigned char>(b)).first;
+        table.first[static_cast<size_t>(b)] = entry->second;
     }
     table.valid = true;
     return table;
