@@ -1,6 +1,6 @@
-#include "command_handlers.h"
+#include "scpi/commands/command_handlers.h"
 
-#include "response_text.h"
+#include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "command_tree.h"
-#include "instrument.h"
-#include "program_message.h"
-#include "session_status.h"
+#include "scpi/commands/command_tree.h"
+#include "scpi/commands/instrument.h"
+#include "scpi/parser/program_message.h"
+#include "scpi/commands/session_status.h"
 
 namespace z210::scpi {
 

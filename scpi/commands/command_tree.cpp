@@ -1,9 +1,9 @@
-#include "command_tree.h"
+#include "scpi/commands/command_tree.h"
 
 #include <algorithm>
 #include <string>
 
-#include "parameter_values.h"
+#include "scpi/parser/parameter_values.h"
 
 namespace z210::scpi {
 

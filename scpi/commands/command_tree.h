@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "program_message.h"
-#include "scpi_error.h"
+#include "scpi/parser/program_message.h"
+#include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 

@@ -1,9 +1,9 @@
 // The IEEE 488.2 common commands and SYSTem.
 #include <cmath>
 
-#include "command_handlers.h"
-#include "parameter_values.h"
-#include "response_text.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/parameter_values.h"
+#include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "instrument_state.h"
+#include "scpi/commands/instrument_state.h"
 #include "measure_setup.h"
-#include "scpi_error.h"
+#include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 

@@ -1,4 +1,4 @@
-#include "instrument.h"
+#include "scpi/commands/instrument.h"
 
 namespace z210::scpi {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "device_port.h"
-#include "instrument_state.h"
-#include "reading_memory.h"
-#include "scpi_error.h"
+#include "scpi/commands/device_port.h"
+#include "scpi/commands/instrument_state.h"
+#include "scpi/commands/reading_memory.h"
+#include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 

@@ -1,7 +1,7 @@
-#include "instrument_state.h"
+#include "scpi/commands/instrument_state.h"
 
-#include "group_state.h"
-#include "response_text.h"
+#include "adc/rules/group_state.h"
+#include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
 

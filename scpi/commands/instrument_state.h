@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "measure_setup.h"
-#include "record_processing.h"
+#include "adc/run/record_processing.h"
 
 namespace z210::scpi {
 

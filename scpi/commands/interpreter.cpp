@@ -1,4 +1,4 @@
-#include "interpreter.h"
+#include "scpi/commands/interpreter.h"
 
 #include <algorithm>
 #include <utility>

@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "command_handlers.h"
-#include "instrument.h"
-#include "line_framer.h"
-#include "program_message.h"
-#include "session_status.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/commands/instrument.h"
+#include "scpi/parser/line_framer.h"
+#include "scpi/parser/program_message.h"
+#include "scpi/commands/session_status.h"
 
 namespace z210::scpi {
 

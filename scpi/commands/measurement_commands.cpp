@@ -1,10 +1,10 @@
 // CONFigure, MEASure, ROUTe:SCAN, INITiate, FETCh?, READ?, ABORt, TRIGger:COUNt and DATA.
 #include <cmath>
 
-#include "command_handlers.h"
-#include "parameter_values.h"
-#include "range_value.h"
-#include "response_text.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/parameter_values.h"
+#include "scpi/commands/range_value.h"
+#include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
 

@@ -1,8 +1,8 @@
-#include "range_value.h"
+#include "scpi/commands/range_value.h"
 
 #include <cmath>
 
-#include "parameter_values.h"
+#include "scpi/parser/parameter_values.h"
 #include "z210_ranges.h"
 
 namespace z210::scpi {

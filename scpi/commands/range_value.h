@@ -3,8 +3,8 @@
 
 #include <variant>
 
-#include "program_message.h"
-#include "scpi_error.h"
+#include "scpi/parser/program_message.h"
+#include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 

@@ -1,4 +1,4 @@
-#include "reading_memory.h"
+#include "scpi/commands/reading_memory.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "adc_divider.h"
-#include "command_handlers.h"
-#include "parameter_values.h"
-#include "range_value.h"
-#include "response_text.h"
+#include "adc/rules/adc_divider.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/parameter_values.h"
+#include "scpi/commands/range_value.h"
+#include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
 

@@ -1,4 +1,4 @@
-#include "session_status.h"
+#include "scpi/commands/session_status.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "error_queue.h"
+#include "scpi/parser/error_queue.h"
 
 namespace z210::scpi {
 

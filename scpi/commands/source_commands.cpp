@@ -3,11 +3,11 @@
 // channel that plays reaches the generator before the command is done.
 #include <cmath>
 
-#include "command_handlers.h"
+#include "scpi/commands/command_handlers.h"
 #include "decimal_text.h"
-#include "parameter_values.h"
-#include "response_text.h"
-#include "voltage_text.h"
+#include "scpi/parser/parameter_values.h"
+#include "scpi/parser/response_text.h"
+#include "dac/core/voltage_text.h"
 
 namespace z210::scpi {
 

@@ -1,4 +1,4 @@
-#include "error_queue.h"
+#include "scpi/parser/error_queue.h"
 
 #include <utility>
 

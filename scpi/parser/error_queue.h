@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "scpi_error.h"
+#include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 

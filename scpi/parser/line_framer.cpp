@@ -1,4 +1,4 @@
-#include "line_framer.h"
+#include "scpi/parser/line_framer.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "parameter_values.h"
+#include "scpi/parser/parameter_values.h"
 
 #include <array>
 #include <cctype>

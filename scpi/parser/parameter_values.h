@@ -8,8 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "program_message.h"
-#include "scpi_error.h"
+#include "scpi/parser/program_message.h"
+#include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 

@@ -1,4 +1,4 @@
-#include "program_message.h"
+#include "scpi/parser/program_message.h"
 
 #include <cctype>
 

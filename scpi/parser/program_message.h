@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scpi_error.h"
+#include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 

@@ -1,4 +1,4 @@
-#include "response_text.h"
+#include "scpi/parser/response_text.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "scpi_error.h"
+#include "scpi/parser/scpi_error.h"
 
 #include <array>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "interpreter.h"
+#include "scpi/commands/interpreter.h"
 #include "settings_setup.h"
 
 namespace z210test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interpreter_fixture.h"
-#include "response_text.h"
+#include "scpi/parser/response_text.h"
 
 namespace z210test {
 namespace {

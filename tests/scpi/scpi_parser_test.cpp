@@ -7,11 +7,11 @@
 #include <string>
 #include <variant>
 
-#include "error_queue.h"
-#include "line_framer.h"
-#include "parameter_values.h"
-#include "program_message.h"
-#include "response_text.h"
+#include "scpi/parser/error_queue.h"
+#include "scpi/parser/line_framer.h"
+#include "scpi/parser/parameter_values.h"
+#include "scpi/parser/program_message.h"
+#include "scpi/parser/response_text.h"
 
 namespace z210test {
 namespace {
