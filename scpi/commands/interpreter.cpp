@@ -38,6 +38,11 @@ void Interpreter::Receive(SessionId id, FramedLine line) {
     const auto found = sessions_.find(id);
     if (found == sessions_.end()) return;
     Session& session = found->second;
+    if (session.inputBytes + line.text.size() > kMaxWaitingBytes) {
+        Report(id, session, {kInputBufferOverrun, "too many lines waiting"}, {});
+        return;
+    }
+    session.inputBytes += line.text.size();
     session.input.push_back({nextArrival_++, std::move(line)});
     if (session.parked && session.parked->run.query) Interrupt(id, session);
     Pump();
@@ -94,6 +99,7 @@ void Interpreter::Pump() {
         Session& session = next->second;
         const FramedLine line = std::move(session.input.front().line);
         session.input.pop_front();
+        session.inputBytes -= line.text.size();
         Start(next->first, session, line);
     }
 }

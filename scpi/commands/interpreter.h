@@ -8,7 +8,8 @@
 // Per IEEE 488.2, a new line from a connection whose query is still being answered interrupts the
 // query: its response is dropped, a measurement that READ? or MEASure? started for it is aborted,
 // and -410 is queued. A line that ends without its line feed when the connection closes is not
-// run; when it holds a query, the log says -420.
+// run; when it holds a query, the log says -420. Lines that wait hold at most kMaxWaitingBytes per
+// connection; a line beyond that is dropped with -363.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
     virtual void Reply(SessionId session, const std::string& line) = 0;
     virtual void Log(const std::string& text) = 0;
 };
+
+inline constexpr size_t kMaxWaitingBytes = 1 << 20;
 
 class Interpreter {
 public:
@@ -77,6 +80,7 @@ private:
     struct Session {
         SessionStatus status;
         std::deque<Input> input;
+        size_t inputBytes = 0;
         std::optional<Parked> parked;
     };
 

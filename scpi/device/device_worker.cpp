@@ -99,7 +99,7 @@ void DeviceWorker::Loop() {
     EndOutputs();
     if (!gone_) {
         outputs_.dacEnabled = false;
-        ResumeOutputs();
+        ResumeOutputs(true);
         EndOutputs();
     }
 }
@@ -115,10 +115,10 @@ void DeviceWorker::Execute(const Job& job) {
     switch (job.kind) {
         case JobKind::Measure: MeasureRecords(job); break;
         case JobKind::Rate: ProgramRateOf(job); break;
-        case JobKind::Outputs: Emit(DeviceEvent::Kind::JobDone, job.id, ResumeOutputs()); return;
+        case JobKind::Outputs: Emit(DeviceEvent::Kind::JobDone, job.id, ResumeOutputs(true)); return;
     }
     if (JobsWaiting() || gone_) return;  // the next request stops them again at once
-    if (std::optional<Error> error = ResumeOutputs()) Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error));
+    if (std::optional<Error> error = ResumeOutputs(false)) Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error));
 }
 
 void DeviceWorker::MeasureRecords(const Job& job) {
@@ -173,21 +173,23 @@ void DeviceWorker::ProgramRateOf(const Job& job) {
     Emit(DeviceEvent::Kind::JobDone, job.id, std::nullopt, programmed.adcFreq, setup.dacEnabled ? programmed.dacHz : 0);
 }
 
-std::optional<Error> DeviceWorker::ResumeOutputs() {
+std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
     const measure::MeasureSetup setup = WithDacToPlay(outputs_, live_);
     if (!setup.dacEnabled || !device_.hasDac) return std::nullopt;
     double dacHz = setup.dacRateKhz * 1000.0;
     const StepResult rate = SetDacRate(device_.handle, dacHz);
     if (!rate.Ok()) return Failed(DeviceError(measure::FailureText(kOutputStep, rate.error), LastLibraryCall()));
     const DacRunSnapshot dac{device_.handle, true, true, dacHz, setup.amplitudeType, device_.working.DacCodeCoef, setup.dac};
-    outputRun_ = std::make_unique<OutputRun>(device_.handle, dac, [this](Error error) {
-        Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error));
-    });
+    const bool zeroing = !LiveAfter(outputs_)[0] && !LiveAfter(outputs_)[1];
+    const bool wait = confirm || zeroing;
+    outputRun_ = std::make_unique<OutputRun>(
+        device_.handle, dac, [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, wait);
+    if (!wait) return std::nullopt;
     if (std::optional<Error> error = outputRun_->WaitStarted()) {
         EndOutputs();
         return Failed(std::move(*error));
     }
-    if (!LiveAfter(outputs_)[0] && !LiveAfter(outputs_)[1]) {  // only bringing outputs to 0 V
+    if (zeroing) {
         std::this_thread::sleep_for(kZeroHold);
         EndOutputs();
     }

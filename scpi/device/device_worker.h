@@ -64,8 +64,10 @@ private:
     void Execute(const Job& job);
     void MeasureRecords(const Job& job);
     void ProgramRateOf(const Job& job);
-    // The outputs of outputs_ start playing, or live channels are brought to 0 V; the failure.
-    std::optional<Error> ResumeOutputs();
+    // The outputs of outputs_ start playing, or live channels are brought to 0 V. With `confirm`
+    // it waits until they play and returns the failure; without, a failure comes as
+    // OutputsFailed. Bringing channels to 0 V always waits.
+    std::optional<Error> ResumeOutputs(bool confirm);
     // The output run stopped, what it played noted.
     void EndOutputs();
     // A device step's failure; a gone device is noted.

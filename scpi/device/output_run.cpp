@@ -35,8 +35,8 @@ private:
 
 }  // namespace
 
-OutputRun::OutputRun(Z210_HANDLE h, const DacRunSnapshot& dac, std::function<void(Error)> failed)
-    : failed_(std::move(failed)), thread_([this, h, dac] { Run(h, dac); }) {}
+OutputRun::OutputRun(Z210_HANDLE h, const DacRunSnapshot& dac, std::function<void(Error)> failed, bool watched)
+    : failed_(std::move(failed)), started_(!watched), thread_([this, h, dac] { Run(h, dac); }) {}
 
 OutputRun::~OutputRun() { Stop(); }
 

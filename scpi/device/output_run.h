@@ -18,8 +18,9 @@ namespace z210::scpi {
 class OutputRun {
 public:
     // Starts playing the snapshot's channels at its DAC rate on h. `failed` hears of a failure that
-    // comes after WaitStarted said the outputs play; it is called on the run's thread.
-    OutputRun(Z210_HANDLE h, const DacRunSnapshot& dac, std::function<void(Error)> failed);
+    // comes after WaitStarted said the outputs play, or of any failure when nobody is going to ask
+    // (watched); it is called on the run's thread.
+    OutputRun(Z210_HANDLE h, const DacRunSnapshot& dac, std::function<void(Error)> failed, bool watched);
     // Stop().
     ~OutputRun();
     OutputRun(const OutputRun&) = delete;

@@ -180,6 +180,16 @@ TEST_F(InterpreterTest, InputErrorsAndTheQueueOverflow) {
     EXPECT_EQ(Errors(), expected);
 }
 
+TEST_F(InterpreterTest, LinesWaitingBehindACommandAreBounded) {
+    Send("INIT;*WAI");
+    const std::string line(60000, ' ');
+    size_t sent = 0;
+    for (; sent + line.size() <= kMaxWaitingBytes; sent += line.size()) Send(line);
+    Send(line);
+    Event(Ended(1));
+    EXPECT_EQ(Errors(), std::vector<int>{kInputBufferOverrun});
+}
+
 TEST_F(InterpreterTest, StatusRegisters) {
     EXPECT_EQ(Query("*STB?"), "0");
     Send("FOO");
