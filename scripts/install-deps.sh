@@ -3,7 +3,7 @@
 # names given as arguments are installed the same way (the screenshot script's tools).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-          "$@")
+          python3 python3-pyvisa python3-pyvisa-py "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,7 +18,10 @@ ConnectionHub::ConnectionHub(ServerLog& log) : log_(log) {
     connect(&server_, &QTcpServer::newConnection, this, [this] { Accept(); });
 }
 
-ConnectionHub::~ConnectionHub() { CloseAll(); }
+ConnectionHub::~ConnectionHub() {
+    interpreter_ = nullptr;  // it may be gone already
+    CloseAll();
+}
 
 bool ConnectionHub::Listen(const QHostAddress& address, uint16_t port, QString& error) {
     if (server_.listen(address, port)) return true;
@@ -43,7 +46,7 @@ void ConnectionHub::Accept() {
         connect(socket, &QTcpSocket::readyRead, this, [this, session] { Read(session); });
         connect(socket, &QTcpSocket::disconnected, this, [this, session] {
             Read(session);  // what it sent before it went
-            Drop(session, "отключился");
+            Drop(session, "отключился", false);
         });
         Read(session);
     }
@@ -66,13 +69,14 @@ void ConnectionHub::Reply(SessionId session, const std::string& line) {
     socket->write(line.data(), static_cast<qint64>(line.size()));
     if (socket->bytesToWrite() > kMaxUnsentBytes) {
         // Dropped later: the interpreter may be in the middle of this connection's line.
-        QMetaObject::invokeMethod(this, [this, session] { Drop(session, "не читает ответы, отключён"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, session] { Drop(session, "не читает ответы, отключён", true); }, Qt::QueuedConnection);
     }
 }
 
 void ConnectionHub::Log(const std::string& text) { log_.Line(text); }
 
-void ConnectionHub::Drop(SessionId session, const std::string& why) {
+void ConnectionHub::Drop(SessionId session, const std::string& why, bool force) {
     const auto found = connections_.find(session);
     if (found == connections_.end()) return;
     Connection connection = std::move(found->second);
@@ -80,13 +84,16 @@ void ConnectionHub::Drop(SessionId session, const std::string& why) {
     connection.socket->disconnect(this);
     log_.Line(Client(session) + " " + why);
     if (interpreter_) interpreter_->Close(session, connection.framer.Unterminated());
-    connection.socket->abort();
+    if (force)
+        connection.socket->abort();
+    else
+        connection.socket->close();
     connection.socket->deleteLater();
 }
 
 void ConnectionHub::CloseAll() {
     server_.close();
-    while (!connections_.empty()) Drop(connections_.begin()->first, "отключён: сервер останавливается");
+    while (!connections_.empty()) Drop(connections_.begin()->first, "отключён: сервер останавливается", false);
 }
 
 }  // namespace z210::scpi

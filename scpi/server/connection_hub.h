@@ -50,7 +50,8 @@ private:
 
     void Accept();
     void Read(SessionId session);
-    void Drop(SessionId session, const std::string& why);
+    // The connection closed (or, forced, cut off) and forgotten.
+    void Drop(SessionId session, const std::string& why, bool force);
 
     ServerLog& log_;
     QTcpServer server_;
