@@ -10,6 +10,7 @@ import socket
 import subprocess
 import tempfile
 import time
+import unittest
 
 import pyvisa
 
@@ -141,3 +142,22 @@ def errors(resource):
 
 def numbers(text):
     return [float(value) for value in text.split(",")]
+
+
+class ServerTestCase(unittest.TestCase):
+    """Tests that share one server on the bench BENCH (a Z210_SIM_CONFIG text; None: the default
+    bench); each test's clients are closed after it, and the server must end with exit code 0."""
+
+    BENCH = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = ScpiServer(cls.BENCH)
+
+    def tearDown(self):
+        self.server.close_clients()
+
+    @classmethod
+    def tearDownClass(cls):
+        code = cls.server.stop()
+        assert code == 0, "exit code %d: %s" % (code, cls.server.final_log)

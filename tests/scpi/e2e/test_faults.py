@@ -36,13 +36,19 @@ action = vanish
 """
 
 
+def measure_once(server):
+    """A client that has measured one record, its error left in the queue."""
+    scope = server.open()
+    scope.write(SET_UP)
+    scope.write("INIT")
+    assert scope.query("*OPC?") == "1"
+    return scope
+
+
 class Faults(unittest.TestCase):
     def test_an_injected_failure_then_the_next_measurement(self):
         with ScpiServer(FAILING_RECEIVE) as server:
-            scope = server.open()
-            scope.write(SET_UP)
-            scope.write("INIT")
-            self.assertEqual(scope.query("*OPC?"), "1")
+            scope = measure_once(server)
             error = scope.query("SYST:ERR?")
             self.assertTrue(error.startswith('-240,"Hardware error;измерение: '), error)
             self.assertIn("Z210_Recv", error)
@@ -53,10 +59,7 @@ class Faults(unittest.TestCase):
 
     def test_an_unplugged_device(self):
         with ScpiServer(UNPLUGGED) as server:
-            scope = server.open()
-            scope.write(SET_UP)
-            scope.write("INIT")
-            self.assertEqual(scope.query("*OPC?"), "1")
+            scope = measure_once(server)
             self.assertTrue(scope.query("SYST:ERR?").startswith('-241,"Hardware missing;'))
             self.assertEqual(scope.query("*IDN?"), "Z210,P-210,21040517,1.5")
             scope.write("INIT;*WAI")

@@ -5,7 +5,7 @@ import math
 import time
 import unittest
 
-from scpi_bench import ScpiServer, errors, numbers, read_line
+from scpi_bench import ServerTestCase, errors, numbers, read_line
 
 BENCH = """
 [bench]
@@ -24,18 +24,8 @@ input6 = -0.125
 SET_UP = "*RST;:VOLT:MODE SING;:SAMP:RATE 100 kHz;:APER 0.1;:VOLT:METH SUM"
 
 
-class Readings(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = ScpiServer(BENCH)
-
-    def tearDown(self):
-        self.server.close_clients()
-
-    @classmethod
-    def tearDownClass(cls):
-        code = cls.server.stop()
-        assert code == 0, cls.server.final_log
+class Readings(ServerTestCase):
+    BENCH = BENCH
 
     def setUp(self):
         self.scope = self.server.open()

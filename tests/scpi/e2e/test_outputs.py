@@ -1,10 +1,9 @@
 """The DAC looped back through SOURce and OUTPut to inputs 1 and 2 of the simulated bench: a level,
 a sine with its frequency, the outputs at 0 V when off, the generator panel's limits, and the
 outputs playing on between measurements."""
-import math
 import unittest
 
-from scpi_bench import ScpiServer, errors, numbers
+from scpi_bench import ServerTestCase, errors, numbers
 
 BENCH = """
 [bench]
@@ -18,18 +17,8 @@ input2 = dac2
 """
 
 
-class Outputs(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = ScpiServer(BENCH)
-
-    def tearDown(self):
-        self.server.close_clients()
-
-    @classmethod
-    def tearDownClass(cls):
-        code = cls.server.stop()
-        assert code == 0, cls.server.final_log
+class Outputs(ServerTestCase):
+    BENCH = BENCH
 
     def setUp(self):
         self.scope = self.server.open()

@@ -10,23 +10,12 @@ import socket
 import subprocess
 import unittest
 
-from scpi_bench import PROGRAM, ScpiServer, errors, read_line, wait_until
+from scpi_bench import PROGRAM, ScpiServer, ServerTestCase, errors, read_line
 
 README = os.path.join(os.path.dirname(__file__), "..", "..", "..", "scpi", "README.md")
 
 
-class Protocol(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = ScpiServer()
-
-    def tearDown(self):
-        self.server.close_clients()
-
-    @classmethod
-    def tearDownClass(cls):
-        code = cls.server.stop()
-        assert code == 0, "exit code %d: %s" % (code, cls.server.final_log)
+class Protocol(ServerTestCase):
 
     def test_identity_and_status(self):
         scope = self.server.open()
