@@ -10,6 +10,7 @@
 #include "device_session.h"
 #include "measure_run.h"
 #include "measure_setup.h"
+#include "record_writer.h"
 #include "z210api.h"
 
 namespace z210::measure {
@@ -25,10 +26,11 @@ struct Programmed {
 };
 
 // Lists the devices and opens the one to measure with (the request's --device, else the set-up's
-// serial, else the first) in the fixed clocking mode; `name` is then its type and serial.
-// kExitBadCommandLine when --device names no listed device, kExitFailed for other failures.
+// serial, else the first) in the fixed clocking mode; `device` then names it. A saved serial that
+// is not attached is said on streams.err. kExitBadCommandLine when --device names no listed
+// device, kExitFailed for other failures.
 Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunRequest& request,
-                 const RunStreams& streams, std::string& name);
+                 const RunStreams& streams, DeviceNames& device);
 
 // Programs the device as the window does when it applies its settings: the channel table, the
 // ADC rate (an entered rate lowering the averaging first) and, with "ЦАП", the DAC rate.

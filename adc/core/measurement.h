@@ -41,4 +41,12 @@ MeasureOutcome MeasureBySpectrum(double* x, const double* w, double* spectrum, T
                                  int parameterType, double windowPower, double frameFreq,
                                  AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
 
+// The spectrum method from its second step, on samples windowed already (the record's split
+// windows them as it takes the channel out). The magnitudes are taken only where they are used,
+// straight from the transform's output: the peak search compares squared magnitudes, the DC
+// value and the band sum the squares of the few bins they use, and a DC channel searches no peak.
+MeasureOutcome MeasureWindowedSpectrum(const double* windowed, double* spectrum, TSpectrumAnalyzer& analyzer,
+                                       int parameterType, double windowPower, double frameFreq,
+                                       AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
+
 }  // namespace z210

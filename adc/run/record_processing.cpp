@@ -1,27 +1,54 @@
 #include "adc/run/record_processing.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "adc/run/channel_split.h"
+#include "z210_ranges.h"
 
 namespace z210 {
 
+std::vector<double> LogicalChannelPeaks(const double* frames, uint32_t n, uint32_t l) {
+    std::vector<double> peaks(l, 0.0);
+    for (uint32_t k = 0; k < n; ++k) {
+        const double* frame = frames + static_cast<size_t>(k) * l;
+        for (uint32_t c = 0; c < l; ++c) peaks[c] = std::max(peaks[c], std::fabs(frame[c]));
+    }
+    return peaks;
+}
+
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
                              const ChannelSelection& selected, const StopFlags& stop, RecordValues& values) {
-    values.fill(ChannelValues{});
+    values.fill(ChannelReading{});
     const uint32_t n = shape.samplesPerChannel;
     const uint32_t l = shape.lChannelCount;
-    ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get());
+    // The peaks come from the record as converted: the spectrum method windows the samples as
+    // they are split.
+    const std::vector<double> peaks = LogicalChannelPeaks(buffers.adcData.get(), n, l);
+    // The spectrum method's window is applied as the channels are taken out of the record.
+    const bool spectrum = setup.method == ComputationMethod::Fft;
+    ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get(),
+                       spectrum ? buffers.window.get() : nullptr);
     for (size_t i = 0; i < kAdcChannelCount; ++i) {
         const int lChannel = setup.lChannelOfChannel[i];
         if (selected[i].load() && lChannel >= 0 && static_cast<uint32_t>(lChannel) < l) {
             double* samples = split.Samples(static_cast<uint32_t>(lChannel));
+            ChannelReading& reading = values[i];
+            const size_t entry = static_cast<size_t>(lChannel);
+            const size_t range = entry < setup.channelTable.size() ? setup.channelTable[entry].rangeCode : kRangeVolts.size();
+            reading.overRange = range < kRangeVolts.size() && peaks[entry] >= kRangeVolts[range] * kFullScaleShare;
             const MeasureOutcome outcome =
-                setup.method == ComputationMethod::Fft
-                    ? MeasureBySpectrum(samples, buffers.window.get(), buffers.fftAdcDataPerChannel.get(),
-                                        *buffers.analyzer, setup.parType[i], buffers.windowPower, shape.frameFreq,
-                                        setup.amplitudeType, stop, values[i])
-                    : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
-                                    setup.amplitudeType, stop, values[i]);
-            if (outcome == MeasureOutcome::NoSignal) return outcome;
+                spectrum ? MeasureWindowedSpectrum(samples, buffers.fftAdcDataPerChannel.get(), *buffers.analyzer,
+                                                   setup.parType[i], buffers.windowPower, shape.frameFreq,
+                                                   setup.amplitudeType, stop, reading)
+                         : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
+                                         setup.amplitudeType, stop, reading);
+            if (outcome == MeasureOutcome::NoSignal) {
+                if (setup.noSignalEndsRun) return outcome;
+                static_cast<ChannelValues&>(reading) = ChannelValues{};
+                reading.noSignal = true;
+            }
         }
         if (stop.Raised()) return MeasureOutcome::Stopped;
     }

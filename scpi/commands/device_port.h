@@ -42,7 +42,7 @@ struct DeviceEvent {
     Kind kind = Kind::JobDone;
     uint64_t job = 0;
     Error error;             // the failure (code 0: none)
-    RecordReadings record{};  // Record
+    RecordValues record{};   // Record
     double adcFreq = 0.0;    // MeasurementEnded, JobDone: the ADC rate the device reported, 0 if none
     double dacFreq = 0.0;    // the DAC rate the device took, 0 if none
 };

@@ -81,7 +81,7 @@ bool ChannelActive(const InstrumentState& state, int channel) {
 
 size_t ValuesPerReading(Function function) { return function == Function::AcDcVoltage ? 2 : 1; }
 
-std::vector<double> ReadingsOf(const RecordReadings& record, const std::vector<int>& scan,
+std::vector<double> ReadingsOf(const RecordValues& record, const std::vector<int>& scan,
                                const std::array<Function, kChannelCount>& functions) {
     std::vector<double> readings;
     for (const int channel : scan) {
@@ -89,14 +89,14 @@ std::vector<double> ReadingsOf(const RecordReadings& record, const std::vector<i
         const Function function = functions[static_cast<size_t>(channel)];
         std::array<double, 2> values{};
         switch (function) {
-            case Function::DcVoltage: values[0] = reading.values.dc; break;
-            case Function::AcVoltage: values[0] = reading.values.ac; break;
-            case Function::AcDcVoltage: values = {reading.values.ac, reading.values.dc}; break;
-            case Function::Frequency: values[0] = reading.values.frequency; break;
+            case Function::DcVoltage: values[0] = reading.dc; break;
+            case Function::AcVoltage: values[0] = reading.ac; break;
+            case Function::AcDcVoltage: values = {reading.ac, reading.dc}; break;
+            case Function::Frequency: values[0] = reading.frequency; break;
         }
         for (size_t v = 0; v < ValuesPerReading(function); ++v) {
-            if (reading.status == ReadingStatus::Overload) values[v] = kOverloadValue;
-            if (reading.status == ReadingStatus::NoSignal) values[v] = kNotANumberValue;
+            if (reading.noSignal) values[v] = kNotANumberValue;
+            if (reading.overRange) values[v] = kOverloadValue;
             readings.push_back(values[v]);
         }
     }

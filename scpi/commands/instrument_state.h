@@ -50,18 +50,10 @@ DacPlan DacPlanOf(const InstrumentState& state);
 // Whether the channel (0-based) exists in the state's connection mode.
 bool ChannelActive(const InstrumentState& state, int channel);
 
-// Per channel: its values of a record and how the reading went.
-enum class ReadingStatus { Ok, Overload, NoSignal };
-struct ChannelReading {
-    ChannelValues values;
-    ReadingStatus status = ReadingStatus::Ok;
-};
-using RecordReadings = std::array<ChannelReading, kChannelCount>;
-
 // The readings of a record in scan order: per channel its DC, AC or frequency value, AC then DC for
 // AC+DC; every value of an over-range channel is kOverloadValue, of a channel without a signal
-// kNotANumberValue.
-std::vector<double> ReadingsOf(const RecordReadings& record, const std::vector<int>& scan,
+// (and within its range) kNotANumberValue.
+std::vector<double> ReadingsOf(const RecordValues& record, const std::vector<int>& scan,
                                const std::array<Function, kChannelCount>& functions);
 
 // How many values a channel of this function gives.

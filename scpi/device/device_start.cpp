@@ -4,6 +4,7 @@
 
 #include "device_list.h"
 #include "device_steps.h"
+#include "record_output.h"
 #include "scpi/commands/instrument_state.h"
 
 namespace z210::scpi {
@@ -12,12 +13,14 @@ std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const measu
                                               const std::optional<std::string>& device, std::ostream& err,
                                               std::string_view program) {
     std::ostringstream unused;
-    const measure::RunStreams streams{unused, {}, err, nullptr, program};
+    StreamOutput records(unused);
+    const measure::RunStreams streams{records, err, nullptr, program};
     measure::RunRequest request;
     request.device = device;
     StartedDevice started;
-    std::string& name = started.device.name;
-    if (const measure::Ended ended = measure::OpenDevice(session, setup, request, streams, name)) return *ended;
+    measure::DeviceNames names;
+    if (const measure::Ended ended = measure::OpenDevice(session, setup, request, streams, names)) return *ended;
+    const std::string& name = started.device.name = names.name;
     CalibrationTables calibration;
     LoadCalibrationTables(calibration, session.DeviceInfo());
     started.device.handle = session.Handle();

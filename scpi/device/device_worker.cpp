@@ -8,6 +8,8 @@
 #include "device_steps.h"
 #include "generator_run.h"
 #include "library_failure.h"
+#include "record_output.h"
+#include "record_time.h"
 #include "scpi/device/device_error.h"
 
 namespace z210::scpi {
@@ -133,12 +135,17 @@ void DeviceWorker::MeasureRecords(const Job& job) {
     }
     const measure::MeasureSetup setup = WithDacToPlay(job.setup, live_);
     std::ostringstream unused, messages;
-    const measure::RunStreams streams{unused, {}, messages, nullptr, {}};
+    StreamOutput records(unused);
+    const measure::RunStreams streams{records, messages, nullptr, {}};
     measure::Programmed programmed;
     std::optional<Error> error;
     double adcFreq = 0;
     if (measure::ProgramDevice(device_.handle, setup, device_.name, streams, programmed)) {
         error = Failed(DeviceError(MessageOf(messages), LastLibraryCall()));
+    } else if (const std::optional<std::string> problem =
+                   measure::RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
+                                              static_cast<uint32_t>(programmed.table.entries.size()))) {
+        error = Error{kSettingsConflict, "APERture: " + *problem};
     } else {
         const AcquisitionSetup acquisition = measure::MakeAcquisitionSetup(
             setup, programmed.table, programmed.adcFreq, programmed.frameFreq, device_.working.AdcCodeCoef);
@@ -164,7 +171,8 @@ void DeviceWorker::MeasureRecords(const Job& job) {
 void DeviceWorker::ProgramRateOf(const Job& job) {
     const measure::MeasureSetup setup = WithDacToPlay(job.setup, live_);
     std::ostringstream unused, messages;
-    const measure::RunStreams streams{unused, {}, messages, nullptr, {}};
+    StreamOutput records(unused);
+    const measure::RunStreams streams{records, messages, nullptr, {}};
     measure::Programmed programmed;
     if (measure::ProgramDevice(device_.handle, setup, device_.name, streams, programmed)) {
         Emit(DeviceEvent::Kind::JobDone, job.id, Failed(DeviceError(MessageOf(messages), LastLibraryCall())));

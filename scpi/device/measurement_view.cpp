@@ -13,12 +13,6 @@ constexpr const char* kRunStep = "измерение";
 
 }  // namespace
 
-RecordReadings ReadingsOfRecord(const RecordValues& values) {
-    RecordReadings readings{};
-    for (size_t k = 0; k < readings.size(); ++k) readings[k].values = values[k];
-    return readings;
-}
-
 MeasurementView::MeasurementView(AcquisitionSetup setup, uint64_t job, uint64_t records, const EventSink& events,
                                  std::atomic<bool>& stop)
     : setup_(std::move(setup)), job_(job), records_(records), events_(events), stop_(stop) {}
@@ -27,7 +21,7 @@ void MeasurementView::ShowRecord(const RecordValues& values) {
     DeviceEvent event;
     event.kind = DeviceEvent::Kind::Record;
     event.job = job_;
-    event.record = ReadingsOfRecord(values);
+    event.record = values;
     events_(std::move(event));
     if (records_ != 0 && ++done_ >= records_) stop_.store(true);
 }

@@ -41,7 +41,4 @@ private:
     std::optional<Error> error_;
 };
 
-// The readings of a record as the acquisition core gives them.
-RecordReadings ReadingsOfRecord(const RecordValues& values);
-
 }  // namespace z210::scpi

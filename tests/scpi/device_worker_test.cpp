@@ -49,7 +49,7 @@ public:
         return event;
     }
     // The record events of a measurement up to its end, which is returned.
-    DeviceEvent UntilEnd(std::vector<RecordReadings>& records) {
+    DeviceEvent UntilEnd(std::vector<RecordValues>& records) {
         for (;;) {
             DeviceEvent event;
             {
@@ -110,14 +110,14 @@ protected:
     }
 
     // One record of the set-up; its readings.
-    RecordReadings MeasureOnce(uint64_t job) {
+    RecordValues MeasureOnce(uint64_t job) {
         worker->Measure(job, setup, 1);
-        std::vector<RecordReadings> records;
+        std::vector<RecordValues> records;
         const DeviceEvent end = log.UntilEnd(records);
         EXPECT_EQ(end.kind, Kind::MeasurementEnded);
         EXPECT_EQ(end.error.code, 0) << end.error.info;
         EXPECT_EQ(records.size(), 1u);
-        return records.empty() ? RecordReadings{} : records[0];
+        return records.empty() ? RecordValues{} : records[0];
     }
 
     z210::DeviceSession session;
@@ -138,17 +138,17 @@ TEST_F(DeviceWorkerTest, TheStartNamesTheDeviceAndItsRates) {
 
 TEST_F(DeviceWorkerTest, KnownInputsAreMeasuredRecordByRecord) {
     worker->Measure(1, setup, 3);
-    std::vector<RecordReadings> records;
+    std::vector<RecordValues> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.kind, Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, 0) << end.error.info;
     EXPECT_NEAR(end.adcFreq, 100000.0, 1e-6);
     ASSERT_EQ(records.size(), 3u);
-    for (const RecordReadings& record : records) {
-        EXPECT_NEAR(record[2].values.dc, 0.25, 1e-3);
-        EXPECT_NEAR(record[3].values.dc, -0.5, 2e-3);
-        EXPECT_NEAR(record[3].values.ac, 0.2 / std::sqrt(2.0), 2e-3);
-        EXPECT_EQ(record[3].status, ReadingStatus::Ok);
+    for (const RecordValues& record : records) {
+        EXPECT_NEAR(record[2].dc, 0.25, 1e-3);
+        EXPECT_NEAR(record[3].dc, -0.5, 2e-3);
+        EXPECT_NEAR(record[3].ac, 0.2 / std::sqrt(2.0), 2e-3);
+        EXPECT_FALSE(record[3].overRange || record[3].noSignal);
     }
 }
 
@@ -158,29 +158,29 @@ TEST_F(DeviceWorkerTest, TheOutputsLoopBackAndAreAtZeroOnceOff) {
     setup.dac[1] = {true, z210::kConstantSignal, "-2.250", "0.000", "0.000", "0.000"};
     worker->SetOutputs(1, setup);
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
-    RecordReadings record = MeasureOnce(2);
-    EXPECT_NEAR(record[0].values.dc, 1.5, 5e-3);
-    EXPECT_NEAR(record[1].values.dc, -2.25, 5e-3);
+    RecordValues record = MeasureOnce(2);
+    EXPECT_NEAR(record[0].dc, 1.5, 5e-3);
+    EXPECT_NEAR(record[1].dc, -2.25, 5e-3);
     // Output 2 off: 0 V on input 2 while output 1 plays on.
     setup.dac[1].enabled = false;
     worker->SetOutputs(3, setup);
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
     record = MeasureOnce(4);
-    EXPECT_NEAR(record[0].values.dc, 1.5, 5e-3);
-    EXPECT_NEAR(record[1].values.dc, 0.0, 5e-3);
+    EXPECT_NEAR(record[0].dc, 1.5, 5e-3);
+    EXPECT_NEAR(record[1].dc, 0.0, 5e-3);
     // The end of the worker leaves output 1 at 0 V too.
     worker.reset();
     worker = std::make_unique<DeviceWorker>(started.device, log.Sink());
     setup.dacEnabled = false;
     record = MeasureOnce(5);
-    EXPECT_NEAR(record[0].values.dc, 0.0, 5e-3);
+    EXPECT_NEAR(record[0].dc, 0.0, 5e-3);
 }
 
 TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
     worker->Measure(1, setup, 0);
     EXPECT_EQ(log.Next(Kind::Record).job, 1u);
     worker->Abort(1);
-    std::vector<RecordReadings> records;
+    std::vector<RecordValues> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.kind, Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, 0);
@@ -197,13 +197,13 @@ TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementW
     EXPECT_EQ(end.error.code, kHardwareError);
     EXPECT_NE(end.error.info.find("Z210_Recv"), std::string::npos) << end.error.info;
     EXPECT_NE(end.error.info.find(Z210_GetErrorString(Z210_ERR_INJECTED)), std::string::npos) << end.error.info;
-    EXPECT_NEAR(MeasureOnce(2)[2].values.dc, 0.25, 1e-3);
+    EXPECT_NEAR(MeasureOnce(2)[2].dc, 0.25, 1e-3);
 }
 
 TEST_F(DeviceWorkerTest, AVanishedDeviceIsMissingForEveryLaterRequest) {
     z210sim::AddFault({"Z210_Recv", kSerial, 2, z210sim::FaultRule::Action::Vanish, 0, 0});
     worker->Measure(1, setup, 0);
-    std::vector<RecordReadings> records;
+    std::vector<RecordValues> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.error.code, kHardwareMissing) << end.error.info;
     worker->ProgramRate(2, setup);

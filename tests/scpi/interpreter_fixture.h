@@ -105,7 +105,8 @@ protected:
         event.kind = DeviceEvent::Kind::Record;
         event.job = job;
         for (size_t k = 0; k < event.record.size(); ++k)
-            event.record[k].values = {base + static_cast<double>(k), 0.5 + static_cast<double>(k) / 100, 1000.0 * static_cast<double>(k + 1)};
+            static_cast<z210::ChannelValues&>(event.record[k]) = {base + static_cast<double>(k), 0.5 + static_cast<double>(k) / 100,
+                                                                  1000.0 * static_cast<double>(k + 1)};
         return event;
     }
     static DeviceEvent Ended(uint64_t job, Error error = {}) {
