@@ -20,7 +20,8 @@ std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const measu
     StartedDevice started;
     measure::DeviceNames names;
     if (const measure::Ended ended = measure::OpenDevice(session, setup, request, streams, names)) return *ended;
-    const std::string& name = started.device.name = names.name;
+    started.device.name = names.name;
+    const std::string& name = started.device.name;
     CalibrationTables calibration;
     LoadCalibrationTables(calibration, session.DeviceInfo());
     started.device.handle = session.Handle();

@@ -152,6 +152,38 @@ TEST_F(DeviceWorkerTest, KnownInputsAreMeasuredRecordByRecord) {
     }
 }
 
+TEST_F(DeviceWorkerTest, OverRangeAndNoSignalAreFlaggedAndTheRunGoesOn) {
+    z210sim::DeviceModel board = z210sim::DefaultBoard(1);
+    board.inputs = {};
+    board.inputs[2] = Level(0.25);
+    board.inputs[3] = {{{Term::Constant, -0.5, 0, 0, 0}, {Term::Sine, 0.2, 1000, 0, 0}}};
+    board.inputs[4] = Level(12.0);
+    z210sim::BenchSetup bench;
+    bench.devices = {board};
+    worker.reset();
+    z210sim::InstallBench(bench);
+    session.Release();
+    std::ostringstream err;
+    std::variant<StartedDevice, int> start = StartDevice(session, setup, std::nullopt, err, "test");
+    ASSERT_TRUE(std::holds_alternative<StartedDevice>(start)) << err.str();
+    worker = std::make_unique<DeviceWorker>(std::get<StartedDevice>(start).device, log.Sink());
+    setup.checked = {};
+    for (const int k : {2, 3, 4}) setup.checked[static_cast<size_t>(k)] = true;
+    setup.types[2] = z210::kParameterAc;
+    setup.method = z210::ComputationMethod::Fft;
+    worker->Measure(1, setup, 2);
+    std::vector<RecordValues> records;
+    EXPECT_EQ(log.UntilEnd(records).error.code, 0);
+    ASSERT_EQ(records.size(), 2u);
+    for (const RecordValues& record : records) {
+        EXPECT_TRUE(record[2].noSignal);
+        EXPECT_FALSE(record[2].overRange);
+        EXPECT_FALSE(record[3].noSignal || record[3].overRange);
+        EXPECT_NEAR(record[3].ac, 0.2 / std::sqrt(2.0), 2e-3);
+        EXPECT_TRUE(record[4].overRange);
+    }
+}
+
 TEST_F(DeviceWorkerTest, TheOutputsLoopBackAndAreAtZeroOnceOff) {
     setup.dacEnabled = true;
     setup.dac[0] = {true, z210::kConstantSignal, "1.500", "0.000", "0.000", "0.000"};

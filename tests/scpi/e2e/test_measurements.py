@@ -18,6 +18,7 @@ input3 = 0.25
 input4 = -1.5 + sine 0.4 1000
 input5 = 0.75 + sine 1.2 2500
 input6 = -0.125
+input7 = 12
 """
 
 # Records of 0.1 s at 100 kHz over single-ended inputs.
@@ -47,6 +48,20 @@ class Readings(ServerTestCase):
         self.assertAlmostEqual(frequency[0], 2500, delta=2.5)
         self.assertAlmostEqual(frequency[1], 1000, delta=1.0)
         self.assertEqual(self.scope.query("VOLT:METH?"), "FFT")
+        self.assertEqual(errors(self.scope), [])
+
+    def test_over_range_and_no_signal_readings(self):
+        readings = numbers(self.scope.query("MEAS:VOLT:DC? (@7,3)"))
+        self.assertEqual(readings[0], 9.9e37)
+        self.assertAlmostEqual(readings[1], 0.25, delta=1e-3)
+        # A constant has no AC with the spectrum method; neither ends the measurement.
+        self.scope.write("VOLT:METH FFT;:CONF:VOLT:AC (@3,4,7);:TRIG:COUN 3;:INIT")
+        self.assertEqual(self.scope.query("*OPC?"), "1")
+        self.assertEqual(self.scope.query("DATA:POIN?"), "9")
+        last = numbers(self.scope.query("FETC?"))
+        self.assertEqual(last[0], 9.91e37)
+        self.assertAlmostEqual(last[1], 0.4 / math.sqrt(2), delta=3e-3)
+        self.assertEqual(last[2], 9.9e37)
         self.assertEqual(errors(self.scope), [])
 
     def test_configure_then_read_and_fetch(self):
