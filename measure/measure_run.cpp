@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,8 +16,9 @@
 #include "adc/rules/channel_table_device.h"
 #include "device_list.h"
 #include "device_session.h"
+#include "device_steps.h"
+#include "generator_run.h"
 #include "library_failure.h"
-#include "dac/core/output_core.h"
 #include "record_time.h"
 #include "record_writer.h"
 #include "result_format.h"
@@ -27,69 +27,22 @@ namespace z210::measure {
 
 namespace {
 
-constexpr const char* kGeneratorStep = "генератор";
 constexpr const char* kOpenFailedText = "Ошибка установления связи с устройством!";
 constexpr const char* kConfigureFailedText = "Ошибка настройки устройства!";
 constexpr const char* kNoDacText = "у устройства нет ЦАП, генератор недоступен";
 // The window's text when the device refuses the DAC rate of the settings.
 constexpr const char* kDacRateRefusedText = "Не могу установить чатоту вывода синхронных данных!";
 
-// The generator's thread and window: no LED, real pauses.
-class GeneratorHost : public OutputHost {
-public:
-    GeneratorHost(const std::atomic<bool>& end, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded)
-        : end_(end), adcStreamsReady_(adcStreamsReady), dacPreloaded_(dacPreloaded) {}
-    bool TerminationRequested() const override { return end_.load(); }
-    bool AdcStreamsReady() const override { return adcStreamsReady_.load(); }
-    void RaiseDacPreloaded() override { dacPreloaded_.store(true); }
-    void SetLed(bool) override {}
-    void Sleep(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
-
-private:
-    const std::atomic<bool>& end_;
-    const std::atomic<bool>& adcStreamsReady_;
-    std::atomic<bool>& dacPreloaded_;
-};
-
-// The generator of a run on its own thread, ended and joined on every path. Its failure raises
-// the run's stop flag: the acquisition may be waiting for its preload.
-class GeneratorThread {
-public:
-    GeneratorThread(DacRunSnapshot snapshot, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded,
-                    std::atomic<bool>& runStop)
-        : host_(end_, adcStreamsReady, dacPreloaded),
-          thread_([this, snapshot = std::move(snapshot), &runStop] {
-              DacOutput output(snapshot, host_);
-              result_ = output.Run();
-              failedCall_ = LastLibraryCall();
-              if (result_.end == OutputEnd::Failed) runStop.store(true);
-          }) {}
-    ~GeneratorThread() { Finish(); }
-    GeneratorThread(const GeneratorThread&) = delete;
-    GeneratorThread& operator=(const GeneratorThread&) = delete;
-
-    // Ends the output and waits for the thread; then its failure text, if it failed.
-    std::string Finish() {
-        end_.store(true);
-        if (thread_.joinable()) thread_.join();
-        return result_.end == OutputEnd::Failed ? FailureText(kGeneratorStep, result_.message, failedCall_) : "";
-    }
-
-private:
-    std::atomic<bool> end_{false};
-    GeneratorHost host_;
-    OutputResult result_;
-    LibraryCall failedCall_;
-    std::thread thread_;
-};
+std::string ProgramPrefix(const RunStreams& streams) {
+    return streams.program.empty() ? std::string() : std::string(streams.program) + ": ";
+}
 
 int Fail(const RunStreams& streams, const std::string& text) {
-    streams.err << "Z210_Measure: " << text << "\n";
+    streams.err << ProgramPrefix(streams) << text << "\n";
     return kExitFailed;
 }
 
-// The exit code of a step that ended the measurement (its message written), or nothing.
-using Ended = std::optional<int>;
+}  // namespace
 
 // Lists the devices and opens the one to measure with in the fixed clocking mode; `name` is then
 // its type and serial.
@@ -101,7 +54,7 @@ Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunReq
     const std::vector<std::string> serials = ListedSerials(session);
     const std::optional<size_t> index = ChooseDevice(serials, request.device, setup.serial);
     if (!index) {
-        streams.err << "Z210_Measure: --device: нет устройства '" << *request.device << "' среди "
+        streams.err << ProgramPrefix(streams) << "--device: нет устройства '" << *request.device << "' среди "
                     << session.DeviceCount() << " найденных (список: --list)\n";
         return kExitBadCommandLine;
     }
@@ -110,19 +63,12 @@ Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunReq
     const std::string& name = device.name;
     const bool savedAttached = std::find(serials.begin(), serials.end(), setup.serial) != serials.end();
     if (!request.device && !setup.serial.empty() && !savedAttached)
-        streams.err << "Z210_Measure: устройства " << setup.serial
+        streams.err << ProgramPrefix(streams) << "устройства " << setup.serial
                     << " из настроек нет среди подключённых, измерение устройством " << name << "\n";
     if (session.Open(*index) != Z210_OK) return Fail(streams, FailureText(name, kOpenFailedText));
     if (session.Configure() != ConfigureFailure::None) return Fail(streams, FailureText(name, kConfigureFailedText));
     return std::nullopt;
 }
-
-// What the device was programmed with before the run.
-struct Programmed {
-    ChannelTable table;
-    double adcFreq = 0.0, frameFreq = 0.0;  // as the device reported them
-    double dacHz = 0.0;                     // as the device took it
-};
 
 // Programs the device as the window does when it applies its settings: the channel table, the
 // ADC rate (an entered rate lowering the averaging first) and, with "ЦАП", the DAC rate.
@@ -148,6 +94,8 @@ Ended ProgramDevice(Z210_HANDLE h, const MeasureSetup& run, const std::string& n
         return Fail(streams, FailureText(name, kDacRateRefusedText));
     return std::nullopt;
 }
+
+namespace {
 
 // The output of the records: the file of --output, opened now (emptied or added to), or the
 // standard output. Null, with its message written, when the file cannot be opened.
@@ -185,10 +133,6 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
                const RunRequest& request, const RunStreams& streams, const DeviceNames& device, StopRequest& stop) {
     const AcquisitionSetup acquisition =
         MakeAcquisitionSetup(run, programmed.table, programmed.adcFreq, programmed.frameFreq, working.AdcCodeCoef);
-    ChannelSelection selected{};
-    for (const LogicalChannelEntry& entry : acquisition.channelTable) selected[entry.physical].store(true);
-    std::atomic<bool> adcStreamsReady{false}, dacPreloaded{false};
-
     const std::unique_ptr<RecordOutput> file = OpenOutput(request, streams, stop);
     if (request.output && !file) return kExitBadCommandLine;
     RecordOutput& out = file ? *file : streams.standardOutput;
@@ -196,14 +140,10 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
     std::string generatorError;
     const bool header = !request.append || out.StartsEmpty();
     if (!header || writer.Write(HeaderText(request.format))) {
-        std::optional<GeneratorThread> generator;
-        if (acquisition.streamMask & (Z210_STREAM_DAC1 | Z210_STREAM_DAC2))
-            // The generator takes part only on a device with DAC (RunMeasurement sees to it).
-            generator.emplace(DacRunSnapshot{h, true, run.dacEnabled, programmed.dacHz, run.amplitudeType,
-                                             working.DacCodeCoef, run.dac},
-                              adcStreamsReady, dacPreloaded, stop.raised);
-        RunAcquisition(h, writer, {stop.raised, adcStreamsReady, dacPreloaded, selected});
-        if (generator) generatorError = generator->Finish();
+        // The generator takes part only on a device with DAC (RunMeasurement sees to it).
+        const DacRunSnapshot dac{h, true, run.dacEnabled, programmed.dacHz, run.amplitudeType, working.DacCodeCoef, run.dac};
+        RunHandshake handshake;
+        generatorError = RunWithGenerator(h, acquisition, dac, writer, stop.raised, handshake).text;
     }
     stop.deviceStopped.store(true);
     if (streams.progress && writer.Records() > 0) *streams.progress << "\n" << std::flush;

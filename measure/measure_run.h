@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "measure_options.h"
 #include "measure_setup.h"
@@ -33,6 +34,7 @@ struct RunStreams {
     RecordOutput& standardOutput;  // the records without --output
     std::ostream& err;             // the messages
     std::ostream* progress;        // the device line and the progress line, or null
+    std::string_view program = "Z210_Measure";  // the name a message starts with; none when empty
 };
 
 // Lists the devices, opens the one to measure with and puts it into the fixed clocking mode,

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""The speed figures of Z210_Scpi on the simulated bench (run by hand, never a test).
+
+    bench/scpi_figures.py [build/scpi/server/Z210_Scpi] [--seconds S]
+
+Starts the server on a free loopback port and a bench of one board (real time) and prints:
+  - *IDN? round trips per second on one connection (a plain socket client: one query, wait for its
+    line, the next; goal at least 2,000 per second);
+  - the cost of measuring queries beyond their record time (MEASure:VOLTage:DC? of 4 channels,
+    records of 0.1 s and 0.5 s, sum and spectrum methods, with the outputs off and on; goal: record
+    time plus at most 50 ms): median and maximum of the excess over 10 queries;
+  - the server's CPU while idle: its user and system time from /proc/PID/stat over S seconds with one
+    client connected and nothing asked, as a share of one core (goal 0).
+"""
+import argparse
+import os
+import re
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BENCH = "[bench]\nspeed = 1\nboards = 1\nmodules = 0\n"
+
+
+def start(program):
+    folder = tempfile.TemporaryDirectory(prefix="z210scpi_figures")
+    config = os.path.join(folder.name, "bench.ini")
+    with open(config, "w") as file:
+        file.write(BENCH)
+    log = open(os.path.join(folder.name, "server.log"), "w+b")
+    env = dict(os.environ, Z210_SIM_CONFIG=config)
+    env.pop("Z210_API_LIBRARY", None)
+    process = subprocess.Popen([program, "--port", "0"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=log, env=env)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        log.seek(0)
+        found = re.search(r"слушает 127\.0\.0\.1:(\d+)", log.read().decode("utf-8", "replace"))
+        if found:
+            return process, int(found.group(1)), folder, log
+        if process.poll() is not None:
+            break
+        time.sleep(0.02)
+    process.kill()
+    log.seek(0)
+    sys.exit("the server did not start:\n" + log.read().decode("utf-8", "replace"))
+
+
+class Client:
+    def __init__(self, port):
+        self.connection = socket.create_connection(("127.0.0.1", port), timeout=60)
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        self.pending = b""
+
+    def write(self, line):
+        self.connection.sendall(line.encode() + b"\n")
+
+    def query(self, line):
+        self.write(line)
+        while b"\n" not in self.pending:
+            chunk = self.connection.recv(65536)
+            if not chunk:
+                sys.exit("the server closed the connection")
+            self.pending += chunk
+        answer, self.pending = self.pending.split(b"\n", 1)
+        return answer.decode()
+
+
+def record_seconds(method, aperture, frame_hz=100e3):
+    """A record's time: the aperture, or with the spectrum method the first power of two of samples
+    lasting it (4 channels at 400 kHz: 100 kHz each)."""
+    if method == "SUM":
+        return aperture
+    samples = 1
+    while samples < aperture * frame_hz:
+        samples *= 2
+    return samples / frame_hz
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as file:
+        fields = file.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program", nargs="?", default="build/scpi/server/Z210_Scpi")
+    parser.add_argument("--seconds", type=float, default=10.0, help="idle CPU over this time")
+    options = parser.parse_args()
+    process, port, folder, log = start(options.program)
+    try:
+        client = Client(port)
+        client.query("*IDN?")
+        count, started = 0, time.perf_counter()
+        while time.perf_counter() - started < 3.0:
+            client.query("*IDN?")
+            count += 1
+        print("*IDN? round trips: %.0f per second (goal >= 2000)" % (count / (time.perf_counter() - started)))
+
+        client.write("*RST;:VOLT:MODE SING;:SAMP:RATE 400 kHz;:SOUR1:VOLT 1")
+        for outputs in ("OFF", "ON"):
+            client.write("OUTP1 " + outputs)
+            client.query("*OPC?")
+            for method in ("SUM", "FFT"):
+                for aperture in (0.1, 0.5):
+                    client.write("VOLT:METH %s;:APER %g" % (method, aperture))
+                    client.query("MEAS:VOLT:DC? (@1:4)")  # the first one makes the run's tables
+                    excess = []
+                    for _ in range(10):
+                        began = time.perf_counter()
+                        client.query("MEAS:VOLT:DC? (@1:4)")
+                        excess.append(time.perf_counter() - began - record_seconds(method, aperture))
+                    print("MEAS:VOLT:DC?, outputs %-3s %s %.1f s record: excess median %5.1f ms, max %5.1f ms "
+                          "(goal <= 50 ms)" % (outputs, method, aperture, statistics.median(excess) * 1e3,
+                                               max(excess) * 1e3))
+        client.write("OUTP1 OFF")
+        client.query("*OPC?")
+
+        time.sleep(1.0)
+        before = cpu_seconds(process.pid)
+        time.sleep(options.seconds)
+        used = cpu_seconds(process.pid) - before
+        print("idle CPU over %.0f s: %.4f of one core (goal 0)" % (options.seconds, used / options.seconds))
+    finally:
+        process.send_signal(signal.SIGTERM)
+        code = process.wait(timeout=30)
+        log.close()
+        folder.cleanup()
+        print("exit code after SIGTERM: %d" % code)
+
+
+if __name__ == "__main__":
+    main()

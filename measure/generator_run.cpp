@@ -1,0 +1,81 @@
+#include "generator_run.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "dac/core/output_core.h"
+#include "library_failure.h"
+
+namespace z210::measure {
+
+namespace {
+
+constexpr const char* kGeneratorStep = "генератор";
+
+// The generator's thread and window: no LED, real pauses.
+class GeneratorHost : public OutputHost {
+public:
+    GeneratorHost(const std::atomic<bool>& end, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded)
+        : end_(end), adcStreamsReady_(adcStreamsReady), dacPreloaded_(dacPreloaded) {}
+    bool TerminationRequested() const override { return end_.load(); }
+    bool AdcStreamsReady() const override { return adcStreamsReady_.load(); }
+    void RaiseDacPreloaded() override { dacPreloaded_.store(true); }
+    void SetLed(bool) override {}
+    void Sleep(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+
+private:
+    const std::atomic<bool>& end_;
+    const std::atomic<bool>& adcStreamsReady_;
+    std::atomic<bool>& dacPreloaded_;
+};
+
+// The generator of a run on its own thread, ended and joined on every path. Its failure raises
+// the run's stop flag: the acquisition may be waiting for its preload.
+class GeneratorThread {
+public:
+    GeneratorThread(DacRunSnapshot snapshot, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded,
+                    std::atomic<bool>& runStop)
+        : host_(end_, adcStreamsReady, dacPreloaded),
+          thread_([this, snapshot = std::move(snapshot), &runStop] {
+              DacOutput output(snapshot, host_);
+              result_ = output.Run();
+              failedCall_ = LastLibraryCall();
+              if (result_.end == OutputEnd::Failed) runStop.store(true);
+          }) {}
+    ~GeneratorThread() { Finish(); }
+    GeneratorThread(const GeneratorThread&) = delete;
+    GeneratorThread& operator=(const GeneratorThread&) = delete;
+
+    // Ends the output and waits for the thread; then how it ended.
+    GeneratorEnd Finish() {
+        end_.store(true);
+        if (thread_.joinable()) thread_.join();
+        if (result_.end != OutputEnd::Failed) return {};
+        return {FailureText(kGeneratorStep, result_.message, failedCall_), failedCall_};
+    }
+
+private:
+    std::atomic<bool> end_{false};
+    GeneratorHost host_;
+    OutputResult result_;
+    LibraryCall failedCall_;
+    std::thread thread_;
+};
+
+}  // namespace
+
+GeneratorEnd RunWithGenerator(Z210_HANDLE h, const AcquisitionSetup& acquisition, const DacRunSnapshot& dac,
+                              AcquisitionView& view, std::atomic<bool>& stop, RunHandshake& handshake,
+                              const RunPauses& pauses) {
+    ChannelSelection selected{};
+    for (const LogicalChannelEntry& entry : acquisition.channelTable) selected[entry.physical].store(true);
+    std::optional<GeneratorThread> generator;
+    if (acquisition.streamMask & (Z210_STREAM_DAC1 | Z210_STREAM_DAC2))
+        generator.emplace(dac, handshake.adcStreamsReady, handshake.dacPreloaded, stop);
+    RunAcquisition(h, view, {stop, handshake.adcStreamsReady, handshake.dacPreloaded, selected}, pauses);
+    return generator ? generator->Finish() : GeneratorEnd{};
+}
+
+}  // namespace z210::measure

@@ -1,0 +1,125 @@
+// The instrument behind the connections: its state, the measurement in progress, the last record
+// and the reading memory, the rates the device reported, and what the generator was last told.
+// It hands requests to the device side and takes its events; which connection hears of what is
+// the interpreter's business.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "scpi/commands/device_port.h"
+#include "scpi/commands/instrument_state.h"
+#include "scpi/commands/reading_memory.h"
+#include "scpi/parser/scpi_error.h"
+
+namespace z210::scpi {
+
+using SessionId = uint32_t;
+inline constexpr SessionId kNoSession = 0;
+
+struct InstrumentStart {
+    DeviceIdentity identity;
+    measure::MeasureSetup setup;  // the set-up at the start (a settings file, or a fresh one)
+    measure::MeasureSetup reset;  // the set-up *RST restores: that of a fresh Z210_Metr.ini
+    double adcFreq = 0.0;         // the ADC rate the device reported at the start; 0: not programmed
+    double dacFreq = 0.0;         // the DAC rate it took; 0: not set
+};
+
+// A measurement from its start until the device side says it ended.
+struct Measurement {
+    uint64_t job = 0;
+    uint64_t records = 1;  // 0: until aborted
+    uint64_t done = 0;     // records measured so far
+    SessionId initiator = kNoSession;
+    bool implicit = false;  // started by READ? or MEASure?, not by INITiate
+    bool aborted = false;
+    // The scan list and functions it was started with: its readings follow them.
+    std::vector<int> scan;
+    std::array<Function, kChannelCount> functions{};
+    bool overflowReported = false;
+};
+
+// An error for a connection (kNoSession: nobody's, to be logged only).
+using RoutedError = std::pair<SessionId, Error>;
+
+class Instrument {
+public:
+    Instrument(const InstrumentStart& start, DevicePort& device);
+
+    InstrumentState& State() { return state_; }
+    const InstrumentState& State() const { return state_; }
+    const DeviceIdentity& Identity() const { return identity_; }
+    // *RST: the reset set-up, nothing measured, the last record gone; the outputs follow with
+    // ApplyOutputs.
+    void Reset();
+
+    const std::optional<Measurement>& Running() const { return running_; }
+    // Starts a measurement of the state's scan list: the reading memory and the last record are
+    // cleared. Returns its job.
+    uint64_t StartMeasurement(SessionId initiator, uint64_t records, bool implicit);
+    // Asks the device side to end the measurement in progress (its end comes as an event).
+    void Abort();
+    // Whether the measurement `job` ended with a failure.
+    bool Failed(uint64_t job) const { return job == lastFailedJob_; }
+
+    // The last record measured, in scan order; none after a set-up change (stale) or before any.
+    const std::optional<std::vector<double>>& LastRecord() const { return lastRecord_; }
+    void MarkStale() { lastRecord_.reset(); }
+    ReadingMemory& Memory() { return memory_; }
+    const ReadingMemory& Memory() const { return memory_; }
+
+    // The ADC rate the device runs at for the state's rate settings, when it is known.
+    std::optional<double> AdcRate() const { return adcFreq_; }
+    // The rate settings changed: the rate must be programmed again to be known.
+    void RateChanged() { adcFreq_.reset(); }
+    // Asks the device side for the rate of the state's set-up; returns the job.
+    uint64_t ProgramRate();
+    // The DAC rate the device took (or, before it took one, the one asked for).
+    double DacRate() const;
+
+    // Tells the generator the state's outputs when they differ from what it last heard; the job
+    // to wait for, or nothing when nothing changed.
+    std::optional<uint64_t> ApplyOutputs(SessionId owner);
+
+    // Whether the job (ProgramRate, ApplyOutputs) was answered, and its error (code 0: none),
+    // taken once.
+    bool Answered(uint64_t job) const { return answers_.contains(job); }
+    Error TakeAnswer(uint64_t job);
+    // Nobody waits for the job's answer any more.
+    void Abandon(uint64_t job);
+
+    // An event of the device side; the errors it brings and who they are for.
+    std::vector<RoutedError> OnEvent(const DeviceEvent& event);
+
+    // A connection left: nobody hears of its measurement or outputs any more.
+    void Forget(SessionId session);
+
+private:
+    void TakeRates(const DeviceEvent& event);
+
+    DevicePort& device_;
+    DeviceIdentity identity_;
+    measure::MeasureSetup reset_;
+    InstrumentState state_;
+    std::optional<Measurement> running_;
+    uint64_t lastFailedJob_ = 0;
+    std::optional<std::vector<double>> lastRecord_;
+    ReadingMemory memory_;
+    std::optional<double> adcFreq_;
+    double dacFreq_ = 0.0;
+    DacPlan toldPlan_;
+    SessionId outputsOwner_ = kNoSession;
+    uint64_t nextJob_ = 1;
+    struct PendingJob {
+        bool outputs = false;  // ApplyOutputs, not ProgramRate
+        bool abandoned = false;
+    };
+    std::map<uint64_t, PendingJob> pendingJobs_;
+    std::map<uint64_t, Error> answers_;
+};
+
+}  // namespace z210::scpi

@@ -1,0 +1,106 @@
+#include "scpi/commands/instrument_state.h"
+
+#include "adc/rules/group_state.h"
+#include "scpi/parser/response_text.h"
+
+namespace z210::scpi {
+
+namespace {
+
+Function FunctionOfType(int type) {
+    switch (type) {
+        case kParameterAc: return Function::AcVoltage;
+        case kParameterAcDc: return Function::AcDcVoltage;
+        default: return Function::DcVoltage;
+    }
+}
+
+int TypeOfFunction(Function function) {
+    switch (function) {
+        case Function::AcVoltage:
+        case Function::Frequency: return kParameterAc;
+        case Function::AcDcVoltage: return kParameterAcDc;
+        case Function::DcVoltage: break;
+    }
+    return kParameterDc;
+}
+
+bool SameChannel(const DacChannelTexts& a, const DacChannelTexts& b) {
+    return a.enabled == b.enabled && a.signalType == b.signalType && a.constLevel == b.constLevel &&
+           a.amplitude == b.amplitude && a.frequency == b.frequency && a.offset == b.offset;
+}
+
+}  // namespace
+
+InstrumentState StateOf(const measure::MeasureSetup& setup) {
+    InstrumentState state;
+    state.setup = setup;
+    for (int k = 0; k < ActivePanelCount(setup.connectionMode); ++k)
+        if (setup.checked[static_cast<size_t>(k)]) state.scan.push_back(k);
+    for (size_t k = 0; k < state.functions.size(); ++k) state.functions[k] = FunctionOfType(setup.types[k]);
+    for (DacChannelTexts& channel : state.setup.dac) {
+        if (channel.signalType != kSineSignal) channel.signalType = kConstantSignal;
+        channel.enabled = false;
+    }
+    state.setup.dacEnabled = false;
+    return state;
+}
+
+measure::MeasureSetup SetupOf(const InstrumentState& state) {
+    measure::MeasureSetup setup = state.setup;
+    setup.checked = {};
+    for (const int channel : state.scan) setup.checked[static_cast<size_t>(channel)] = true;
+    setup.allChannels = GroupCheckOf(setup.checked, setup.connectionMode);
+    for (size_t k = 0; k < state.functions.size(); ++k) setup.types[k] = TypeOfFunction(state.functions[k]);
+    for (size_t c = 0; c < setup.dac.size(); ++c) setup.dac[c].enabled = state.outputs[c];
+    setup.dacEnabled = state.outputs[0] || state.outputs[1];
+    setup.rateEntered = false;
+    return setup;
+}
+
+bool DacPlan::operator==(const DacPlan& other) const {
+    return outputs == other.outputs && SameChannel(channels[0], other.channels[0]) &&
+           SameChannel(channels[1], other.channels[1]) && amplitudeType == other.amplitudeType &&
+           dacRateKhz == other.dacRateKhz;
+}
+
+DacPlan DacPlanOf(const InstrumentState& state) {
+    DacPlan plan;
+    if (!state.outputs[0] && !state.outputs[1]) return plan;
+    plan.outputs = state.outputs;
+    for (size_t c = 0; c < plan.channels.size(); ++c)
+        if (state.outputs[c]) plan.channels[c] = state.setup.dac[c];
+    plan.amplitudeType = state.setup.amplitudeType;
+    plan.dacRateKhz = state.setup.dacRateKhz;
+    return plan;
+}
+
+bool ChannelActive(const InstrumentState& state, int channel) {
+    return channel >= 0 && channel < ActivePanelCount(state.setup.connectionMode);
+}
+
+size_t ValuesPerReading(Function function) { return function == Function::AcDcVoltage ? 2 : 1; }
+
+std::vector<double> ReadingsOf(const RecordValues& record, const std::vector<int>& scan,
+                               const std::array<Function, kChannelCount>& functions) {
+    std::vector<double> readings;
+    for (const int channel : scan) {
+        const ChannelReading& reading = record[static_cast<size_t>(channel)];
+        const Function function = functions[static_cast<size_t>(channel)];
+        std::array<double, 2> values{};
+        switch (function) {
+            case Function::DcVoltage: values[0] = reading.dc; break;
+            case Function::AcVoltage: values[0] = reading.ac; break;
+            case Function::AcDcVoltage: values = {reading.ac, reading.dc}; break;
+            case Function::Frequency: values[0] = reading.frequency; break;
+        }
+        for (size_t v = 0; v < ValuesPerReading(function); ++v) {
+            if (reading.noSignal) values[v] = kNotANumberValue;
+            if (reading.overRange) values[v] = kOverloadValue;
+            readings.push_back(values[v]);
+        }
+    }
+    return readings;
+}
+
+}  // namespace z210::scpi

@@ -1,0 +1,62 @@
+// What the instrument is set to: the multimeter and the generator as Z210_Measure takes them
+// (MeasureSetup), with what SCPI adds: the scan list in its order, the function of each channel
+// (frequency is AC by the spectrum method, reported as a frequency), the trigger count and the two
+// outputs. Plain values; the measurement's set-up and the generator's plan are made from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "measure_setup.h"
+#include "adc/run/record_processing.h"
+
+namespace z210::scpi {
+
+inline constexpr int kChannelCount = 32;
+
+enum class Function { DcVoltage, AcVoltage, AcDcVoltage, Frequency };
+
+struct InstrumentState {
+    measure::MeasureSetup setup;  // its channel check boxes follow the scan list
+    std::vector<int> scan;        // 0-based channels, in scan order
+    std::array<Function, kChannelCount> functions{};
+    uint64_t triggerCount = 1;  // records per INITiate; 0: INFinity
+    std::array<bool, 2> outputs{};
+};
+
+// The state a set-up gives (at the start, and with *RST): the scan list holds the checked channels
+// of the connection mode in ascending order, the functions follow the parameter types (a type
+// outside the list is DC), one record per INITiate, both outputs off, and a generator channel
+// without a signal type plays DC.
+InstrumentState StateOf(const measure::MeasureSetup& setup);
+
+// The set-up a measurement and the outputs take: the scan's channels checked, the types of the
+// functions, each generator channel on as its output, "ЦАП" on when an output is.
+measure::MeasureSetup SetupOf(const InstrumentState& state);
+
+// What the generator plays: nothing when both outputs are off; otherwise the outputs, the texts of
+// the channels that are on, the amplitude type and the DAC rate. Two states that play the same
+// compare equal.
+struct DacPlan {
+    std::array<bool, 2> outputs{};
+    std::array<DacChannelTexts, 2> channels{};
+    AmplitudeType amplitudeType = AmplitudeType::Rms;
+    double dacRateKhz = 0.0;
+    bool operator==(const DacPlan& other) const;
+};
+DacPlan DacPlanOf(const InstrumentState& state);
+
+// Whether the channel (0-based) exists in the state's connection mode.
+bool ChannelActive(const InstrumentState& state, int channel);
+
+// The readings of a record in scan order: per channel its DC, AC or frequency value, AC then DC for
+// AC+DC; every value of an over-range channel is kOverloadValue, of a channel without a signal
+// (and within its range) kNotANumberValue.
+std::vector<double> ReadingsOf(const RecordValues& record, const std::vector<int>& scan,
+                               const std::array<Function, kChannelCount>& functions);
+
+// How many values a channel of this function gives.
+size_t ValuesPerReading(Function function);
+
+}  // namespace z210::scpi

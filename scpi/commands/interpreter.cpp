@@ -1,0 +1,209 @@
+#include "scpi/commands/interpreter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace z210::scpi {
+
+namespace {
+
+constexpr size_t kLoggedLineLength = 80;
+
+bool IsCommandError(int code) { return code <= kCommandError && code > kExecutionError; }
+
+std::string Shortened(const std::string& line) {
+    if (line.size() <= kLoggedLineLength) return line;
+    return line.substr(0, kLoggedLineLength) + "...";
+}
+
+std::string Client(SessionId id) { return "клиент " + std::to_string(id); }
+
+}  // namespace
+
+Interpreter::Interpreter(const InstrumentStart& start, DevicePort& device, ReplyPort& replies)
+    : instrument_(start, device), replies_(replies) {}
+
+SessionId Interpreter::Open() {
+    const SessionId id = nextSession_++;
+    sessions_[id];
+    return id;
+}
+
+bool Interpreter::Waiting(SessionId session) const {
+    const auto found = sessions_.find(session);
+    return found != sessions_.end() && found->second.parked.has_value();
+}
+
+void Interpreter::Receive(SessionId id, FramedLine line) {
+    const auto found = sessions_.find(id);
+    if (found == sessions_.end()) return;
+    Session& session = found->second;
+    if (session.inputBytes + line.text.size() > kMaxWaitingBytes) {
+        Report(id, session, {kInputBufferOverrun, "too many lines waiting"}, {});
+        return;
+    }
+    session.inputBytes += line.text.size();
+    session.input.push_back({nextArrival_++, std::move(line)});
+    if (session.parked && session.parked->run.query) Interrupt(id, session);
+    Pump();
+}
+
+void Interpreter::Close(SessionId id, std::string_view unterminated) {
+    const auto found = sessions_.find(id);
+    if (found == sessions_.end()) return;
+    Session& session = found->second;
+    const ProgramMessage rest = ParseProgramMessage(unterminated);
+    if (std::any_of(rest.units.begin(), rest.units.end(), [](const ProgramUnit& unit) { return unit.query; }))
+        replies_.Log(Client(id) + ": " + ErrorResponse({kQueryUnterminated, "no line feed"}) + " в \"" +
+                     Shortened(std::string(unterminated)) + "\"");
+    if (session.parked) {
+        if (session.parked->run.query) replies_.Log(Client(id) + ": отключился, не дождавшись ответа");
+        if (session.parked->wait.kind == WaitKind::Answer) instrument_.Abandon(session.parked->wait.job);
+    }
+    const std::optional<Measurement>& running = instrument_.Running();
+    if (running && running->initiator == id && running->implicit) instrument_.Abort();
+    instrument_.Forget(id);
+    sessions_.erase(found);
+    Pump();
+}
+
+void Interpreter::OnDeviceEvent(const DeviceEvent& event) {
+    const bool wasRunning = instrument_.Running().has_value();
+    for (auto& [id, error] : instrument_.OnEvent(event)) {
+        const auto found = sessions_.find(id);
+        if (found != sessions_.end())
+            Report(id, found->second, std::move(error), {});
+        else
+            replies_.Log("прибор: " + ErrorResponse(error));
+    }
+    if (wasRunning && !instrument_.Running()) {
+        for (auto& [id, session] : sessions_) {
+            if (!session.status.operationCompleteArmed) continue;
+            session.status.operationCompleteArmed = false;
+            session.status.eventStatus |= kOperationComplete;
+        }
+    }
+    ResumeReady();
+    Pump();
+}
+
+void Interpreter::Pump() {
+    for (;;) {
+        auto next = sessions_.end();
+        for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+            const Session& session = it->second;
+            if (session.parked || session.input.empty()) continue;
+            if (next == sessions_.end() || session.input.front().arrival < next->second.input.front().arrival) next = it;
+        }
+        if (next == sessions_.end()) return;
+        Session& session = next->second;
+        const FramedLine line = std::move(session.input.front().line);
+        session.input.pop_front();
+        session.inputBytes -= line.text.size();
+        Start(next->first, session, line);
+    }
+}
+
+void Interpreter::Start(SessionId id, Session& session, const FramedLine& line) {
+    if (line.overrun) {
+        Report(id, session, {kInputBufferOverrun, "line longer than 65536 bytes"}, {});
+        return;
+    }
+    if (!IsUtf8(line.text)) {
+        Report(id, session, {kSyntaxError, "not UTF-8"}, {});
+        return;
+    }
+    ProgramMessage message = ParseProgramMessage(line.text);
+    LineRun run;
+    run.text = line.text;
+    run.units = std::move(message.units);
+    run.syntaxError = std::move(message.error);
+    run.query = std::any_of(run.units.begin(), run.units.end(), [](const ProgramUnit& unit) { return unit.query; });
+    Continue(id, session, std::move(run));
+}
+
+void Interpreter::Continue(SessionId id, Session& session, LineRun run) {
+    while (run.next < run.units.size()) {
+        const size_t index = run.next++;
+        const ProgramUnit& unit = run.units[index];
+        std::variant<ResolvedHeader, Error> resolved = ResolveHeader(unit, run.path);
+        if (Error* error = std::get_if<Error>(&resolved)) {
+            Report(id, session, std::move(*error), run.text);
+            Finish(id, run);
+            return;
+        }
+        const ResolvedHeader header = std::get<ResolvedHeader>(resolved);
+        const CommandCall call{instrument_, session.status, id, header, unit.query, unit.parameters};
+        if (!Take(id, session, run, index, header, ExecuteCommand(call))) return;
+    }
+    if (run.syntaxError) Report(id, session, std::move(*run.syntaxError), run.text);
+    Finish(id, run);
+}
+
+bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit, const ResolvedHeader& header,
+                       UnitResult result) {
+    if (result.wait) {
+        const bool interrupted = run.query && !session.input.empty();
+        session.parked = Parked{std::move(run), unit, header, *result.wait};
+        if (interrupted) Interrupt(id, session);
+        return false;
+    }
+    if (result.response) run.responses.push_back(std::move(*result.response));
+    if (result.error) {
+        const bool commandError = IsCommandError(result.error->code);
+        Report(id, session, std::move(*result.error), run.text);
+        if (commandError) {
+            Finish(id, run);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Interpreter::Finish(SessionId id, const LineRun& run) {
+    if (run.responses.empty()) return;
+    std::string line;
+    for (const std::string& response : run.responses) line += (line.empty() ? "" : ";") + response;
+    replies_.Reply(id, line + "\n");
+}
+
+void Interpreter::ResumeReady() {
+    for (bool resumed = true; resumed;) {
+        resumed = false;
+        for (auto& [id, session] : sessions_) {
+            if (!session.parked || !WaitOver(instrument_, session.parked->wait)) continue;
+            Parked parked = std::move(*session.parked);
+            session.parked.reset();
+            if (parked.unit != kNoUnit) {
+                const ProgramUnit& unit = parked.run.units[parked.unit];
+                const CommandCall call{instrument_, session.status, id, parked.header, unit.query, unit.parameters};
+                if (Take(id, session, parked.run, parked.unit, parked.header, ResumeCommand(call, parked.wait)))
+                    Continue(id, session, std::move(parked.run));
+            }
+            resumed = true;
+            break;
+        }
+    }
+}
+
+void Interpreter::Interrupt(SessionId id, Session& session) {
+    const Parked& parked = *session.parked;
+    if (parked.wait.kind == WaitKind::Answer) instrument_.Abandon(parked.wait.job);
+    const std::optional<Measurement>& running = instrument_.Running();
+    const std::string line = parked.run.text;
+    if (running && running->initiator == id && running->implicit) {
+        // The next line waits until the measurement it no longer wants has ended.
+        instrument_.Abort();
+        session.parked = Parked{{}, kNoUnit, {}, {WaitKind::MeasurementEnd, running->job, Resume::Nothing}};
+    } else {
+        session.parked.reset();
+    }
+    Report(id, session, {kQueryInterrupted, "a new line arrived before the response"}, line);
+}
+
+void Interpreter::Report(SessionId id, Session& session, Error error, const std::string& line) {
+    replies_.Log(Client(id) + ": " + ErrorResponse(error) + (line.empty() ? "" : " в \"" + Shortened(line) + "\""));
+    session.status.Report(std::move(error));
+}
+
+}  // namespace z210::scpi

@@ -1,0 +1,106 @@
+// The server's command interpreter: the connections' lines in, responses and log lines out,
+// without a socket. Lines run one at a time in the order they arrived. A command that waits for
+// the device side (READ?, MEASure?, FETCh? of a running measurement, *OPC?, *WAI, ABORt, *RST,
+// a change of the outputs, SAMPle:RATE? of a new rate) holds only its own connection: later lines
+// of that connection wait behind it, the other connections go on. Each connection has its own
+// error queue and status registers.
+//
+// Per IEEE 488.2, a new line from a connection whose query is still being answered interrupts the
+// query: its response is dropped, a measurement that READ? or MEASure? started for it is aborted,
+// and -410 is queued. A line that ends without its line feed when the connection closes is not
+// run; when it holds a query, the log says -420. Lines that wait hold at most kMaxWaitingBytes per
+// connection; a line beyond that is dropped with -363.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scpi/commands/command_handlers.h"
+#include "scpi/commands/instrument.h"
+#include "scpi/parser/line_framer.h"
+#include "scpi/parser/program_message.h"
+#include "scpi/commands/session_status.h"
+
+namespace z210::scpi {
+
+// Where responses and log lines go.
+class ReplyPort {
+public:
+    virtual ~ReplyPort() = default;
+    // One response line of a connection, with its line feed.
+    virtual void Reply(SessionId session, const std::string& line) = 0;
+    virtual void Log(const std::string& text) = 0;
+};
+
+inline constexpr size_t kMaxWaitingBytes = 1 << 20;
+
+class Interpreter {
+public:
+    Interpreter(const InstrumentStart& start, DevicePort& device, ReplyPort& replies);
+
+    // A new connection.
+    SessionId Open();
+    // A line (or an overrun) of a connection, in the order it arrived.
+    void Receive(SessionId session, FramedLine line);
+    // The connection is gone; `unterminated` is what it sent after its last line feed.
+    void Close(SessionId session, std::string_view unterminated);
+    // An event of the device side.
+    void OnDeviceEvent(const DeviceEvent& event);
+
+    const Instrument& Model() const { return instrument_; }
+    // Whether the connection waits for the device side.
+    bool Waiting(SessionId session) const;
+
+private:
+    struct LineRun {
+        std::string text;  // the line, for the log
+        std::vector<ProgramUnit> units;
+        std::optional<Error> syntaxError;  // after the units
+        size_t next = 0;
+        std::vector<Mnemonic> path;
+        std::vector<std::string> responses;
+        bool query = false;  // it holds a query, so a response is due when it ends
+    };
+    static constexpr size_t kNoUnit = SIZE_MAX;
+    struct Parked {
+        LineRun run;
+        size_t unit = kNoUnit;  // the waiting unit; kNoUnit: only an abort is waited for
+        ResolvedHeader header;
+        WaitFor wait;
+    };
+    struct Input {
+        uint64_t arrival = 0;
+        FramedLine line;
+    };
+    struct Session {
+        SessionStatus status;
+        std::deque<Input> input;
+        size_t inputBytes = 0;
+        std::optional<Parked> parked;
+    };
+
+    // Runs waiting lines, oldest first, of connections that do not wait.
+    void Pump();
+    void Start(SessionId id, Session& session, const FramedLine& line);
+    void Continue(SessionId id, Session& session, LineRun run);
+    // Takes a unit's result; false when the line does not go on (it waits, or a command error
+    // dropped the rest of it).
+    bool Take(SessionId id, Session& session, LineRun& run, size_t unit, const ResolvedHeader& header, UnitResult result);
+    void Finish(SessionId id, const LineRun& run);
+    void ResumeReady();
+    void Interrupt(SessionId id, Session& session);
+    void Report(SessionId id, Session& session, Error error, const std::string& line);
+
+    Instrument instrument_;
+    ReplyPort& replies_;
+    std::map<SessionId, Session> sessions_;
+    SessionId nextSession_ = 1;
+    uint64_t nextArrival_ = 0;
+};
+
+}  // namespace z210::scpi

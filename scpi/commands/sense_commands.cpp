@@ -1,0 +1,172 @@
+// [SENSe:] VOLTage:RANGe, VOLTage:MODE, SAMPle:RATE, AVERage:COUNt, APERture, VOLTage:METHod and
+// VOLTage:AC:TYPE.
+#include <algorithm>
+#include <cmath>
+
+#include "adc/rules/adc_divider.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/parameter_values.h"
+#include "scpi/commands/range_value.h"
+#include "scpi/parser/response_text.h"
+
+namespace z210::scpi {
+
+namespace {
+
+constexpr NumericRule kSampleRateRule{Unit::Hertz, 1e3, kMaxRequestedKhz * 1e3, 500e3, false};
+constexpr NumericRule kAverageRule{Unit::None, 1, Z210_AVERAGING_MAX, 1, false};
+constexpr NumericRule kApertureRule{Unit::Second, 1e-3, 10.0, 1.0, false};
+
+// A query's optional MIN|MAX|DEF: the rule's value; nothing without a parameter.
+std::variant<std::optional<double>, Error> QueryLimit(const CommandCall& call, const NumericRule& rule) {
+    if (std::optional<Error> error = CheckArity(call, 0, 1)) return *error;
+    if (call.parameters.empty()) return std::optional<double>{};
+    if (call.parameters[0].kind != DataKind::Character) return Error{kDataTypeError, {}};
+    const std::variant<double, Error> value = NumericValue(call.parameters[0], rule);
+    if (const Error* error = std::get_if<Error>(&value)) return *error;
+    return std::optional<double>{std::get<double>(value)};
+}
+
+// The one parameter of a set command by the rule, or why not; a running measurement blocks it.
+std::variant<double, Error> SetValue(const CommandCall& call, const NumericRule& rule) {
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return *error;
+    const std::variant<double, Error> value = NumericValue(call.parameters[0], rule);
+    if (std::holds_alternative<Error>(value)) return value;
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return *error;
+    return value;
+}
+
+// The one choice of a set command, or why not; a running measurement blocks it.
+std::variant<int, Error> SetChoice(const CommandCall& call, std::initializer_list<std::string_view> forms) {
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return *error;
+    const std::variant<int, Error> value = ChoiceValue(call.parameters[0], forms);
+    if (std::holds_alternative<Error>(value)) return value;
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return *error;
+    return value;
+}
+
+enum class Shown { Nr3, Nr1 };
+
+// A numeric setting: the query (with MIN|MAX|DEF) answers `shown`, the set command stores.
+template <class Store>
+UnitResult NumericSetting(const CommandCall& call, const NumericRule& rule, double shown, Shown form, Store store) {
+    if (call.query) {
+        const std::variant<std::optional<double>, Error> limit = QueryLimit(call, rule);
+        if (const Error* error = std::get_if<Error>(&limit)) return UnitResult::Fail(*error);
+        const double value = std::get<std::optional<double>>(limit).value_or(shown);
+        return UnitResult::Answer(form == Shown::Nr1 ? Nr1(std::llround(value)) : Nr3(value));
+    }
+    const std::variant<double, Error> value = SetValue(call, rule);
+    if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+    store(std::get<double>(value));
+    call.instrument.MarkStale();
+    return UnitResult::Done();
+}
+
+UnitResult VoltageRange(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+        std::variant<std::vector<int>, Error> channels = ChannelsOf(state, call.parameters[0]);
+        if (Error* error = std::get_if<Error>(&channels)) return UnitResult::Fail(std::move(*error));
+        std::vector<double> volts;
+        for (const int channel : std::get<std::vector<int>>(channels))
+            volts.push_back(RangeVoltsOf(state.setup.ranges[static_cast<size_t>(channel)]));
+        return UnitResult::Answer(Nr3List(volts));
+    }
+    if (std::optional<Error> error = CheckArity(call, 2, 2)) return UnitResult::Fail(*error);
+    const std::variant<int, Error> index = RangeIndexOf(call.parameters[0]);
+    if (const Error* error = std::get_if<Error>(&index)) return UnitResult::Fail(*error);
+    std::variant<std::vector<int>, Error> channels = ChannelsOf(state, call.parameters[1]);
+    if (Error* error = std::get_if<Error>(&channels)) return UnitResult::Fail(std::move(*error));
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
+    for (const int channel : std::get<std::vector<int>>(channels)) state.setup.ranges[static_cast<size_t>(channel)] = std::get<int>(index);
+    call.instrument.MarkStale();
+    return UnitResult::Done();
+}
+
+UnitResult VoltageMode(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(state.setup.connectionMode == 0 ? "SING" : "DIFF");
+    }
+    const std::variant<int, Error> choice = SetChoice(call, {"DIFFerential", "SINGle"});
+    if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
+    const int mode = std::get<int>(choice) == 0 ? 1 : 0;
+    const int active = ActivePanelCount(mode);
+    if (std::any_of(state.scan.begin(), state.scan.end(), [active](int channel) { return channel >= active; }))
+        return UnitResult::Fail(kSettingsConflict, "scan list holds channels above " + std::to_string(active));
+    state.setup.connectionMode = mode;
+    call.instrument.MarkStale();
+    return UnitResult::Done();
+}
+
+UnitResult SampleRate(const CommandCall& call) {
+    Instrument& instrument = call.instrument;
+    if (call.query) {
+        const std::variant<std::optional<double>, Error> limit = QueryLimit(call, kSampleRateRule);
+        if (const Error* error = std::get_if<Error>(&limit)) return UnitResult::Fail(*error);
+        if (const std::optional<double> value = std::get<std::optional<double>>(limit)) return UnitResult::Answer(Nr3(*value));
+        if (const std::optional<double> rate = instrument.AdcRate()) return UnitResult::Answer(Nr3(*rate));
+        if (instrument.State().scan.empty()) return UnitResult::Fail(kSettingsConflict, "no channel in the scan list");
+        return UnitResult::Await(WaitKind::Answer, instrument.ProgramRate(), Resume::SampleRate);
+    }
+    return NumericSetting(call, kSampleRateRule, 0.0, Shown::Nr3, [&instrument](double hz) {
+        instrument.State().setup.adcRateKhz = hz / 1000.0;
+        instrument.RateChanged();
+    });
+}
+
+UnitResult MethodOrType(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    const bool method = call.header.id == CommandId::VoltageMethod;
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        if (method) return UnitResult::Answer(state.setup.method == ComputationMethod::Fft ? "FFT" : "SUM");
+        return UnitResult::Answer(state.setup.amplitudeType == AmplitudeType::Rms ? "RMS" : "PEAK");
+    }
+    const std::variant<int, Error> choice = method ? SetChoice(call, {"SUM", "FFT"}) : SetChoice(call, {"RMS", "PEAK"});
+    if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
+    if (method) {
+        const bool sum = std::get<int>(choice) == 0;
+        if (sum && std::find(state.functions.begin(), state.functions.end(), Function::Frequency) != state.functions.end())
+            return UnitResult::Fail(kSettingsConflict, "frequency needs the FFT method");
+        state.setup.method = sum ? ComputationMethod::Sum : ComputationMethod::Fft;
+    } else {
+        state.setup.amplitudeType = std::get<int>(choice) == 0 ? AmplitudeType::Rms : AmplitudeType::Amplitude;
+        if (const std::optional<uint64_t> job = call.instrument.ApplyOutputs(call.session)) {
+            call.instrument.MarkStale();
+            return UnitResult::Await(WaitKind::Answer, *job, Resume::JobError);
+        }
+    }
+    call.instrument.MarkStale();
+    return UnitResult::Done();
+}
+
+}  // namespace
+
+UnitResult ExecuteSenseCommand(const CommandCall& call) {
+    using enum CommandId;
+    Instrument& instrument = call.instrument;
+    measure::MeasureSetup& setup = instrument.State().setup;
+    switch (call.header.id) {
+        case VoltageRange: return scpi::VoltageRange(call);
+        case VoltageMode: return scpi::VoltageMode(call);
+        case SampleRate: return scpi::SampleRate(call);
+        case AverageCount:
+            return NumericSetting(call, kAverageRule, setup.averaging, Shown::Nr1, [&instrument](double count) {
+                instrument.State().setup.averaging = static_cast<uint32_t>(std::lround(count));
+                instrument.RateChanged();
+            });
+        case Aperture:
+            return NumericSetting(call, kApertureRule, setup.acquisitionTime, Shown::Nr3,
+                                  [&setup](double seconds) { setup.acquisitionTime = seconds; });
+        case VoltageMethod:
+        case AcType: return MethodOrType(call);
+        default: break;
+    }
+    return UnitResult::Fail(kUndefinedHeader);
+}
+
+}  // namespace z210::scpi

@@ -1,0 +1,152 @@
+// SOURce{1|2} and OUTPut{1|2}: the generator's two channels as its panels hold them (volts to
+// 1 mV, kilohertz to 1 Hz); a value the panel would change on Enter is -222. A change to a
+// channel that plays reaches the generator before the command is done.
+#include <cmath>
+
+#include "scpi/commands/command_handlers.h"
+#include "decimal_text.h"
+#include "scpi/parser/parameter_values.h"
+#include "scpi/parser/response_text.h"
+#include "dac/core/voltage_text.h"
+
+namespace z210::scpi {
+
+namespace {
+
+constexpr NumericRule kLevelRule{Unit::Volt, -kDacVoltLimit, kDacVoltLimit, 0.0, false};
+constexpr NumericRule kFrequencyRule{Unit::Hertz, 0.0, kSineFrequencyMaxKHz * 1e3, 1e3, false};
+constexpr int kDecimals = 3;
+
+double Number(const std::string& text) { return FieldNumber(text).value_or(0.0); }
+
+// The value the query answers.
+double Shown(const DacChannelTexts& panel, CommandId id) {
+    switch (id) {
+        case CommandId::SourceVoltage: return Number(panel.signalType == kSineSignal ? panel.amplitude : panel.constLevel);
+        case CommandId::SourceOffset: return Number(panel.offset);
+        case CommandId::SourceFrequency: return Number(panel.frequency) * 1e3;
+        default: break;
+    }
+    return 0.0;
+}
+
+// The panel with the value entered, or nothing when Enter would change it.
+std::optional<DacChannelTexts> Entered(DacChannelTexts panel, CommandId id, double value) {
+    if (id == CommandId::SourceFrequency) {
+        // The panel makes a frequency below its alternating limit 0.
+        if (value > 0 && value < kAlternatingFromKHz * 1e3) return std::nullopt;
+        const std::string frequency = FormatDecimal(value / 1e3, kDecimals);
+        const std::optional<FrequencyCommit> commit = CommitFrequency(frequency, panel.amplitude);
+        if (!commit || commit->frequency != frequency || commit->amplitude != panel.amplitude) return std::nullopt;
+        panel.frequency = frequency;
+        return panel;
+    }
+    const std::string text = FormatDecimal(value, kDecimals);
+    if (id == CommandId::SourceVoltage && panel.signalType == kSineSignal) {
+        const std::optional<SineTexts> commit = CommitSineAmplitude(text, panel.frequency);
+        if (!commit || commit->amplitude != text) return std::nullopt;
+        panel.amplitude = text;
+        return panel;
+    }
+    const std::optional<std::string> commit = CommitLevel(text);
+    if (!commit || *commit != text) return std::nullopt;
+    (id == CommandId::SourceOffset ? panel.offset : panel.constLevel) = text;
+    return panel;
+}
+
+// The limits of a value: the level's, a sine amplitude's (above the alternating limit only up to
+// the RMS limit), and the frequency's.
+NumericRule RuleOf(const DacChannelTexts& panel, CommandId id) {
+    if (id == CommandId::SourceFrequency) return kFrequencyRule;
+    if (id == CommandId::SourceVoltage && panel.signalType == kSineSignal) {
+        const bool alternating = Number(panel.frequency) > kAlternatingFromKHz;
+        return {Unit::Volt, 0.0, alternating ? kRmsVoltLimit : kDacVoltLimit, 0.0, false};
+    }
+    return kLevelRule;
+}
+
+// MIN, MAX and DEF by the rule; a number in the rule's unit whatever its value: the panel's rules
+// judge it.
+std::variant<double, Error> EnteredValue(const Parameter& parameter, const NumericRule& rule) {
+    if (parameter.kind == DataKind::Character) return NumericValue(parameter, rule);
+    NumericRule unbounded = rule;
+    unbounded.min = -HUGE_VAL;
+    unbounded.max = HUGE_VAL;
+    return NumericValue(parameter, unbounded);
+}
+
+// After a change: the generator hears of it when it plays something new.
+UnitResult Applied(const CommandCall& call) {
+    if (const std::optional<uint64_t> job = call.instrument.ApplyOutputs(call.session))
+        return UnitResult::Await(WaitKind::Answer, *job, Resume::JobError);
+    return UnitResult::Done();
+}
+
+UnitResult Value(const CommandCall& call, DacChannelTexts& panel) {
+    const CommandId id = call.header.id;
+    const NumericRule rule = RuleOf(panel, id);
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 1)) return UnitResult::Fail(*error);
+        if (call.parameters.empty()) return UnitResult::Answer(Nr3(Shown(panel, id)));
+        if (call.parameters[0].kind != DataKind::Character) return UnitResult::Fail(kDataTypeError);
+        const std::variant<double, Error> limit = NumericValue(call.parameters[0], rule);
+        if (const Error* error = std::get_if<Error>(&limit)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(Nr3(std::get<double>(limit)));
+    }
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+    const std::variant<double, Error> value = EnteredValue(call.parameters[0], rule);
+    if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+    const std::optional<DacChannelTexts> entered = Entered(panel, id, std::get<double>(value));
+    if (!entered) return UnitResult::Fail(kDataOutOfRange, "the generator panel's limits");
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
+    panel = *entered;
+    return Applied(call);
+}
+
+}  // namespace
+
+UnitResult ExecuteSourceCommand(const CommandCall& call) {
+    using enum CommandId;
+    Instrument& instrument = call.instrument;
+    InstrumentState& state = instrument.State();
+    const size_t channel = call.header.number - 1;
+    DacChannelTexts& panel = state.setup.dac[channel];
+    switch (call.header.id) {
+        case SourceFunction: {
+            if (call.query) {
+                if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+                return UnitResult::Answer(panel.signalType == kSineSignal ? "SIN" : "DC");
+            }
+            if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+            const std::variant<int, Error> choice = ChoiceValue(call.parameters[0], {"DC", "SINusoid"});
+            if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
+            if (std::optional<Error> error = SettingBlocked(instrument)) return UnitResult::Fail(*error);
+            panel.signalType = std::get<int>(choice) == 0 ? kConstantSignal : kSineSignal;
+            return Applied(call);
+        }
+        case SourceVoltage:
+        case SourceOffset:
+        case SourceFrequency: return Value(call, panel);
+        case SourceRate: {
+            if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+            return UnitResult::Answer(Nr3(instrument.DacRate()));
+        }
+        case OutputState: {
+            if (call.query) {
+                if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+                return UnitResult::Answer(state.outputs[channel] ? "1" : "0");
+            }
+            if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+            const std::variant<bool, Error> on = BooleanValue(call.parameters[0]);
+            if (const Error* error = std::get_if<Error>(&on)) return UnitResult::Fail(*error);
+            if (std::optional<Error> error = SettingBlocked(instrument)) return UnitResult::Fail(*error);
+            if (std::get<bool>(on) && !instrument.Identity().hasDac) return UnitResult::Fail(kHardwareMissing, "no DAC outputs");
+            state.outputs[channel] = std::get<bool>(on);
+            return Applied(call);
+        }
+        default: break;
+    }
+    return UnitResult::Fail(kUndefinedHeader);
+}
+
+}  // namespace z210::scpi

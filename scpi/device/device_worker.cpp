@@ -1,0 +1,226 @@
+#include "scpi/device/device_worker.h"
+
+#include <chrono>
+#include <sstream>
+#include <utility>
+
+#include "adc/run/acquisition_device.h"
+#include "device_steps.h"
+#include "generator_run.h"
+#include "library_failure.h"
+#include "record_output.h"
+#include "record_time.h"
+#include "scpi/device/device_error.h"
+
+namespace z210::scpi {
+
+namespace {
+
+constexpr const char* kOutputStep = "выходы";
+// How long 0 V plays on an output switched off before the DAC stream stops.
+constexpr auto kZeroHold = std::chrono::milliseconds(100);
+// The server's runs start at once: it answers within the record time.
+const RunPauses kNoPauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+
+// The message a device step wrote, without its line feed.
+std::string MessageOf(const std::ostringstream& stream) {
+    std::string text = stream.str();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+DeviceWorker::DeviceWorker(OpenedDevice device, EventSink events)
+    : device_(std::move(device)), events_(std::move(events)), thread_([this] { Loop(); }) {}
+
+DeviceWorker::~DeviceWorker() { Stop(); }
+
+void DeviceWorker::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+        measurementStop_.store(true);
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void DeviceWorker::Measure(uint64_t job, const measure::MeasureSetup& setup, uint64_t records) {
+    Post({JobKind::Measure, job, setup, records});
+}
+
+void DeviceWorker::SetOutputs(uint64_t job, const measure::MeasureSetup& setup) { Post({JobKind::Outputs, job, setup, 0}); }
+
+void DeviceWorker::ProgramRate(uint64_t job, const measure::MeasureSetup& setup) { Post({JobKind::Rate, job, setup, 0}); }
+
+void DeviceWorker::Abort(uint64_t job) {
+    const std::lock_guard lock(mutex_);
+    if (measuring_ == job)
+        measurementStop_.store(true);
+    else
+        aborted_.insert(job);
+}
+
+void DeviceWorker::Post(Job job) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (quit_) return;
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_all();
+}
+
+bool DeviceWorker::JobsWaiting() {
+    const std::lock_guard lock(mutex_);
+    return quit_ || !jobs_.empty();
+}
+
+void DeviceWorker::Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, double adcFreq, double dacFreq) {
+    DeviceEvent event;
+    event.kind = kind;
+    event.job = job;
+    if (error) event.error = std::move(*error);
+    event.adcFreq = adcFreq;
+    event.dacFreq = dacFreq;
+    events_(std::move(event));
+}
+
+void DeviceWorker::Loop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+            if (quit_) break;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Execute(job);
+    }
+    EndOutputs();
+    if (!gone_) {
+        outputs_.dacEnabled = false;
+        ResumeOutputs(true);
+        EndOutputs();
+    }
+}
+
+void DeviceWorker::Execute(const Job& job) {
+    EndOutputs();
+    outputs_ = job.setup;
+    if (gone_) {
+        const Error missing{kHardwareMissing, device_.name + ": устройство отключено"};
+        Emit(job.kind == JobKind::Measure ? DeviceEvent::Kind::MeasurementEnded : DeviceEvent::Kind::JobDone, job.id, missing);
+        return;
+    }
+    switch (job.kind) {
+        case JobKind::Measure: MeasureRecords(job); break;
+        case JobKind::Rate: ProgramRateOf(job); break;
+        case JobKind::Outputs: Emit(DeviceEvent::Kind::JobDone, job.id, ResumeOutputs(true)); return;
+    }
+    if (JobsWaiting() || gone_) return;  // the next request stops them again at once
+    if (std::optional<Error> error = ResumeOutputs(false)) Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error));
+}
+
+void DeviceWorker::MeasureRecords(const Job& job) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (aborted_.erase(job.id) > 0) {
+            Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::nullopt);
+            return;
+        }
+        measuring_ = job.id;
+        measurementStop_.store(quit_);
+    }
+    const measure::MeasureSetup setup = WithDacToPlay(job.setup, live_);
+    std::ostringstream unused, messages;
+    StreamOutput records(unused);
+    const measure::RunStreams streams{records, messages, nullptr, {}};
+    measure::Programmed programmed;
+    std::optional<Error> error;
+    double adcFreq = 0;
+    if (measure::ProgramDevice(device_.handle, setup, device_.name, streams, programmed)) {
+        error = Failed(DeviceError(MessageOf(messages), LastLibraryCall()));
+    } else if (const std::optional<std::string> problem =
+                   measure::RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
+                                              static_cast<uint32_t>(programmed.table.entries.size()))) {
+        error = Error{kSettingsConflict, "APERture: " + *problem};
+    } else {
+        const AcquisitionSetup acquisition = measure::MakeAcquisitionSetup(
+            setup, programmed.table, programmed.adcFreq, programmed.frameFreq, device_.working.AdcCodeCoef);
+        MeasurementView view(acquisition, job.id, job.records, events_, measurementStop_);
+        const DacRunSnapshot dac{device_.handle, device_.hasDac, setup.dacEnabled, programmed.dacHz, setup.amplitudeType,
+                                 device_.working.DacCodeCoef, setup.dac};
+        measure::RunHandshake handshake;
+        const measure::GeneratorEnd generator =
+            measure::RunWithGenerator(device_.handle, acquisition, dac, view, measurementStop_, handshake, kNoPauses);
+        if (handshake.dacPreloaded.load()) live_ = LiveAfter(job.setup);
+        error = view.Failure();
+        if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
+        if (error) error = Failed(std::move(*error));
+        adcFreq = view.AdcFreq() > 0 ? view.AdcFreq() : programmed.adcFreq;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        measuring_ = 0;
+    }
+    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), adcFreq, setup.dacEnabled ? programmed.dacHz : 0);
+}
+
+void DeviceWorker::ProgramRateOf(const Job& job) {
+    const measure::MeasureSetup setup = WithDacToPlay(job.setup, live_);
+    std::ostringstream unused, messages;
+    StreamOutput records(unused);
+    const measure::RunStreams streams{records, messages, nullptr, {}};
+    measure::Programmed programmed;
+    if (measure::ProgramDevice(device_.handle, setup, device_.name, streams, programmed)) {
+        Emit(DeviceEvent::Kind::JobDone, job.id, Failed(DeviceError(MessageOf(messages), LastLibraryCall())));
+        return;
+    }
+    Emit(DeviceEvent::Kind::JobDone, job.id, std::nullopt, programmed.adcFreq, setup.dacEnabled ? programmed.dacHz : 0);
+}
+
+std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
+    const measure::MeasureSetup setup = WithDacToPlay(outputs_, live_);
+    if (!setup.dacEnabled || !device_.hasDac) return std::nullopt;
+    double dacHz = setup.dacRateKhz * 1000.0;
+    const StepResult rate = SetDacRate(device_.handle, dacHz);
+    if (!rate.Ok()) return Failed(DeviceError(measure::FailureText(kOutputStep, rate.error), LastLibraryCall()));
+    const DacRunSnapshot dac{device_.handle, true, true, dacHz, setup.amplitudeType, device_.working.DacCodeCoef, setup.dac};
+    const bool zeroing = !LiveAfter(outputs_)[0] && !LiveAfter(outputs_)[1];
+    const bool wait = confirm || zeroing;
+    outputRun_ = std::make_unique<OutputRun>(
+        device_.handle, dac, [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, wait);
+    if (!wait) return std::nullopt;
+    if (std::optional<Error> error = outputRun_->WaitStarted()) {
+        EndOutputs();
+        return Failed(std::move(*error));
+    }
+    if (zeroing) {
+        std::this_thread::sleep_for(kZeroHold);
+        EndOutputs();
+    }
+    return std::nullopt;
+}
+
+void DeviceWorker::EndOutputs() {
+    if (!outputRun_) return;
+    const OutputRun::End end = outputRun_->Stop();
+    outputRun_.reset();
+    if (end.error) {
+        // What the outputs hold after a failure is unknown; they are not tried again.
+        outputs_.dacEnabled = false;
+        live_ = {};
+        Failed(*end.error);
+    } else if (end.played) {
+        live_ = LiveAfter(outputs_);
+    }
+}
+
+Error DeviceWorker::Failed(Error error) {
+    if (error.code == kHardwareMissing) gone_ = true;
+    return error;
+}
+
+}  // namespace z210::scpi

@@ -1,0 +1,98 @@
+// The device side of the server: one thread that works off the interpreter's requests one at a
+// time, in order, on the open device, with Z210_Measure's device steps (ProgramDevice) and its run
+// with the generator beside it (RunWithGenerator). Between requests the outputs that are on play
+// on their own thread (OutputRun); an output switched off is brought to 0 V. A device that is
+// gone makes every later request fail with -241 at once.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "calibration_table.h"
+#include "scpi/commands/device_port.h"
+#include "scpi/device/dac_channels.h"
+#include "scpi/device/measurement_view.h"
+#include "scpi/device/output_run.h"
+#include "z210api.h"
+
+namespace z210::scpi {
+
+// The device as the worker takes it: open, in the fixed clocking mode, with its working pairs.
+struct OpenedDevice {
+    Z210_HANDLE handle = nullptr;
+    std::string name;  // type and serial: the device steps' messages start with it
+    bool hasDac = false;
+    CalibrationTable working;
+};
+
+class DeviceWorker final : public DevicePort {
+public:
+    // events: called on the worker's threads, in the order things happen.
+    DeviceWorker(OpenedDevice device, EventSink events);
+    // Stop().
+    ~DeviceWorker() override;
+    DeviceWorker(const DeviceWorker&) = delete;
+    DeviceWorker& operator=(const DeviceWorker&) = delete;
+
+    void Measure(uint64_t job, const measure::MeasureSetup& setup, uint64_t records) override;
+    void Abort(uint64_t job) override;
+    void SetOutputs(uint64_t job, const measure::MeasureSetup& setup) override;
+    void ProgramRate(uint64_t job, const measure::MeasureSetup& setup) override;
+
+    // Ends the work: requests not begun are dropped, a measurement is stopped, the outputs are
+    // brought to 0 V and fall silent, the thread ends. The device is left to its owner.
+    void Stop();
+
+private:
+    enum class JobKind { Measure, Outputs, Rate };
+    struct Job {
+        JobKind kind = JobKind::Measure;
+        uint64_t id = 0;
+        measure::MeasureSetup setup;
+        uint64_t records = 0;
+    };
+
+    void Post(Job job);
+    void Loop();
+    void Execute(const Job& job);
+    void MeasureRecords(const Job& job);
+    void ProgramRateOf(const Job& job);
+    // The outputs of outputs_ start playing, or live channels are brought to 0 V. With `confirm`
+    // it waits until they play and returns the failure; without, a failure comes as
+    // OutputsFailed. Bringing channels to 0 V always waits.
+    std::optional<Error> ResumeOutputs(bool confirm);
+    // The output run stopped, what it played noted.
+    void EndOutputs();
+    // A device step's failure; a gone device is noted.
+    Error Failed(Error error);
+    bool JobsWaiting();
+    void Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, double adcFreq = 0, double dacFreq = 0);
+
+    const OpenedDevice device_;
+    const EventSink events_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::set<uint64_t> aborted_;
+    uint64_t measuring_ = 0;  // the job being measured, 0 for none
+    bool quit_ = false;
+    std::atomic<bool> measurementStop_{false};
+
+    // The worker thread's own.
+    measure::MeasureSetup outputs_;  // its generator part plays between requests
+    LiveChannels live_{};
+    std::unique_ptr<OutputRun> outputRun_;
+    bool gone_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace z210::scpi

@@ -1,0 +1,87 @@
+#include "scpi/device/output_run.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "library_failure.h"
+#include "scpi/device/device_error.h"
+
+namespace z210::scpi {
+
+namespace {
+
+constexpr const char* kOutputStep = "выходы";
+constexpr auto kStartPoll = std::chrono::milliseconds(5);
+constexpr uint32_t kDacStreams = Z210_STREAM_DAC1 | Z210_STREAM_DAC2;
+
+// The window of a run without the ADC: it takes the set-up and keeps the first failure.
+class OutputView : public AcquisitionView {
+public:
+    explicit OutputView(AcquisitionSetup setup) : setup_(std::move(setup)) {}
+    AcquisitionSetup RunStarted() override { return setup_; }
+    void AdcConfigured(const AdcRunShape&) override {}
+    void DacRateSet(double) override {}
+    void ShowRecord(const RecordValues&) override {}
+    void ReportError(const std::string& text) override {
+        error_ = DeviceError(measure::FailureText(kOutputStep, text), LastLibraryCall());
+    }
+    const std::optional<Error>& Failure() const { return error_; }
+
+private:
+    AcquisitionSetup setup_;
+    std::optional<Error> error_;
+};
+
+}  // namespace
+
+OutputRun::OutputRun(Z210_HANDLE h, const DacRunSnapshot& dac, std::function<void(Error)> failed, bool watched)
+    : failed_(std::move(failed)), started_(!watched), thread_([this, h, dac] { Run(h, dac); }) {}
+
+OutputRun::~OutputRun() { Stop(); }
+
+void OutputRun::Run(Z210_HANDLE h, const DacRunSnapshot& dac) {
+    AcquisitionSetup setup;
+    for (size_t c = 0; c < dac.channels.size(); ++c)
+        if (dac.dacChecked && dac.channels[c].enabled) setup.streamMask |= c == 0 ? Z210_STREAM_DAC1 : Z210_STREAM_DAC2;
+    setup.setDacRate = true;
+    setup.dacFreq = dac.dacFreqHz;
+    OutputView view(setup);
+    std::optional<Error> error;
+    if (setup.streamMask & kDacStreams) {
+        const measure::GeneratorEnd generator = measure::RunWithGenerator(h, setup, dac, view, stop_, handshake_, {{}, {}});
+        error = view.Failure();
+        if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
+    }
+    bool report = false;
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        error_ = error;
+        report = error && started_ && !stop_.load();
+    }
+    if (report) failed_(*error);
+}
+
+std::optional<Error> OutputRun::WaitStarted() {
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (finished_) return error_;
+            if (handshake_.dacPreloaded.load()) {
+                started_ = true;
+                return std::nullopt;
+            }
+        }
+        std::this_thread::sleep_for(kStartPoll);
+    }
+}
+
+OutputRun::End OutputRun::Stop() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+    const std::lock_guard lock(mutex_);
+    return {handshake_.dacPreloaded.load(), error_};
+}
+
+}  // namespace z210::scpi

@@ -1,0 +1,37 @@
+// The command line of Z210_Scpi, read and checked before anything else is done.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace z210::scpi {
+
+inline constexpr const char* kDefaultListenAddress = "127.0.0.1";
+inline constexpr uint16_t kDefaultPort = 5025;
+
+struct ServerOptions {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> device;  // a number in the list, or a serial
+    std::optional<std::string> settingsFile;
+    std::string listen = kDefaultListenAddress;  // checked as an address by the program
+    uint16_t port = kDefaultPort;                // 0: any free port
+    bool operator==(const ServerOptions&) const = default;
+};
+
+struct ServerOptionError {
+    std::string text;
+    bool operator==(const ServerOptionError&) const = default;
+};
+
+// Reads the arguments after the program name: values as the next argument or after "=" ("--port
+// 5026", "--port=5026"); an option given twice keeps its last value.
+std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<const std::string_view> args);
+
+std::string_view ServerUsageText();
+
+}  // namespace z210::scpi

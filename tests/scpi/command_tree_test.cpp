@@ -1,0 +1,217 @@
+// The command tree on a fresh instrument (the set-up of a fresh Z210_Metr.ini, no measurement):
+// one row per header and form, what it answers and which errors it queues, with the tree rule of
+// paths, short and long forms, optional and numbered nodes, and every error the commands give.
+#include <gtest/gtest.h>
+
+#include "interpreter_fixture.h"
+
+namespace z210test {
+namespace {
+
+struct TreeRow {
+    const char* line;
+    const char* response;  // "" for none
+    std::vector<int> errors;
+};
+
+void PrintTo(const TreeRow& row, std::ostream* out) { *out << '"' << row.line << '"'; }
+
+const TreeRow kRows[] = {
+    // Common commands and SYSTem.
+    {"*IDN?", "Z210,P-210,21040517,1.5", {}},
+    {"*idn?", "Z210,P-210,21040517,1.5", {}},
+    {"*TST?", "0", {}},
+    {"*ESE 36;*ESE?", "36", {}},
+    {"*ESE #H24;*ESE?", "36", {}},
+    {"*SRE 255;*SRE?", "191", {}},
+    {"*ESR?", "0", {}},
+    {"*STB?", "0", {}},
+    {"*OPC;*ESR?", "1", {}},
+    {"*OPC?", "1", {}},
+    {"*WAI;*CLS;*RST", "", {}},
+    {"SYST:ERR?", "0,\"No error\"", {}},
+    {"SYSTEM:ERROR:NEXT?", "0,\"No error\"", {}},
+    {":SYST:ERR:COUN?", "0", {}},
+    {"SYST:VERS?", "1999.0", {}},
+    {"*IDN?;*TST?", "Z210,P-210,21040517,1.5;0", {}},
+    // Measurement set-up, with the tree rule.
+    {"ROUT:SCAN?", "(@1:16)", {}},
+    {"ROUT:SCAN (@3,1,5:8);:ROUT:SCAN?", "(@3,1,5:8)", {}},
+    {"ROUT:SCAN (@3,1,5:8);ROUT:SCAN?", "", {kUndefinedHeader}},
+    {"ROUTE:SCAN (@1:3);SCAN?", "(@1:3)", {}},
+    {"ROUT:SCAN (@4:2);SCAN?", "(@4,3,2)", {}},
+    {"ROUT:SCAN (@);SCAN?", "(@)", {}},
+    {"CONF? (@1)", "\"VOLT:ACDC +1.00000000E+01\"", {}},
+    {"CONF:VOLT:DC (@2,3);:CONF? (@2,3)", "\"VOLT:DC +1.00000000E+01\",\"VOLT:DC +1.00000000E+01\"", {}},
+    {"CONF:VOLT:AC 2,(@4);:CONF?", "\"VOLT:AC +2.00000000E+00\"", {}},
+    {"CONF:VOLT:ACDC 300 mV,(@5);:ROUT:SCAN?;:VOLT:RANG? (@5)", "(@5);+5.00000000E-01", {}},
+    {"CONF:VOLT:DC MIN,(@6);:VOLT:RANG? (@6)", "+2.00000000E-01", {}},
+    {"CONF:VOLT:DC MAX,(@6);:VOLT:RANG? (@6)", "+1.00000000E+01", {}},
+    {"CONF:VOLT:DC -0.9,(@6);:VOLT:RANG? (@6)", "+1.00000000E+00", {}},
+    {"CONF:FREQ (@4);:CONF?;:VOLT:METH?", "\"FREQ +1.00000000E+01\";FFT", {}},
+    {"VOLT:RANG 0.3,(@1,2);RANG? (@1,2)", "+5.00000000E-01,+5.00000000E-01", {}},
+    {"SENS:VOLT:RANG 150 mV,(@3);RANG? (@3)", "+2.00000000E-01", {}},
+    {"VOLT:RANG DEF,(@3);RANG? (@3)", "+1.00000000E+01", {}},
+    {"VOLT:MODE?", "DIFF", {}},
+    {"VOLT:MODE SING;MODE?", "SING", {}},
+    {"SENSE:VOLTAGE:MODE SINGLE;:ROUT:SCAN (@17,32);:VOLT:MODE?", "SING", {}},
+    {"SAMP:RATE?", "+5.00000000E+05", {}},
+    {"SAMP:RATE? MAX", "+2.00000000E+06", {}},
+    {"SAMP:RATE? MIN", "+1.00000000E+03", {}},
+    {"AVER:COUN?", "1", {}},
+    {"AVER:COUN 8;COUN?", "8", {}},
+    {"SENS:AVER:COUN MAX;COUN?", "128", {}},
+    {"APER?", "+1.00000000E+00", {}},
+    {"APER 250 ms;APER?", "+2.50000000E-01", {}},
+    {"APER? MIN", "+1.00000000E-03", {}},
+    {"VOLT:METH?", "FFT", {}},
+    {"VOLT:METH SUM;METH?", "SUM", {}},
+    {"VOLT:AC:TYPE?", "RMS", {}},
+    {"VOLT:AC:TYPE PEAK;TYPE?", "PEAK", {}},
+    {"TRIG:COUN?", "1", {}},
+    {"TRIG:COUN 5;COUN?", "5", {}},
+    {"TRIGGER:COUNT INF;COUN?", "+9.90000000E+37", {}},
+    {"TRIG:COUN? MAX", "1000000000", {}},
+    {"DATA:POIN?", "0", {}},
+    {"ABOR", "", {}},
+    // Source and output.
+    {"SOUR:FUNC?", "DC", {}},
+    {"SOUR1:FUNC SIN;FUNC?", "SIN", {}},
+    {"SOUR2:FUNC:SHAP SINUSOID;:SOUR2:FUNC?", "SIN", {}},
+    {"SOUR2:VOLT 1.5;VOLT?", "+1.50000000E+00", {}},
+    {"SOUR:VOLT:LEV:IMM:AMPL -2.25 V;:SOUR:VOLT?", "-2.25000000E+00", {}},
+    {"SOUR:VOLT 1.23456;VOLT?", "+1.23500000E+00", {}},
+    {"SOUR:VOLT:OFFS -0.25;OFFS?", "-2.50000000E-01", {}},
+    {"SOUR2:FREQ 2.5 kHz;FREQ?", "+2.50000000E+03", {}},
+    {"SOUR:FREQ:CW 0.4 MHz;CW?", "+4.00000000E+05", {}},
+    {"SOUR:FUNC SIN;FREQ 1 kHz;VOLT MAX;VOLT?", "+3.53600000E+00", {}},
+    {"SOUR:FUNC SIN;FREQ 0;VOLT MAX;VOLT?", "+5.00000000E+00", {}},
+    {"SOUR2:RATE?", "+1.00000000E+06", {}},
+    {"OUTP?;OUTP2:STAT?", "0;0", {}},
+    {"OUTP:STAT OFF", "", {}},
+    // Command errors: the rest of the line is dropped.
+    {"FOO?", "", {kUndefinedHeader}},
+    {"*IDN?;FOO;*TST?", "Z210,P-210,21040517,1.5", {kUndefinedHeader}},
+    {"FETC", "", {kUndefinedHeader}},
+    {"*RST?", "", {kUndefinedHeader}},
+    {"CONF:VOLT:DC (@1);VOLT:METH?", "", {kUndefinedHeader}},
+    {"VOLT:RANG", "", {kMissingParameter}},
+    {"VOLT:RANG?", "", {kMissingParameter}},
+    {"SOUR3:VOLT 1", "", {kHeaderSuffixOutOfRange}},
+    {"OUTP0 ON", "", {kHeaderSuffixOutOfRange}},
+    {"CONF2:VOLT:DC (@1)", "", {kHeaderSuffixOutOfRange}},
+    {"*IDN? 1", "", {kParameterNotAllowed}},
+    {"ROUT:SCAN (@1),(@2)", "", {kParameterNotAllowed}},
+    {"CONF:VOLT:DC 1,2,(@1)", "", {kParameterNotAllowed}},
+    {"VOLT:MODE", "", {kMissingParameter}},
+    {"CONF:VOLT:DC", "", {kMissingParameter}},
+    {"CONF:VOLT:DC 10", "", {kMissingParameter}},
+    {"DATA:REM?", "", {kMissingParameter}},
+    {"VOLT:MODE 'DIFF'", "", {kDataTypeError}},
+    {"ROUT:SCAN 1", "", {kDataTypeError}},
+    {"CONF:VOLT:DC (@1),(@2)", "", {kDataTypeError}},
+    {"APER (@1)", "", {kDataTypeError}},
+    {"APER 1 V", "", {kInvalidSuffix}},
+    {"SOUR:FREQ 1 V", "", {kInvalidSuffix}},
+    {"OUTP 1 V", "", {kInvalidSuffix}},
+    {"VOLT::MODE DIFF", "", {kSyntaxError}},
+    {"*IDN?;VOLT:MODE DIFF,", "Z210,P-210,21040517,1.5", {kSyntaxError}},
+    {"APER 1E999", "", {kCommandError}},
+    // Execution errors: the line goes on.
+    {"APER 100;APER?", "+1.00000000E+00", {kDataOutOfRange}},
+    {"*ESE 256", "", {kDataOutOfRange}},
+    {"ROUT:SCAN (@33)", "", {kDataOutOfRange}},
+    {"ROUT:SCAN (@0:2)", "", {kDataOutOfRange}},
+    {"CONF:VOLT:DC 11,(@1)", "", {kDataOutOfRange}},
+    {"SAMP:RATE 3 MHz", "", {kDataOutOfRange}},
+    {"AVER:COUN 0", "", {kDataOutOfRange}},
+    {"TRIG:COUN 0", "", {kDataOutOfRange}},
+    {"DATA:REM? 1", "", {kDataOutOfRange}},
+    {"SOUR:VOLT 6", "", {kDataOutOfRange}},
+    {"SOUR:VOLT:OFFS -5.1", "", {kDataOutOfRange}},
+    {"SOUR:FREQ 500 kHz", "", {kDataOutOfRange}},
+    {"SOUR:FREQ 0.5", "", {kDataOutOfRange}},
+    {"SOUR:FUNC SIN;FREQ 1 kHz;VOLT 4", "", {kDataOutOfRange}},
+    {"SOUR:FUNC SIN;FREQ 1 kHz;VOLT -1", "", {kDataOutOfRange}},
+    {"SOUR:FUNC SIN;FREQ 0;VOLT 4;FREQ 1 kHz;FREQ?", "+0.00000000E+00", {kDataOutOfRange}},
+    {"VOLT:MODE UP", "", {kIllegalParameterValue}},
+    {"OUTP MAYBE", "", {kIllegalParameterValue}},
+    {"SOUR:FUNC SQU", "", {kIllegalParameterValue}},
+    {"TRIG:COUN NINF", "", {kIllegalParameterValue}},
+    {"ROUT:SCAN (@17)", "", {kSettingsConflict}},
+    {"VOLT:MODE SING;:ROUT:SCAN (@20);:VOLT:MODE DIFF;MODE?", "SING", {kSettingsConflict}},
+    {"CONF:FREQ (@3);:VOLT:METH SUM;METH?", "FFT", {kSettingsConflict}},
+    {"ROUT:SCAN (@);:INIT", "", {kSettingsConflict}},
+    {"ROUT:SCAN (@);:READ?", "", {kSettingsConflict}},
+    {"MEAS:VOLT:DC? (@)", "", {kSettingsConflict}},
+    {"FETC?", "", {kDataStale}},
+    {"APER 20;FOO;APER 3;APER?", "", {kDataOutOfRange, kUndefinedHeader}},
+};
+
+class CommandTreeRows : public InterpreterTest, public ::testing::WithParamInterface<TreeRow> {};
+
+TEST_P(CommandTreeRows, AnswerAndErrors) {
+    const TreeRow& row = GetParam();
+    EXPECT_EQ(Query(row.line), row.response);
+    EXPECT_EQ(Errors(), row.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tree, CommandTreeRows, ::testing::ValuesIn(kRows));
+
+// Every header of the tree answers in each form it has; a form it lacks is -113.
+TEST_F(InterpreterTest, EveryHeaderOfTheTreeIsReachedInItsForms) {
+    for (const TreeEntry& entry : CommandTree()) {
+        std::string header;
+        for (const char c : entry.pattern)
+            if (c != '[' && c != ']' && c != '#') header += c;
+        for (const bool query : {false, true}) {
+            const bool offered = query ? entry.query : entry.set;
+            std::vector<Mnemonic> path;
+            ProgramMessage message = ParseProgramMessage(header + (query ? "?" : ""));
+            ASSERT_EQ(message.units.size(), 1u) << header;
+            const std::variant<ResolvedHeader, Error> resolved = ResolveHeader(message.units[0], path);
+            if (offered) {
+                ASSERT_TRUE(std::holds_alternative<ResolvedHeader>(resolved)) << header << (query ? "?" : "");
+                EXPECT_EQ(std::get<ResolvedHeader>(resolved).id, entry.id) << header;
+            } else {
+                ASSERT_TRUE(std::holds_alternative<Error>(resolved)) << header << (query ? "?" : "");
+                EXPECT_EQ(std::get<Error>(resolved).code, kUndefinedHeader) << header;
+            }
+        }
+    }
+}
+
+TEST_F(InterpreterTest, ThePathOfTheTreeRule) {
+    struct Row {
+        std::vector<std::string> units;  // one message, in order
+        std::vector<CommandId> ids;      // -113 stops the row: fewer ids
+        uint32_t lastNumber;
+    };
+    using enum CommandId;
+    const Row rows[] = {
+        {{"SENS:VOLT:RANG 1,(@1)", "MODE DIFF", "METH FFT"}, {VoltageRange, VoltageMode, VoltageMethod}, 1},
+        {{"VOLT:AC:TYPE RMS", "TYPE RMS"}, {AcType, AcType}, 1},
+        {{"SOUR2:VOLT 1", "FREQ 1", "*IDN?", "FUNC DC"}, {SourceVoltage, SourceFrequency, Identify, SourceFunction}, 2},
+        {{"SOUR2:VOLT:OFFS 1", "OFFS 1", ":SOUR:VOLT 1"}, {SourceOffset, SourceOffset, SourceVoltage}, 1},
+        {{"OUTP1 ON", "OUTP2 OFF"}, {OutputState, OutputState}, 2},
+        {{"CONF:VOLT:DC (@1)", "VOLT:METH SUM"}, {ConfigureDc}, 1},
+        {{"INIT", "FETC?"}, {Initiate, Fetch}, 1},
+    };
+    for (const Row& row : rows) {
+        std::vector<Mnemonic> path;
+        std::vector<CommandId> ids;
+        uint32_t number = 0;
+        for (const std::string& text : row.units) {
+            const ProgramMessage message = ParseProgramMessage(text);
+            const std::variant<ResolvedHeader, Error> resolved = ResolveHeader(message.units.at(0), path);
+            if (std::holds_alternative<Error>(resolved)) break;
+            ids.push_back(std::get<ResolvedHeader>(resolved).id);
+            number = std::get<ResolvedHeader>(resolved).number;
+        }
+        EXPECT_EQ(ids, row.ids) << row.units[0];
+        EXPECT_EQ(number, row.lastNumber) << row.units[0];
+    }
+}
+
+}  // namespace
+}  // namespace z210test

@@ -1,0 +1,130 @@
+"""Readings of known inputs through SCPI: DC, AC, AC+DC and frequency in channel-list order, the
+trigger count with the reading memory fetched in batches, and a client that leaves in the middle
+of its measurement."""
+import math
+import time
+import unittest
+
+from scpi_bench import ServerTestCase, errors, numbers, read_line
+
+BENCH = """
+[bench]
+speed = 1
+boards = 1
+modules = 0
+
+[board 1]
+input3 = 0.25
+input4 = -1.5 + sine 0.4 1000
+input5 = 0.75 + sine 1.2 2500
+input6 = -0.125
+input7 = 12
+"""
+
+# Records of 0.1 s at 100 kHz over single-ended inputs.
+SET_UP = "*RST;:VOLT:MODE SING;:SAMP:RATE 100 kHz;:APER 0.1;:VOLT:METH SUM"
+
+
+class Readings(ServerTestCase):
+    BENCH = BENCH
+
+    def setUp(self):
+        self.scope = self.server.open()
+        self.scope.write(SET_UP)
+
+    def test_known_inputs_in_channel_list_order(self):
+        dc = numbers(self.scope.query("MEAS:VOLT:DC? (@6,3,4)"))
+        self.assertEqual(len(dc), 3)
+        for got, want in zip(dc, [-0.125, 0.25, -1.5]):
+            self.assertAlmostEqual(got, want, delta=2e-3)
+        ac = numbers(self.scope.query("MEAS:VOLT:AC? 1.9,(@4)"))
+        self.assertAlmostEqual(ac[0], 0.4 / math.sqrt(2), delta=3e-3)
+        self.assertEqual(self.scope.query("CONF? (@4)"), '"VOLT:AC +2.00000000E+00"')
+        self.scope.write("VOLT:AC:TYPE PEAK")
+        acdc = numbers(self.scope.query("MEAS:VOLT:ACDC? (@5)"))
+        self.assertAlmostEqual(acdc[0], 1.2, delta=1e-2)
+        self.assertAlmostEqual(acdc[1], 0.75, delta=3e-3)
+        frequency = numbers(self.scope.query("MEAS:FREQ? (@5,4)"))
+        self.assertAlmostEqual(frequency[0], 2500, delta=2.5)
+        self.assertAlmostEqual(frequency[1], 1000, delta=1.0)
+        self.assertEqual(self.scope.query("VOLT:METH?"), "FFT")
+        self.assertEqual(errors(self.scope), [])
+
+    def test_over_range_and_no_signal_readings(self):
+        readings = numbers(self.scope.query("MEAS:VOLT:DC? (@7,3)"))
+        self.assertEqual(readings[0], 9.9e37)
+        self.assertAlmostEqual(readings[1], 0.25, delta=1e-3)
+        # A constant has no AC with the spectrum method; neither ends the measurement.
+        self.scope.write("VOLT:METH FFT;:CONF:VOLT:AC (@3,4,7);:TRIG:COUN 3;:INIT")
+        self.assertEqual(self.scope.query("*OPC?"), "1")
+        self.assertEqual(self.scope.query("DATA:POIN?"), "9")
+        last = numbers(self.scope.query("FETC?"))
+        self.assertEqual(last[0], 9.91e37)
+        self.assertAlmostEqual(last[1], 0.4 / math.sqrt(2), delta=3e-3)
+        self.assertEqual(last[2], 9.9e37)
+        self.assertEqual(errors(self.scope), [])
+
+    def test_configure_then_read_and_fetch(self):
+        self.scope.write("CONF:VOLT:DC 0.5,(@3,6);:VOLT:RANG 2,(@6)")
+        self.assertEqual(self.scope.query("ROUT:SCAN?;:VOLT:RANG? (@3,6)"), "(@3,6);+5.00000000E-01,+2.00000000E+00")
+        read = numbers(self.scope.query("READ?"))
+        self.assertAlmostEqual(read[0], 0.25, delta=1e-3)
+        self.assertEqual(numbers(self.scope.query("FETC?")), read)
+        self.assertAlmostEqual(float(self.scope.query("SAMP:RATE?")), 100e3, delta=1e-6)
+
+    def test_trigger_count_and_the_memory_in_batches(self):
+        self.scope.write("CONF:VOLT:DC (@3,6);:TRIG:COUN 5;:INIT")
+        self.assertEqual(self.scope.query("*OPC?"), "1")
+        self.assertEqual(self.scope.query("DATA:POIN?"), "10")
+        batch = numbers(self.scope.query("DATA:REM? 4"))
+        self.assertEqual(len(batch), 4)
+        for index, value in enumerate(batch):
+            self.assertAlmostEqual(value, [0.25, -0.125][index % 2], delta=1e-3)
+        self.assertEqual(self.scope.query("DATA:POIN?"), "6")
+        self.scope.write("DATA:REM? 7")
+        self.assertEqual(errors(self.scope), [-222])
+        # Endless: fetched in batches while it runs, then aborted.
+        self.scope.write("TRIG:COUN INF;:INIT")
+        taken = []
+        deadline = time.monotonic() + 30
+        while len(taken) < 6 and time.monotonic() < deadline:
+            points = int(self.scope.query("DATA:POIN?"))
+            if points >= 2:
+                taken += numbers(self.scope.query("DATA:REM? %d" % (points - points % 2)))
+            else:
+                time.sleep(0.05)
+        self.assertGreaterEqual(len(taken), 6)
+        self.assertEqual(self.scope.query("*IDN?"), "Z210,P-210,21040517,1.5")
+        self.scope.write("INIT")
+        self.assertEqual(errors(self.scope), [-213])
+        self.scope.write("ABOR")
+        self.assertEqual(self.scope.query("*OPC?"), "1")
+        for index, value in enumerate(taken):
+            self.assertAlmostEqual(value, [0.25, -0.125][index % 2], delta=1e-3)
+
+    def test_a_client_leaving_mid_measurement_affects_no_other(self):
+        leaving = self.server.connect()
+        leaving.sendall(b"APER 5;:READ?\n")
+        other = self.server.open()
+        self.assertEqual(other.query("*IDN?"), "Z210,P-210,21040517,1.5")
+        leaving.close()
+        self.server.wait_for_log("отключился, не дождавшись ответа")
+        started = time.monotonic()
+        self.assertEqual(other.query("*OPC?"), "1")  # the end of the measurement it left
+        self.assertLess(time.monotonic() - started, 4.0)  # its 5 s record was aborted
+        value = numbers(other.query("APER 0.1;:MEAS:VOLT:DC? (@3)"))
+        self.assertAlmostEqual(value[0], 0.25, delta=1e-3)
+        self.assertEqual(errors(other), [])
+
+    def test_a_new_line_interrupts_a_waiting_query(self):
+        connection = self.server.connect()
+        connection.sendall(b"APER 5;:READ?\n")
+        connection.sendall(b"*IDN?\n")
+        self.assertEqual(read_line(connection), "Z210,P-210,21040517,1.5")
+        connection.sendall(b"SYST:ERR?\n")
+        self.assertEqual(read_line(connection), '-410,"Query INTERRUPTED;a new line arrived before the response"')
+        connection.close()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,79 @@
+// The command line of Z210_Scpi: one row per option form and per refusal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scpi/server/server_options.h"
+
+namespace z210test {
+namespace {
+
+using namespace z210::scpi;
+
+std::variant<ServerOptions, ServerOptionError> Parse(const std::vector<std::string>& args) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    return ParseServerOptions(views);
+}
+
+TEST(ServerOptions, Accepted) {
+    struct Row {
+        std::vector<std::string> args;
+        ServerOptions options;
+    };
+    ServerOptions defaults;
+    ServerOptions all = defaults;
+    all.device = "21040517";
+    all.settingsFile = "a b.ini";
+    all.listen = "::1";
+    all.port = 5026;
+    ServerOptions help = defaults;
+    help.help = true;
+    ServerOptions version = defaults;
+    version.version = true;
+    ServerOptions anyPort = defaults;
+    anyPort.port = 0;
+    anyPort.device = "2";
+    const Row rows[] = {
+        {{}, defaults},
+        {{"--device", "21040517", "--settings", "a b.ini", "--listen", "::1", "--port", "5026"}, all},
+        {{"--device=21040517", "--settings=a b.ini", "--listen=::1", "--port=5026"}, all},
+        {{"-h"}, help},
+        {{"--help"}, help},
+        {{"--version"}, version},
+        {{"--port", "1", "--port", "0", "--device", "2"}, anyPort},
+    };
+    for (const Row& row : rows) {
+        const auto parsed = Parse(row.args);
+        ASSERT_TRUE(std::holds_alternative<ServerOptions>(parsed)) << std::get<ServerOptionError>(parsed).text;
+        EXPECT_EQ(std::get<ServerOptions>(parsed), row.options);
+    }
+    EXPECT_EQ(defaults.listen, "127.0.0.1");
+    EXPECT_EQ(defaults.port, 5025);
+}
+
+TEST(ServerOptions, Refused) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{"--port"}, "--port: нет значения"},
+        {{"--port", "65536"}, "--port: '65536' - ожидается номер порта 0..65535"},
+        {{"--port", "-1"}, "--port: '-1' - ожидается номер порта 0..65535"},
+        {{"--port", "+5"}, "--port: '+5' - ожидается номер порта 0..65535"},
+        {{"--port", "50x"}, "--port: '50x' - ожидается номер порта 0..65535"},
+        {{"--listen="}, "--listen: пустое значение"},
+        {{"--records", "1"}, "неизвестный ключ '--records' (ключи: --help)"},
+        {{"-x"}, "неизвестный ключ '-x' (ключи: --help)"},
+        {{"5025"}, "лишний аргумент '5025' (ключи: --help)"},
+    };
+    for (const Row& row : rows) {
+        const auto parsed = Parse(row.args);
+        ASSERT_TRUE(std::holds_alternative<ServerOptionError>(parsed)) << row.text;
+        EXPECT_EQ(std::get<ServerOptionError>(parsed).text, row.text);
+    }
+}
+
+}  // namespace
+}  // namespace z210test
