@@ -7,9 +7,6 @@ namespace z210 {
 
 namespace {
 
-// The peak floor the acquisition thread passes (below the analyser's own limit).
-constexpr double kPeakFloor = -67108864.0;
-
 struct WeightedSums {
     double linear = 0.0;     // sum of x w
     double quadratic = 0.0;  // sum of x (x w)
@@ -54,12 +51,10 @@ struct BandPower {
     double weighted = 0.0;  // M: sum of k X[k]^2 / 2
 };
 
-// The band p - H .. p + H - 1, of which only bins H < k < N/2.
 BandPower SpectrumBand(const double* magnitudes, int peak, uint32_t halfWidth, uint32_t half) {
     BandPower band;
-    const int64_t first = std::max<int64_t>(int64_t{peak} - halfWidth, int64_t{halfWidth} + 1);
-    const int64_t last = std::min<int64_t>(int64_t{peak} + halfWidth - 1, int64_t{half} - 1);
-    for (int64_t k = first; k <= last; ++k) {
+    const BinBand bins = PeakBand(peak, halfWidth, half);
+    for (int64_t k = bins.first; k <= bins.last; ++k) {
         const double p = magnitudes[k] * magnitudes[k] / 2;
         band.power += p;
         band.weighted += static_cast<double>(k) * p;
@@ -68,6 +63,11 @@ BandPower SpectrumBand(const double* magnitudes, int peak, uint32_t halfWidth, u
 }
 
 }  // namespace
+
+BinBand PeakBand(int peak, uint32_t halfWidth, uint32_t half) {
+    return {std::max<int64_t>(int64_t{peak} - halfWidth, int64_t{halfWidth} + 1),
+            std::min<int64_t>(int64_t{peak} + halfWidth - 1, int64_t{half} - 1)};
+}
 
 double ConvertAmplitude(double rms, AmplitudeType amplitudeType) {
     return amplitudeType == AmplitudeType::Rms ? rms : rms * std::sqrt(2.0);

@@ -14,6 +14,9 @@ enum ParameterType : int { kParameterDc = 0, kParameterAc = 1, kParameterAcDc = 
 
 inline constexpr const char* kNoSignalText = "Опаньки!!! Судя по всему на вход модуля не был подан сигнал!!!";
 
+// The peak floor the measurement passes to the analyser (below the analyser's own limit).
+inline constexpr double kPeakFloor = -67108864.0;
+
 struct ChannelValues {
     double dc = 0.0;         // volts, signed
     double ac = 0.0;         // volts, RMS or amplitude
@@ -25,6 +28,14 @@ enum class MeasureOutcome {
     Stopped,   // a stop condition was raised between steps; the values are incomplete
     NoSignal,  // spectrum method: no power in the AC band (to be reported as kNoSignalText)
 };
+
+// The bins around a peak whose power the spectrum method sums: peak - H .. peak + H - 1, of which
+// only bins H < k < N/2 (half = N/2). Empty (last < first) when the peak leaves none.
+struct BinBand {
+    int64_t first = 0;
+    int64_t last = -1;
+};
+BinBand PeakBand(int peak, uint32_t halfWidth, uint32_t half);
 
 // An RMS value as the amplitude type asks for it: the RMS value itself, or the amplitude, sqrt(2)
 // times as much.

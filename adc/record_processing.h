@@ -8,6 +8,7 @@
 #include "acquisition_setup.h"
 #include "measurement.h"
 #include "run_buffers.h"
+#include "spectrum_snapshot.h"
 #include "stop_flags.h"
 
 namespace z210 {
@@ -25,7 +26,11 @@ struct RecordShape {
 // sets to 0; the buffers are the ones MakeRunBuffers made for the set-up's method. Channels are taken in order 0..31, each when it is selected now and has a logical
 // channel, with a stop check after each. Stopped when a stop condition ended the loop; NoSignal
 // when a channel's AC band had no power (the loop ends there).
+// With the spectrum method and a snapshot whose channel is measured, the snapshot receives that
+// channel's magnitudes, peak and band right after its measurement (valid is cleared first, and set
+// only then); its vector keeps its capacity from record to record.
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
-                             const ChannelSelection& selected, const StopFlags& stop, RecordValues& values);
+                             const ChannelSelection& selected, const StopFlags& stop, RecordValues& values,
+                             SpectrumSnapshot* spectrum = nullptr);
 
 }  // namespace z210
