@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the project needs, only those that are missing. Further package
 # names given as arguments are installed the same way (the screenshot script's tools).
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
           "$@")
 missing=()
 for p in "${packages[@]}"; do

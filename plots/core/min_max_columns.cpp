@@ -4,14 +4,21 @@
 
 namespace z210::plots {
 
-void MinMaxColumn::Add(TrendPoint p) {
+bool MinMaxColumn::Add(TrendPoint p) {
     if (empty_) {
         min_ = max_ = p;
         empty_ = false;
-        return;
+        return true;
     }
-    if (p.v < min_.v) min_ = p;
-    if (p.v > max_.v) max_ = p;
+    if (p.v < min_.v) {
+        min_ = p;
+        return true;
+    }
+    if (p.v > max_.v) {
+        max_ = p;
+        return true;
+    }
+    return false;
 }
 
 void MinMaxColumn::Merge(const MinMaxColumn& later) {

@@ -17,7 +17,8 @@ struct TrendPoint {
 // The minimum and maximum of the points a column received (the first of equal ones).
 class MinMaxColumn {
 public:
-    void Add(TrendPoint p);
+    // True when the point became the minimum or the maximum (the column's points changed).
+    bool Add(TrendPoint p);
     // Takes in a column of later points.
     void Merge(const MinMaxColumn& later);
     bool Empty() const { return empty_; }

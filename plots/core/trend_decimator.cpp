@@ -13,19 +13,21 @@ void TrendDecimator::Reset(size_t columns) {
     started_ = false;
 }
 
-void TrendDecimator::Add(TrendPoint p) {
-    if (!Plottable(p)) return;
+bool TrendDecimator::Add(TrendPoint p) {
+    if (!Plottable(p)) return false;
     if (!started_) {
         t0_ = p.t;
         started_ = true;
     }
+    bool widened = false;
     size_t column = ColumnOf(p.t, t0_, width_);
     while (column >= columns_.size()) {
         Widen();
+        widened = true;
         column = ColumnOf(p.t, t0_, width_);
     }
-    columns_[column].Add(p);
     used_ = std::max(used_, column + 1);
+    return columns_[column].Add(p) || widened;
 }
 
 void TrendDecimator::Widen() {

@@ -19,7 +19,8 @@ public:
     // Empties the trend; at least one column.
     void Reset(size_t columns);
     // A point later than (or as late as) those before; points that are not plottable are skipped.
-    void Add(TrendPoint p);
+    // True when the reduced trend changed (most points of a long trend leave it as it was).
+    bool Add(TrendPoint p);
     // The reduced trend, column after column.
     void AppendPoints(std::vector<TrendPoint>& out) const;
 

@@ -152,6 +152,39 @@ TEST(TrendDecimator, GrowingTrendEqualsTheFixedColumnsOfItsWidth) {
     }
 }
 
+TEST(TrendDecimator, SaysWhetherAPointChangedTheReducedTrend) {
+    struct Step {
+        TrendPoint p;
+        bool changed;
+    };
+    // Two columns of 1/1024 s from t = 0, then wider ones.
+    const double w = z210::plots::TrendDecimator::kInitialWidth;
+    const Step steps[] = {
+        {{0, 5}, true},              // the first point
+        {{0.2 * w, 5}, false},       // equal to both extremes
+        {{0.4 * w, 3}, true},        // a new minimum
+        {{0.6 * w, 4}, false},       // between them
+        {{0.8 * w, kNaN}, false},    // no reading
+        {{1.2 * w, 4}, true},        // a new column
+        {{2.5 * w, 4}, true},        // beyond the columns: they widen
+        {{2.6 * w, 4}, false},
+    };
+    z210::plots::TrendDecimator decimator(2);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        std::vector<TrendPoint> before, after;
+        decimator.AppendPoints(before);
+        EXPECT_EQ(decimator.Add(steps[i].p), steps[i].changed) << "step " << i;
+        decimator.AppendPoints(after);
+        const bool same = before.size() == after.size() &&
+                          std::equal(before.begin(), before.end(), after.begin(), [](TrendPoint a, TrendPoint b) {
+                              return a.t == b.t && a.v == b.v;
+                          });
+        if (!steps[i].changed) {
+            EXPECT_TRUE(same) << "step " << i << ": unchanged as it says";
+        }
+    }
+}
+
 TEST(TrendDecimator, ResetForgetsThePoints) {
     z210::plots::TrendDecimator decimator(4);
     for (const TrendPoint& p : Series({1, 2, 3})) decimator.Add(p);
