@@ -47,4 +47,10 @@ int SeriesLayout::SeriesOf(size_t channelIndex, ValueKind kind) const {
     return channelIndex < index_.size() ? index_[channelIndex][static_cast<size_t>(kind)] : -1;
 }
 
+bool SeriesLayout::Gives(ValueKind kind) const {
+    for (const SeriesKey& key : series_)
+        if (key.kind == kind) return true;
+    return false;
+}
+
 }  // namespace z210::plots

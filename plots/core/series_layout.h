@@ -40,6 +40,8 @@ public:
     size_t ChannelCount() const { return run_.channels.size(); }
     // The series of a channel's kind, or -1 when its type does not give that kind.
     int SeriesOf(size_t channelIndex, ValueKind kind) const;
+    // Some channel gives that kind.
+    bool Gives(ValueKind kind) const;
 
 private:
     PlotRun run_;

@@ -159,24 +159,11 @@ void PlotsPage::StartRun(const PlotRun& run) {
     layout_ = SeriesLayout(run);
     history_.Start(layout_);
     statisticsModel_->Reset([this] { statistics_.Start(layout_); });
-    trend_->Start(layout_);
     // The value drawn stays, unless no channel of this run gives it.
-    const auto given = [this](ValueKind kind) {
-        for (size_t c = 0; c < layout_.ChannelCount(); ++c)
-            if (layout_.SeriesOf(c, kind) >= 0) return true;
-        return false;
-    };
     ValueKind kind = trend_->Kind();
-    if (!given(kind)) {
-        for (const ValueKind k : kKindItems) {
-            if (given(k)) {
-                kind = k;
-                break;
-            }
-        }
-    }
+    for (size_t i = 0; i < std::size(kKindItems) && !layout_.Gives(kind); ++i) kind = kKindItems[i];
     kindBox_->setCurrentIndex(kindBox_->findData(static_cast<int>(kind)));
-    trend_->SetKind(kind);
+    trend_->Start(layout_, kind);
     spectrum_->Clear();
     ShowSpectrumChoice();
     running_ = true;

@@ -50,11 +50,10 @@ TrendChart::TrendChart(const TrendHistory& history, QWidget* parent)
     });
 }
 
-void TrendChart::Start(const SeriesLayout& layout) {
+void TrendChart::Start(const SeriesLayout& layout, ValueKind kind) {
     layout_ = layout;
     hidden_.assign(layout.ChannelCount(), false);
-    any_ = false;
-    MakeLines();
+    SetKind(kind);
 }
 
 void TrendChart::SetKind(ValueKind kind) {

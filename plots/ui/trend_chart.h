@@ -31,10 +31,9 @@ public:
     ValueKind Kind() const { return kind_; }
     bool HoldScale() const { return hold_; }
 
-    // The run's channels: a line for each that gives the chosen value; lines hidden by the legend
-    // stay hidden for the same channel index.
-    void Start(const SeriesLayout& layout);
-    // Draws another value; its lines are rebuilt from the history.
+    // The run's channels and the value to draw: a line for each channel that gives it, all shown.
+    void Start(const SeriesLayout& layout, ValueKind kind);
+    // Draws another value; its lines are rebuilt from the history, those hidden stay hidden.
     void SetKind(ValueKind kind);
     void SetHoldScale(bool hold) { hold_ = hold; }
     // The latest record of the history, taken into the lines' columns.

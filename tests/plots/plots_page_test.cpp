@@ -186,6 +186,16 @@ TEST_F(PlotsPageTest, ChoosingDcDrawsTheDcChannels) {
     for (const QPointF& p : dc1->points()) EXPECT_EQ(p.y(), -1000.0);
 }
 
+TEST_F(PlotsPageTest, ARunWithoutTheValueDrawnSwitchesToOneItGives) {
+    z210::plots::PlotRun dcOnly;
+    dcOnly.channels = {{4, 0, z210::kParameterDc}};
+    page.StartRun(dcOnly);
+    EXPECT_EQ(Child<QComboBox>("PlotsKindComboBox")->currentText(), QStringLiteral("DC"));
+    EXPECT_EQ(LineNames(), std::vector<QString>{QStringLiteral("Канал 5")});
+    page.StartRun(ThreeChannels());
+    EXPECT_EQ(Child<QComboBox>("PlotsKindComboBox")->currentText(), QStringLiteral("DC")) << "DC is still given";
+}
+
 TEST_F(PlotsPageTest, ResetClearsTheHistoryAndTheStatistics) {
     Feed(30);
     Child<QPushButton>("PlotsResetButton")->click();

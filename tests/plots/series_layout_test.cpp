@@ -43,6 +43,9 @@ TEST(SeriesLayout, NumbersTheSeriesChannelAfterChannel) {
     EXPECT_EQ(layout.SeriesOf(2, ValueKind::Ac), 3);
     EXPECT_EQ(layout.SeriesOf(2, ValueKind::Frequency), 4);
     EXPECT_EQ(layout.SeriesOf(3, ValueKind::Dc), -1) << "no such channel";
+    EXPECT_TRUE(layout.Gives(ValueKind::Frequency));
+    run.channels.pop_back();
+    EXPECT_FALSE(z210::plots::SeriesLayout(run).Gives(ValueKind::Frequency));
     for (size_t s = 0; s < layout.Series().size(); ++s) {
         const z210::plots::SeriesKey& key = layout.Series()[s];
         EXPECT_EQ(layout.SeriesOf(key.channelIndex, key.kind), static_cast<int>(s));
