@@ -10,16 +10,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "Z210adcchannelpanel.h"
-#include "Z210dacchannelpanel.h"
+#include "adc/ui/Z210adcchannelpanel.h"
+#include "dac/ui/Z210dacchannelpanel.h"
 #include "calibration_table.h"
 #include "device_session.h"
-#include "generator_page.h"
+#include "dac/ui/generator_page.h"
 #include "ini_file.h"
 #include "init_window.h"
 #include "led_widget.h"
-#include "multimeter_page.h"
-#include "output_window.h"
+#include "adc/ui/multimeter_page.h"
+#include "dac/ui/output_window.h"
 #include "settings_saving.h"
 #include "thread_control.h"
 #include "thread_flags.h"

@@ -18,7 +18,7 @@
 #include <QTextEdit>
 
 #include "Z210mainform.h"
-#include "adc_item_texts.h"
+#include "adc/rules/adc_item_texts.h"
 #include "application_hints.h"
 #include "calibration_table.h"
 #include "form_building.h"

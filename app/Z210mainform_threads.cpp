@@ -11,8 +11,8 @@
 #include <string>
 
 #include "Initandconfigthread.h"
-#include "Mainthread.h"
-#include "Outputthread.h"
+#include "adc/ui/Mainthread.h"
+#include "dac/ui/Outputthread.h"
 #include "Z210mainform.h"
 #include "dialogs.h"
 #include "entry_state.h"

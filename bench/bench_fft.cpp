@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "measurement.h"
-#include "real_fft.h"
+#include "adc/core/measurement.h"
+#include "adc/core/real_fft.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <memory>
 #include <numbers>
 
-#include "measurement.h"
+#include "adc/core/measurement.h"
 #include "offscreen_screen.h"
 #include "plots_page.h"
 #include "trend_history.h"

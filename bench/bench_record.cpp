@@ -18,10 +18,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "acquisition_device.h"
-#include "acquisition_run.h"
-#include "record_processing.h"
-#include "run_buffers.h"
+#include "adc/run/acquisition_device.h"
+#include "adc/run/acquisition_run.h"
+#include "adc/run/record_processing.h"
+#include "adc/run/run_buffers.h"
 #include "sim_library.h"
 
 namespace {

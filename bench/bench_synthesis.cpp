@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dac_synthesis.h"
+#include "dac/core/dac_synthesis.h"
 #include "sine_reference.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition_device.h"
+#include "adc/run/acquisition_device.h"
 #include "counter_check.h"
-#include "record_sizing.h"
+#include "adc/core/record_sizing.h"
 #include "sim_library.h"
 #include "z210_ranges.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "decimal_text.h"
-#include "voltage_text.h"
+#include "dac/core/voltage_text.h"
 #include "z210_ranges.h"
 
 namespace z210::measure {

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "dac_snapshot.h"
-#include "measurement_kinds.h"
+#include "dac/core/dac_snapshot.h"
+#include "settings/measurement_kinds.h"
 
 namespace z210::measure {
 

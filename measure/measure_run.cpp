@@ -4,17 +4,17 @@
 #include <thread>
 #include <utility>
 
-#include "acquisition_run.h"
-#include "acquisition_texts.h"
-#include "adc_divider.h"
-#include "adc_rate_device.h"
+#include "adc/run/acquisition_run.h"
+#include "adc/run/acquisition_texts.h"
+#include "adc/rules/adc_divider.h"
+#include "adc/rules/adc_rate_device.h"
 #include "calibration_table.h"
-#include "channel_table_device.h"
+#include "adc/rules/channel_table_device.h"
 #include "decimal_text.h"
 #include "device_list.h"
 #include "device_session.h"
 #include "library_failure.h"
-#include "output_core.h"
+#include "dac/core/output_core.h"
 #include "result_format.h"
 
 namespace z210::measure {

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "acquisition_setup.h"
+#include "adc/run/acquisition_setup.h"
 #include "calibration_table.h"
-#include "channel_table.h"
-#include "dac_snapshot.h"
-#include "measurement_kinds.h"
+#include "adc/rules/channel_table.h"
+#include "dac/core/dac_snapshot.h"
+#include "settings/measurement_kinds.h"
 
 namespace z210::measure {
 

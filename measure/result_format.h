@@ -7,7 +7,7 @@
 
 #include "measure_options.h"
 #include "measure_setup.h"
-#include "measurement.h"
+#include "adc/core/measurement.h"
 
 namespace z210::measure {
 

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "adc_divider.h"
+#include "adc/rules/adc_divider.h"
 #include "decimal_text.h"
 #include "ini_file.h"
 #include "settings_reader.h"
-#include "voltage_text.h"
+#include "dac/core/voltage_text.h"
 
 namespace z210::measure {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "acquisition_texts.h"
+#include "adc/run/acquisition_texts.h"
 
 namespace z210::measure {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "measurement_kinds.h"
+#include "settings/measurement_kinds.h"
 
 namespace z210::settings {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "measurement_kinds.h"
-#include "spectrum_snapshot.h"
+#include "settings/measurement_kinds.h"
+#include "adc/core/spectrum_snapshot.h"
 
 namespace z210::plots {
 

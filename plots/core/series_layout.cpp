@@ -1,6 +1,6 @@
 #include "series_layout.h"
 
-#include "measurement.h"
+#include "adc/core/measurement.h"
 
 namespace z210::plots {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "spectrum_columns.h"
-#include "spectrum_snapshot.h"
+#include "adc/core/spectrum_snapshot.h"
 
 class QAreaSeries;
 class QChart;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "acquisition_fixture.h"
-#include "acquisition_texts.h"
+#include "adc/run/acquisition_texts.h"
 
 namespace z210test {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition_run.h"
+#include "adc/run/acquisition_run.h"
 #include "calibration_table.h"
 #include "sim_library.h"
 #include "z210api.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "adc_divider.h"
-#include "adc_rate_device.h"
-#include "channel_table.h"
-#include "channel_table_device.h"
+#include "adc/rules/adc_divider.h"
+#include "adc/rules/adc_rate_device.h"
+#include "adc/rules/channel_table.h"
+#include "adc/rules/channel_table_device.h"
 #include "sim_fixture.h"
 
 namespace z210test {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "adc_divider.h"
+#include "adc/rules/adc_divider.h"
 
 namespace {
 

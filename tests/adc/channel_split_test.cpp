@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "channel_split.h"
+#include "adc/run/channel_split.h"
 
 namespace {
 

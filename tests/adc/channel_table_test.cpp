@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "channel_table.h"
+#include "adc/rules/channel_table.h"
 
 namespace {
 

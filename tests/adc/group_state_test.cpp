@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "group_state.h"
+#include "adc/rules/group_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "measurement.h"
-#include "measurement_kinds.h"
-#include "record_sizing.h"
+#include "adc/core/measurement.h"
+#include "settings/measurement_kinds.h"
+#include "adc/core/record_sizing.h"
 
 namespace {
 

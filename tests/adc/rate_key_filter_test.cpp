@@ -1,7 +1,7 @@
 // The keys of the ADC-frequency field.
 #include <gtest/gtest.h>
 
-#include "rate_key_filter.h"
+#include "adc/rules/rate_key_filter.h"
 
 namespace {
 

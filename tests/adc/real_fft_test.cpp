@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "real_fft.h"
+#include "adc/core/real_fft.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "record_processing.h"
-#include "record_sizing.h"
-#include "run_buffers.h"
+#include "adc/run/record_processing.h"
+#include "adc/core/record_sizing.h"
+#include "adc/run/run_buffers.h"
 
 namespace {
 

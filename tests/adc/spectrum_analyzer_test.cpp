@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "spectrum_analyzer.h"
+#include "adc/core/spectrum_analyzer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "value_field_rules.h"
+#include "adc/rules/value_field_rules.h"
 
 namespace z210 {
 

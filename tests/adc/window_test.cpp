@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "window_table.h"
+#include "adc/core/window_table.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "dac_synthesis.h"
+#include "dac/core/dac_synthesis.h"
 #include "sine_reference.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "allocation_faults.h"
 #include "calibration_table.h"
-#include "output_core.h"
+#include "dac/core/output_core.h"
 #include "sim_fixture.h"
 
 namespace z210 {

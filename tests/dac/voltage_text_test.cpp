@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "voltage_text.h"
+#include "dac/core/voltage_text.h"
 
 namespace z210 {
 

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "Z210adcchannelpanel.h"
-#include "Z210dacchannelpanel.h"
+#include "adc/ui/Z210adcchannelpanel.h"
+#include "dac/ui/Z210dacchannelpanel.h"
 #include "ini_test_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Outputthread.h"
+#include "dac/ui/Outputthread.h"
 #include "eventually.h"
 #include "window_on_bench.h"
 #include "z210_ranges.h"

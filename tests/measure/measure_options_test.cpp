@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "acquisition_texts.h"
+#include "adc/run/acquisition_texts.h"
 #include "measure_options.h"
 #include "settings_setup.h"
 #include "setup_overrides.h"

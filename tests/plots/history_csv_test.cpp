@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "history_csv.h"
-#include "measurement.h"
+#include "adc/core/measurement.h"
 #include "result_format.h"
 
 namespace {

@@ -16,9 +16,9 @@
 
 #include "acquisition_fixture.h"
 #include "plots_page.h"
-#include "record_processing.h"
-#include "record_sizing.h"
-#include "run_buffers.h"
+#include "adc/run/record_processing.h"
+#include "adc/core/record_sizing.h"
+#include "adc/run/run_buffers.h"
 #include "spectrum_chart.h"
 
 namespace z210test {

@@ -26,7 +26,7 @@
 
 #include "dialog_recorder.h"
 #include "file_dialog.h"
-#include "measurement.h"
+#include "adc/core/measurement.h"
 #include "plots_page.h"
 #include "statistics_text.h"
 #include "trend_chart.h"

@@ -1,7 +1,7 @@
 // The series of a run: the values each channel type gives under each method, and their indices.
 #include <gtest/gtest.h>
 
-#include "measurement.h"
+#include "adc/core/measurement.h"
 #include "series_layout.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The statistics as the table shows them and as copied text; the time axis unit.
 #include <gtest/gtest.h>
 
-#include "measurement.h"
+#include "adc/core/measurement.h"
 #include "statistics_text.h"
 #include "time_unit.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "measurement.h"
+#include "adc/core/measurement.h"
 #include "trend_history.h"
 
 namespace {

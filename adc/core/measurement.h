@@ -1,0 +1,55 @@
+// The measurement of one channel's record: a DC value, an AC value and, with the spectrum method
+// on an AC channel, the frequency of the strongest component.
+#pragma once
+
+#include <cstdint>
+#include "settings/measurement_kinds.h"
+#include "adc/core/spectrum_analyzer.h"
+#include "adc/core/stop_flags.h"
+
+namespace z210 {
+
+// The parameter type of a channel panel.
+enum ParameterType : int { kParameterDc = 0, kParameterAc = 1, kParameterAcDc = 2 };
+
+inline constexpr const char* kNoSignalText = "Опаньки!!! Судя по всему на вход модуля не был подан сигнал!!!";
+
+// The peak floor the measurement passes to the analyser (below the analyser's own limit).
+inline constexpr double kPeakFloor = -67108864.0;
+
+struct ChannelValues {
+    double dc = 0.0;         // volts, signed
+    double ac = 0.0;         // volts, RMS or amplitude
+    double frequency = 0.0;  // hertz
+};
+
+enum class MeasureOutcome {
+    Done,      // the values of the parameter type are set
+    Stopped,   // a stop condition was raised between steps; the values are incomplete
+    NoSignal,  // spectrum method: no power in the AC band (to be reported as kNoSignalText)
+};
+
+// The bins around a peak whose power the spectrum method sums: peak - H .. peak + H - 1, of which
+// only bins H < k < N/2 (half = N/2). Empty (last < first) when the peak leaves none.
+struct BinBand {
+    int64_t first = 0;
+    int64_t last = -1;
+};
+BinBand PeakBand(int peak, uint32_t halfWidth, uint32_t half);
+
+// An RMS value as the amplitude type asks for it: the RMS value itself, or the amplitude, sqrt(2)
+// times as much.
+double ConvertAmplitude(double rms, AmplitudeType amplitudeType);
+
+// Sum method over n samples x with window w whose sum is windowSum. Without samples or with a
+// window sum that is not positive the values stay 0.
+MeasureOutcome MeasureBySums(const double* x, const double* w, uint32_t n, int parameterType, double windowSum,
+                             AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
+
+// Spectrum method: windows x in place, transforms it into spectrum (N values) with the analyser
+// (whose window the run has made), and measures from the magnitudes.
+MeasureOutcome MeasureBySpectrum(double* x, const double* w, double* spectrum, TSpectrumAnalyzer& analyzer,
+                                 int parameterType, double windowPower, double frameFreq,
+                                 AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
+
+}  // namespace z210

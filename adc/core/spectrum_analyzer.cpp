@@ -1,0 +1,65 @@
+#include "adc/core/spectrum_analyzer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace z210 {
+
+TSpectrumAnalyzer::TSpectrumAnalyzer(uint32_t n, const std::atomic<bool>* stop) : stop_(stop) { CreateTransform(n); }
+
+void TSpectrumAnalyzer::CreateTransform(uint32_t n) {
+    n_ = n;
+    transform_.reset();
+    if (RealFft::ValidLength(n)) transform_ = std::make_unique<RealFft>(n);
+}
+
+bool TSpectrumAnalyzer::SetLength(uint32_t n) {
+    if (n == 0) return false;
+    if (n != n_) {
+        stop_ = nullptr;
+        CreateTransform(n);
+    }
+    return true;
+}
+
+bool TSpectrumAnalyzer::MakeWindow(double* w, int type) {
+    const WindowType* table = FindWindowType(type);
+    window_ = WindowCoefficients{};
+    dcBins_ = halfWidth_ = 0;
+    if (!table) return false;
+    window_ = table->coefficients;
+    dcBins_ = table->dcBins;
+    halfWidth_ = table->halfWidth;
+    return FillWindow(w, n_, window_, stop_);
+}
+
+void TSpectrumAnalyzer::ApplyWindow(double* x, const double* w) const {
+    for (uint32_t i = 0; i < n_; ++i) x[i] *= w[i];
+}
+
+bool TSpectrumAnalyzer::Transform(const double* x, double* f) {
+    if (!x || !f || x == f || n_ == 0 || !transform_) return false;
+    return transform_->Transform(x, f, stop_);
+}
+
+bool TSpectrumAnalyzer::Magnitudes(const double* f, double* magnitudes) const {
+    if (!f || !magnitudes || n_ == 0 || !transform_) return false;
+    const uint32_t half = n_ / 2;
+    magnitudes[0] = f[0] / n_;
+    for (uint32_t k = 1; k < half; ++k) magnitudes[k] = std::sqrt(f[k] * f[k] + f[half + k] * f[half + k]) / half;
+    return true;
+}
+
+int TSpectrumAnalyzer::FindPeak(const double* magnitudes, double floor) const {
+    double best = std::max(floor, kPeakFloorLimit);
+    int peak = -1;
+    for (uint32_t k = halfWidth_; k < n_ / 2; ++k) {
+        if (magnitudes[k] > best) {
+            best = magnitudes[k];
+            peak = static_cast<int>(k);
+        }
+    }
+    return peak;
+}
+
+}  // namespace z210

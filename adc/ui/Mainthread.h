@@ -1,0 +1,42 @@
+// TMainThread, the acquisition thread of a run: it runs the acquisition core on the open device
+// and reaches the window only through synchronized steps of AcquisitionWindow. Only the first
+// error of a run is shown, in the styled dialog; after its run the thread idles until stopped.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "adc/run/acquisition_run.h"
+#include "adc/ui/acquisition_window.h"
+#include "thread_flags.h"
+#include "worker_thread.h"
+
+namespace z210 {
+
+class TMainThread : public WorkerThread, private AcquisitionView {
+public:
+    // runPageIndex: the page the run was started on (0 "Мультиметр", 1 "Генератор").
+    TMainThread(AcquisitionWindow& window, ThreadFlags& flags, int runPageIndex, RunPauses pauses = {});
+    int RunPageIndex() const { return runPageIndex_; }
+
+protected:
+    void Execute() override;
+
+private:
+    AcquisitionSetup RunStarted() override;
+    void AdcConfigured(const AdcRunShape& shape) override;
+    void DacRateSet(double dacFreq) override;
+    void ShowRecord(const RecordValues& values) override;
+    void ReportError(const std::string& text) override;
+
+    void RunMeasurement();
+
+    AcquisitionWindow& window_;
+    ThreadFlags& flags_;
+    int runPageIndex_;
+    RunPauses pauses_;
+    bool aborted_ = false;
+};
+
+}  // namespace z210

@@ -1,0 +1,572 @@
+#include "adc/ui/multimeter_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
+
+#include "adc/rules/adc_divider.h"
+#include "adc/rules/adc_rate_device.h"
+#include "adc/rules/channel_table_device.h"
+#include "decimal_text.h"
+#include "dialogs.h"
+#include "entry_state.h"
+#include "adc/rules/group_state.h"
+#include "led_widget.h"
+#include "adc/core/measurement.h"
+#include "number_text.h"
+#include "adc/rules/rate_key_filter.h"
+
+namespace z210 {
+
+namespace {
+
+const QString kNoRate = QStringLiteral("------");
+
+void ShowMessage(const AdcMessage& message, DialogKind kind = DialogKind::Information) {
+    ShowDialog({QString::fromStdString(message.caption), QString::fromStdString(message.text), kind, kButtonOk, {}});
+}
+
+void ShowMessage(const char* caption, const char* text, DialogKind kind = DialogKind::Information) {
+    ShowMessage({caption, text}, kind);
+}
+
+Qt::CheckState QtState(GroupCheck check) {
+    switch (check) {
+        case GroupCheck::Checked: return Qt::Checked;
+        case GroupCheck::Unchecked: return Qt::Unchecked;
+        case GroupCheck::Indeterminate: break;
+    }
+    return Qt::PartiallyChecked;
+}
+
+std::optional<double> FieldKhz(const QLineEdit* edit) {
+    return ParseDecimal<double>(edit->text().trimmed().toStdString());
+}
+
+}  // namespace
+
+MultimeterPage::MultimeterPage(MultimeterWindow& window, const MultimeterControls& controls)
+    : window_(window), c_(controls) {
+    Connect();
+}
+
+void MultimeterPage::Connect() {
+    connect(c_.AllChannelsLMDCheckBox, &QCheckBox::stateChanged, this, [this] { AllChannelsLMDCheckBoxChange(); });
+    connect(c_.AllInputRangeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { AllInputRangeLMDComboBoxChange(); });
+    connect(c_.AllParTypeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { AllParTypeLMDComboBoxChange(); });
+    connect(c_.InputConnectionModeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { InputConnectionModeLMDComboBoxChange(); });
+    connect(c_.AverageDividerLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { AverageDividerLMDComboBoxChange(); });
+    connect(c_.AdcRateLMDEdit, &QLineEdit::textChanged, this, [this] { CommonLMDEditChange(); });
+    c_.AdcRateLMDEdit->installEventFilter(this);
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
+        TZ210AdcChannelFrame* panel = c_.AdcFrames[k];
+        QCheckBox* box = panel->ChannelNumberLMDCheckBox;
+        connect(box, &QCheckBox::stateChanged, this, [this, k] { UpdateSelection(k); });
+        box->installEventFilter(this);
+        UpdateSelection(k);
+        connect(box, &QCheckBox::stateChanged, this, [this, box] { EnaChannelLMDCheckBoxChange(box); });
+        connect(panel->InputRangeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this] { InputRangeLMDComboBoxChange(); });
+        QComboBox* type = panel->ParTypeLMDComboBox;
+        connect(type, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this, type] { ParTypeLMDComboBoxChange(type); });
+    }
+}
+
+bool MultimeterPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        for (size_t k = 0; k < c_.AdcFrames.size(); ++k)
+            if (watched == c_.AdcFrames[k]->ChannelNumberLMDCheckBox) UpdateSelection(k);
+    if (watched == c_.AdcRateLMDEdit) {
+        if (event->type() == QEvent::Enter && applicationActive_) c_.AdcRateLMDEdit->setFocus(Qt::MouseFocusReason);
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            return !CommonLMDEditKeyPress(key->key(), key->text());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int MultimeterPage::ConnectionMode() const { return c_.InputConnectionModeLMDComboBox->currentIndex(); }
+
+int MultimeterPage::ActivePanels() const { return ActivePanelCount(ConnectionMode()); }
+
+ChannelSetUp MultimeterPage::CurrentSetUp() const {
+    ChannelSetUp setUp;
+    setUp.connectionMode = ConnectionMode();
+    const Qt::CheckState group = c_.AllChannelsLMDCheckBox->checkState();
+    setUp.allChannels = group == Qt::Checked     ? GroupCheck::Checked
+                        : group == Qt::Unchecked ? GroupCheck::Unchecked
+                                                 : GroupCheck::Indeterminate;
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
+        setUp.checked[k] = c_.AdcFrames[k]->ChannelNumberLMDCheckBox->isChecked();
+        setUp.ranges[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
+    }
+    setUp.averaging = AveragingFactorOfIndex(c_.AverageDividerLMDComboBox->currentIndex());
+    return setUp;
+}
+
+void MultimeterPage::ShowGroupCheck() {
+    PanelChecks checked{};
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) checked[k] = c_.AdcFrames[k]->ChannelNumberLMDCheckBox->isChecked();
+    c_.AllChannelsLMDCheckBox->setCheckState(QtState(GroupCheckOf(checked, ConnectionMode())));
+}
+
+void MultimeterPage::ShowGroupRange() {
+    PanelIndices ranges{};
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) ranges[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
+    c_.AllInputRangeLMDComboBox->setCurrentIndex(GroupIndexOf(ranges, ConnectionMode()));
+}
+
+void MultimeterPage::ShowGroupType() {
+    PanelIndices types{};
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) types[k] = c_.AdcFrames[k]->ParTypeLMDComboBox->currentIndex();
+    c_.AllParTypeLMDComboBox->setCurrentIndex(GroupIndexOf(types, ConnectionMode()));
+}
+
+void MultimeterPage::ApplyCheckRule(TZ210AdcChannelFrame* panel) {
+    if (!panel->ChannelNumberLMDCheckBox->isChecked()) {
+        panel->ApplyValueFields(UncheckedChannelFields());
+    } else if (const auto fields = CheckedChannelFields(panel->ParTypeLMDComboBox->currentIndex())) {
+        panel->ApplyValueFields(*fields);
+    }
+}
+
+void MultimeterPage::ProgramTableAndRate() {
+    if (SetControlTable()) ShowAdcRates(SetAdcRate());
+}
+
+void MultimeterPage::AllChannelsLMDCheckBoxChange() {
+    RunGuarded(window_.BusyFlag(), [this] {
+        // The user switches between checked and unchecked only: the indeterminate state that a
+        // click on an unchecked box would give means checked.
+        if (c_.AllChannelsLMDCheckBox->checkState() == Qt::PartiallyChecked)
+            c_.AllChannelsLMDCheckBox->setCheckState(Qt::Checked);
+        window_.StopThreads();
+        const bool all = c_.AllChannelsLMDCheckBox->checkState() == Qt::Checked;
+        const int active = ActivePanels();
+        for (int k = 0; k < static_cast<int>(c_.AdcFrames.size()); ++k) {
+            TZ210AdcChannelFrame* panel = c_.AdcFrames[static_cast<size_t>(k)];
+            if (k >= active) {
+                panel->ChannelNumberLMDCheckBox->setChecked(false);
+            } else {
+                panel->ChannelNumberLMDCheckBox->setChecked(all);
+                all ? panel->EnableChannelControls() : panel->DisableChannelControls();
+            }
+            ApplyCheckRule(panel);
+        }
+        ProgramTableAndRate();
+    });
+}
+
+void MultimeterPage::EnaChannelLMDCheckBoxChange(QObject* sender) {
+    RunGuarded(window_.BusyFlag(), [this, sender] {
+        window_.StopThreads();
+        auto* box = qobject_cast<QCheckBox*>(sender);
+        if (!box) {
+            ShowMessage("Ошибка EnaChannelLMDCheckBoxChange()!!!", "Не могу привести тип!");
+            return;
+        }
+        TZ210AdcChannelFrame* panel = nullptr;
+        for (TZ210AdcChannelFrame* candidate : c_.AdcFrames)
+            if (candidate->ChannelNumberLMDCheckBox == box) panel = candidate;
+        if (!panel) {
+            ShowMessage("Ошибка EnaChannelLMDCheckBoxChange()!", "Не могу опознать управляюшщий элемент типа TLMDCheckBox!",
+                        DialogKind::None);
+            return;
+        }
+        box->isChecked() ? panel->EnableChannelControls() : panel->DisableChannelControls();
+        ShowGroupCheck();
+        ApplyCheckRule(panel);
+        ProgramTableAndRate();
+    });
+}
+
+void MultimeterPage::AllInputRangeLMDComboBoxChange() {
+    RunGuarded(window_.BusyFlag(), [this] {
+        window_.StopThreads();
+        const int range = c_.AllInputRangeLMDComboBox->currentIndex();
+        for (TZ210AdcChannelFrame* panel : c_.AdcFrames) panel->InputRangeLMDComboBox->setCurrentIndex(range);
+    });
+}
+
+void MultimeterPage::InputRangeLMDComboBoxChange() {
+    RunGuarded(window_.BusyFlag(), [this] {
+        window_.StopThreads();
+        ShowGroupRange();
+    });
+}
+
+void MultimeterPage::AllParTypeLMDComboBoxChange() {
+    RunGuarded(window_.BusyFlag(), [this] {
+        window_.StopThreads();
+        const int type = c_.AllParTypeLMDComboBox->currentIndex();
+        for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
+            panel->ParTypeLMDComboBox->setCurrentIndex(type);
+            if (!panel->ChannelNumberLMDCheckBox->isChecked()) continue;
+            if (const auto fields = TypeChosenFields(type, Method)) panel->ApplyValueFields(*fields);
+        }
+    });
+}
+
+void MultimeterPage::ParTypeLMDComboBoxChange(QObject* sender) {
+    RunGuarded(window_.BusyFlag(), [this, sender] {
+        window_.StopThreads();
+        ShowGroupType();
+        auto* list = qobject_cast<QComboBox*>(sender);
+        if (!list) {
+            ShowMessage("Ошибка ParTypeLMDComboBoxChange()!!!", "Не могу привести тип!");
+            return;
+        }
+        TZ210AdcChannelFrame* panel = nullptr;
+        for (TZ210AdcChannelFrame* candidate : c_.AdcFrames)
+            if (candidate->ParTypeLMDComboBox == list) panel = candidate;
+        if (!panel) {
+            ShowMessage("Ошибка ParTypeLMDComboBoxChange()!", "Не могу опознать управляюшщий элемент типа TLMDCheckBox!",
+                        DialogKind::None);
+            return;
+        }
+        if (!panel->ChannelNumberLMDCheckBox->isChecked()) return;
+        if (const auto fields = TypeChosenFields(list->currentIndex(), Method)) panel->ApplyValueFields(*fields);
+    });
+}
+
+void MultimeterPage::InputConnectionModeLMDComboBoxChange() {
+    RunGuarded(window_.BusyFlag(), [this] {
+        window_.StopThreads();
+        if (c_.AllChannelsLMDCheckBox->checkState() == Qt::PartiallyChecked)
+            c_.AllChannelsLMDCheckBox->setCheckState(Qt::Checked);
+        const int active = ActivePanels();
+        for (int k = 0; k < static_cast<int>(c_.AdcFrames.size()); ++k) {
+            TZ210AdcChannelFrame* panel = c_.AdcFrames[static_cast<size_t>(k)];
+            if (k >= active) {
+                panel->DisableWholePanel();
+                continue;
+            }
+            panel->EnableWholePanel();
+            panel->ChannelNumberLMDCheckBox->isChecked() ? panel->EnableChannelControls()
+                                                         : panel->DisableChannelControls();
+        }
+    });
+}
+
+void MultimeterPage::ApplyAdcEnable(bool enabled) {
+    if (!enabled) {
+        window_.SetControlsEnabled(c_.AdcGroupParsLMDGroupBox, false);
+        window_.SetControlsEnabled(c_.AdcIndividualParsLMDGroupBox, false);
+        return;
+    }
+    const int active = ActivePanels();
+    for (int k = 0; k < static_cast<int>(c_.AdcFrames.size()); ++k) {
+        TZ210AdcChannelFrame* panel = c_.AdcFrames[static_cast<size_t>(k)];
+        panel->setEnabled(true);
+        panel->Z210AdcChannelLMDSimplePanel->setEnabled(true);
+        if (k >= active) {
+            panel->DisableWholePanel();
+            panel->ChannelNumberLMDCheckBox->setChecked(false);
+            continue;
+        }
+        panel->ChannelNumberLMDCheckBox->setEnabled(true);
+        const bool checked = panel->ChannelNumberLMDCheckBox->isChecked();
+        checked ? panel->EnableChannelControls() : panel->DisableChannelControls();
+        if (checked) ApplyCheckRule(panel);
+    }
+}
+
+void MultimeterPage::SetApplicationActive(bool active) {
+    applicationActive_ = active;
+    for (TZ210AdcChannelFrame* panel : c_.AdcFrames) panel->AppActive = active ? 1u : 0u;
+}
+
+bool MultimeterPage::SetControlTable() {
+    const TableResult result = ProgramChannelTable(window_.DeviceHandle(), BuildChannelTable(CurrentSetUp()));
+    if (result.outcome == TableOutcome::Failed) ShowMessage(result.message);
+    return result.outcome == TableOutcome::Programmed;
+}
+
+bool MultimeterPage::SetAdcRate() {
+    const std::optional<double> requested = FieldKhz(c_.AdcRateLMDEdit);
+    if (!requested) {
+        ShowMessage(kRateEntryConversionCaption, kConversionErrorText);
+        return false;
+    }
+    const uint32_t factor = AveragingFactorOfIndex(c_.AverageDividerLMDComboBox->currentIndex());
+    AdcFreq = *requested * 1000;
+    const AdcRateResult result = ProgramAdcRate(window_.DeviceHandle(), *requested, factor);
+    if (result.outcome != RateOutcome::Programmed) {
+        ShowMessage(result.message);
+        return false;
+    }
+    AdcFreq = result.adcFreq;
+    FrameFreq = result.frameFreq;
+    return true;
+}
+
+void MultimeterPage::ShowAdcRates(bool programmed) {
+    bool& busy = window_.BusyFlag();
+    const bool wasBusy = std::exchange(busy, true);
+    if (programmed) {
+        c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), AdcFreq / 1000));
+        c_.KadrRateLMDLabel->setText(FormatFloat(QStringLiteral("0.0"), FrameFreq / 1000));
+    } else {
+        ShowNoRates();
+    }
+    busy = wasBusy;
+}
+
+void MultimeterPage::ShowNoRates() {
+    c_.AdcRateLMDEdit->setText(kNoRate);
+    c_.KadrRateLMDLabel->setText(kNoRate);
+}
+
+void MultimeterPage::AverageDividerLMDComboBoxChange() {
+    RunGuarded(window_.BusyFlag(), [this] {
+        c_.AverageDividerLabLMDLabel->setEnabled(false);
+        c_.AverageDividerLMDComboBox->setEnabled(false);
+        QCoreApplication::processEvents();
+        window_.StopThreads();
+        ShowAdcRates(SetAdcRate());
+        c_.AverageDividerLabLMDLabel->setEnabled(true);
+        c_.AverageDividerLMDComboBox->setEnabled(true);
+        c_.AverageDividerLMDComboBox->setFocus();
+        QThread::msleep(50);
+    });
+}
+
+void MultimeterPage::CommonLMDEditChange() {
+    RunGuarded(window_.BusyFlag(), [this] {
+        if (IsEntryUnconfirmed(c_.AdcRateLMDEdit)) return;
+        SetEntryUnconfirmed(c_.AdcRateLMDEdit, true);
+        window_.UpdateStartButton();
+    });
+}
+
+bool MultimeterPage::CommonLMDEditKeyPress(int key, const QString& text) {
+    if (window_.BusyFlag()) return true;
+    char32_t code = 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        code = kEnterKey;
+    } else if (key == Qt::Key_Backspace) {
+        code = kBackspaceKey;
+    } else if (text.size() == 1) {
+        code = text.front().unicode();
+    } else {
+        // Keys without text (arrows, Delete, Home) move or edit within the field as usual.
+        return true;
+    }
+    switch (FilterRateKey(code)) {
+        case RateKeyAction::Drop: return false;
+        case RateKeyAction::Pass: return true;
+        case RateKeyAction::Commit: break;
+    }
+    RunGuarded(window_.BusyFlag(), [this] { CommitAdcRate(); });
+    return false;
+}
+
+void MultimeterPage::CommitAdcRate() {
+    window_.StopThreads();
+    const std::optional<double> reference = ReadReferenceHz(window_.DeviceHandle());
+    if (!reference) {
+        ShowNoRates();
+        ShowMessage("Ошибка AdcRateLMDEditKeyPress()!", kNoReferenceText);
+        return;
+    }
+    const std::optional<double> requested = FieldKhz(c_.AdcRateLMDEdit);
+    const AveragingResult averaging =
+        requested ? AveragingForRequest(*reference, *requested,
+                                        AveragingFactorOfIndex(c_.AverageDividerLMDComboBox->currentIndex()))
+                  : AveragingResult{DividerStatus::BadRequest, 1};
+    if (averaging.status != DividerStatus::Ok) {
+        ShowMessage(kRateEntryConversionCaption, kConversionErrorText);
+        return;
+    }
+    c_.AverageDividerLMDComboBox->setCurrentIndex(AveragingIndexOfFactor(averaging.factor));
+    ShowAdcRates(SetAdcRate());
+    SetEntryUnconfirmed(c_.AdcRateLMDEdit, false);
+    window_.UpdateStartButton();
+}
+
+bool MultimeterPage::ReadAdcSettings(const settings::DeviceSettings& device) {
+    ComputationMethodText = device.computationMethodText;
+    AmplitudeTypeText = device.amplitudeTypeText;
+    Method = device.computationMethod;
+    Amplitude = device.amplitudeType;
+    MaxAcquisitionTime = device.maxAcquisitionTime;
+    c_.ComputationModeLabLMDLabel->setText(ComputationMethodText);
+    c_.AmplitudeTypeLabLMDLabel->setText(AmplitudeTypeText);
+    Precision = settings::MakeRangePrecision(device);
+
+    bool& busy = window_.BusyFlag();
+    busy = true;
+    c_.InputConnectionModeLMDComboBox->setCurrentIndex(device.inputConnection);
+    c_.AllChannelsLMDCheckBox->setCheckState(device.allChannels ? Qt::Checked : Qt::Unchecked);
+    c_.AllInputRangeLMDComboBox->setCurrentIndex(device.groupRange);
+    c_.AllParTypeLMDComboBox->setCurrentIndex(device.groupParameterType);
+    c_.AverageDividerLMDComboBox->setCurrentIndex(device.averaging);
+    const bool differential = device.inputConnection != 0;
+    const int groupRange = c_.AllInputRangeLMDComboBox->currentIndex();
+    const int groupType = c_.AllParTypeLMDComboBox->currentIndex();
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
+        TZ210AdcChannelFrame* panel = c_.AdcFrames[k];
+        bool checked = device.channelEnabled[k];
+        if (differential) checked = k < static_cast<size_t>(kDifferentialPanelCount) && (device.allChannels || checked);
+        panel->ChannelNumberLMDCheckBox->setChecked(checked);
+        panel->InputRangeLMDComboBox->setCurrentIndex(groupRange >= 0 ? groupRange : device.channelRange[k]);
+        const int type = groupType >= 0 ? groupType : device.channelParameterType[k];
+        panel->ParTypeLMDComboBox->setCurrentIndex(type);
+        const QString noValue = TextOf(kNoValueText);
+        panel->Value1LMDEdit->setText(noValue);
+        panel->Value2LMDEdit->setText(noValue);
+        if (const auto fields = CheckedChannelFields(type)) {
+            panel->Value1LabLMDLabel->setText(TextOf(fields->unit1.text));
+            panel->Value2LabLMDLabel->setText(TextOf(fields->unit2.text));
+        }
+    }
+    ShowGroupCheck();
+    busy = false;
+    window_.SetAdcFlag(device.adcEnabled);
+    return true;
+}
+
+bool MultimeterPage::ReadAdcRate(const settings::DeviceSettings& device) {
+    double requested = device.adcFrequencyKhz;
+    if (requested < 1) requested = 500;
+    AdcFreq = requested * 1000;
+    bool& busy = window_.BusyFlag();
+    const bool wasBusy = std::exchange(busy, true);
+    c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), requested));
+    busy = wasBusy;
+    if (!SetControlTable()) {
+        ShowAdcRates(false);
+        return true;
+    }
+    ShowAdcRates(SetAdcRate());
+    return true;
+}
+
+void MultimeterPage::CaptureSettings(settings::DeviceSettings& device) const {
+    device.adcFrequencyKhz = AdcFreq / 1000;
+    device.inputConnection = ConnectionMode();
+    device.averaging = c_.AverageDividerLMDComboBox->currentIndex();
+    device.allChannels = c_.AllChannelsLMDCheckBox->checkState() == Qt::Checked;
+    device.groupRange = c_.AllInputRangeLMDComboBox->currentIndex();
+    device.groupParameterType = c_.AllParTypeLMDComboBox->currentIndex();
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
+        device.channelEnabled[k] = c_.AdcFrames[k]->ChannelNumberLMDCheckBox->isChecked();
+        device.channelRange[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
+        device.channelParameterType[k] = c_.AdcFrames[k]->ParTypeLMDComboBox->currentIndex();
+    }
+}
+
+bool MultimeterPage::AdcRateFieldEnabled() const { return c_.AdcRateLMDEdit->isEnabled(); }
+
+void MultimeterPage::UpdateSelection(size_t panel) {
+    const QCheckBox* box = c_.AdcFrames[panel]->ChannelNumberLMDCheckBox;
+    selection_[panel].store(box->isEnabled() && box->isChecked());
+}
+
+void MultimeterPage::ShowRunButton(bool running) {
+    QPushButton* button = c_.StartMultimeterLMDSpeedButton;
+    button->setText(running ? QStringLiteral("С   Т   О   П") : QStringLiteral("С   Т   А   Р   Т"));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, running ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    button->setPalette(palette);
+    if (!running) button->setChecked(false);
+}
+
+AcquisitionSetup MultimeterPage::ShowRunStarted() {
+    ShowRunButton(true);
+    AcquisitionSetup setup;
+    if (c_.AdcFlagLMDCheckBox->isChecked()) setup.streamMask |= Z210_STREAM_ADC;
+    const DacRunPart dac = window_.DacRun();
+    setup.streamMask |= dac.streamBits;
+    setup.setDacRate = dac.setDacRate;
+    setup.dacFreq = dac.dacFreq;
+    const ChannelTable table = BuildChannelTable(CurrentSetUp());
+    for (const LogicalChannel& entry : table.entries)
+        setup.channelTable.push_back({entry.logical, entry.physical, entry.modeCode, entry.rangeCode, entry.averaging});
+    setup.lChannelOfChannel = table.LChannelOfChannel;
+    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
+        setup.parType[k] = c_.AdcFrames[k]->ParTypeLMDComboBox->currentIndex();
+        setup.rangeIndex[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
+    }
+    setup.adcFreq = AdcFreq;
+    setup.frameFreq = FrameFreq;
+    setup.acquisitionTime = MaxAcquisitionTime;
+    setup.method = Method;
+    setup.amplitudeType = Amplitude;
+    setup.adcCoefs = window_.WorkingAdcCoefs();
+    runSetup_ = setup;
+    runPhysChannels_ = static_cast<size_t>(ActivePanels());
+    return setup;
+}
+
+void MultimeterPage::ShowAdcConfigured(const AdcRunShape& shape) {
+    for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
+        panel->Value1LMDEdit->clear();
+        panel->Value2LMDEdit->clear();
+    }
+    c_.AdcFlashLed->SetValue(true);
+    const double seconds = shape.rates.frameFreq > 0 ? shape.samplesPerChannel / shape.rates.frameFreq : 0.0;
+    c_.AcquisitionTimeLMDLabel->setText(FormatFloat(QStringLiteral("0.00"), seconds));
+}
+
+void MultimeterPage::ShowResults(const RecordValues& values) {
+    c_.AdcFlashLed->SetValue(false);
+    const QString noValue = TextOf(kNoValueText);
+    const QString millivolts = TextOf(kMillivoltUnit);
+    const QString kilohertz = TextOf(kKilohertzUnit);
+    for (size_t i = 0; i < runPhysChannels_; ++i) {
+        TZ210AdcChannelFrame* panel = c_.AdcFrames[i];
+        const int type = runSetup_.parType[i];
+        if (type < 0 || type > 2) continue;
+        if (!panel->ChannelNumberLMDCheckBox->isChecked()) {
+            panel->Value1LMDEdit->setText(noValue);
+            panel->Value2LMDEdit->setText(noValue);
+            panel->Value1LabLMDLabel->clear();
+            panel->Value2LabLMDLabel->clear();
+            continue;
+        }
+        const size_t range = static_cast<size_t>(std::clamp(runSetup_.rangeIndex[i], 0, 5));
+        const ChannelValues& v = values[i];
+        const QString dc = FormatFloat(Precision.DcFormat[range], v.dc * 1000);
+        const QString ac = FormatFloat(Precision.AcFormat[range], v.ac * 1000);
+        panel->Value1LMDEdit->setEnabled(true);
+        panel->Value1LMDEdit->setText(type == kParameterDc ? dc : ac);
+        panel->Value1LabLMDLabel->setText(millivolts);
+        const bool frequency = type == kParameterAc && runSetup_.method == ComputationMethod::Fft;
+        if (type == kParameterAcDc || frequency) {
+            panel->Value2LMDEdit->setEnabled(true);
+            panel->Value2LMDEdit->setText(frequency ? FormatFloat(Precision.FrFormat[range], v.frequency * 0.001) : dc);
+            panel->Value2LabLMDLabel->setText(frequency ? kilohertz : millivolts);
+        } else {
+            panel->Value2LMDEdit->setEnabled(false);
+            panel->Value2LMDEdit->setText(noValue);
+            panel->Value2LabLMDLabel->clear();
+        }
+    }
+}
+
+void MultimeterPage::RestoreLifeLed() { c_.AdcFlashLed->SetValue(true); }
+
+void MultimeterPage::ShowRunStopped() {
+    ShowRunButton(false);
+    c_.AcquisitionTimeLMDLabel->setText(QStringLiteral("----"));
+    c_.AdcFlashLed->SetValue(false);
+}
+
+}  // namespace z210
+
