@@ -1,27 +1,22 @@
-// TMainForm, the program's only window: the device band, the "Мультиметр" and "Генератор" pages
-// with the 32 ADC and 2 DAC channel panels, the hidden "Коэффициенты" and "Поверка" pages, and
-// the popup menu. Its members are defined in one file per concern.
+// TMainForm, the program's only window: a frame that holds the device session, the device band
+// (discovery, the device list, the run controls, saving), a tab control with the pages and the
+// popup menu. Each page builds and owns its controls; what crosses pages goes through the run
+// coordinator. Its members are defined in one file per concern.
 #pragma once
 
 #include <QWidget>
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
-#include "adc/ui/Z210adcchannelpanel.h"
-#include "dac/ui/Z210dacchannelpanel.h"
-#include "calibration_table.h"
-#include "device_session.h"
-#include "dac/ui/generator_page.h"
-#include "ini_file.h"
-#include "init_window.h"
-#include "led_widget.h"
 #include "adc/ui/multimeter_page.h"
-#include "dac/ui/output_window.h"
+#include "calibration_table.h"
+#include "dac/ui/generator_page.h"
+#include "device_session.h"
+#include "init_mode.h"
+#include "init_window.h"
+#include "run_coordinator.h"
 #include "settings_saving.h"
-#include "thread_control.h"
 #include "thread_flags.h"
 
 class QAction;
@@ -29,176 +24,74 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QScrollArea;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 
 namespace z210 {
 
+class LedWidget;
+struct MainFormProbe;
+
 class TMainForm : public QWidget,
                   public InitWindow,
                   public MultimeterWindow,
                   public GeneratorWindow,
-                  public OutputWindow,
                   public settings::SettingsWindow {
 public:
-    // The client area the window is laid out for: minimum height H0 and width W0.
+    // The client area the window is laid out for, before its size rules fit it to the screen.
     static constexpr int kFormHeight = 903;
     static constexpr int kFormWidth = 1209;
+
+    // The pages of the tab control, in order.
+    enum class Page : int { Multimeter = 0, Generator = 1, CorrectionFactors = 2, Verification = 3 };
 
     explicit TMainForm(QWidget* owner = nullptr);
     ~TMainForm() override;
 
-    // The device band.
-    QGroupBox* ModuleDetectionLMDGroupBox;
-    QPushButton* FindDeviceLMDButton;
-    QGroupBox* SaveIniSettingLMDGroupBox;
-    QCheckBox* AutoSaveSettingsLMDCheckBox;
-    QPushButton* SaveSettingsButton;
-    QFrame* SelectedModuleLMDSimplePanel;
-    LedWidget* ModuleStatusLed;
-    QFrame* Bevel3;
-    LedWidget* GeneratorStatusLed;
-    LedWidget* MultimeterStatusLed;
-    QComboBox* ModulesComboBox;
-    QFrame* StartMultimeterLMDSimplePanel;
-    QPushButton* StartMultimeterLMDSpeedButton;
-    LedWidget* AdcFlashLed;
-    LedWidget* DacFlashLed;
-    QCheckBox* AdcFlagLMDCheckBox;
-    QCheckBox* DacFlagLMDCheckBox;
-
-    // The pages.
-    QFrame* MainLMDSimplePanel;
-    QTabWidget* MainLMDPageControl;
-    QWidget* MultimeterLMDTabSheet;
-    QWidget* DacsLMDTabSheet;
-    QWidget* CorrectionFactorsLMDTabSheet;
-    QWidget* VerificationLMDTabSheet;
-
-    // "Мультиметр".
-    QFrame* MultimeterLMDSimplePanel;
-    QFrame* AdcStreamLMDSimplePanel;
-    QGroupBox* AdcGroupParsLMDGroupBox;
-    QFrame* AdcChannelsCommonLMDSimplePanel;  // the common channel controls
-    QCheckBox* AllChannelsLMDCheckBox;
-    QComboBox* InputConnectionModeLMDComboBox;
-    QComboBox* AllInputRangeLMDComboBox;
-    QComboBox* AllParTypeLMDComboBox;
-    QFrame* AdcRateLMDSimplePanel;  // the rate controls
-    QLineEdit* AdcRateLMDEdit;
-    QLabel* KadrRateLMDLabel;
-    QFrame* AverageDividerLMDSimplePanel;  // the averaging control
-    QComboBox* AverageDividerLMDComboBox;
-    QFrame* AcquisitionTimeLMDSimplePanel;
-    QLabel* AcquisitionTimeLMDLabel;
-    QFrame* ComputationInfoLMDSimplePanel;
-    QLabel* ComputationModeLabLMDLabel;
-    QLabel* AmplitudeTypeLabLMDLabel;
-    QGroupBox* AdcIndividualParsLMDGroupBox;
-    QScrollArea* AdcIndividualParsLMDScrollBox;
-    QFrame* AdcIndividualParsLMDSimplePanel;
-    QFrame* MultimeterEquipmentLMDSimplePanel;
-
-    // "Генератор".
-    QFrame* GeneratorLMDSimplePanel;
-    QFrame* DacLMDSimplePanel;
-    QFrame* DacRateLMDSimplePanel;
-    QLabel* DacRateLMDLabel;
-    QFrame* GeneratorEquipmentLMDSimplePanel;
-
-    // "Коэффициенты" (tab hidden).
-    QTableWidget* AdcCorrectionCoefsStringGrid;
-    QTableWidget* DacCorrectionCoefsStringGrid;
-
-    // "Поверка" (tab hidden).
-    QPushButton* StartVerificationLMDButton;
-    QTextEdit* VerificationLMDMemo;
-
-    QMenu* PopupMenu;
-    QAction* SaveDefaultSettings;
-    QAction* SaveCurrentSettings;
-    QAction* ApplicationExitItem;
-
-    std::array<TZ210AdcChannelFrame*, 32> AdcFrames{};
-    std::array<TZ210DacChannelFrame*, 2> DacFrames{};
-    std::array<QWidget*, 2> RunPages{};
-    // The behaviour of the "Мультиметр" page.
-    std::unique_ptr<MultimeterPage> Multimeter;
-    // Saving the settings: the button, the menu items, auto-save.
-    std::unique_ptr<settings::SettingsSaving> Saving;
-    // The behaviour of the "Генератор" page.
-    std::unique_ptr<GeneratorPage> Generator;
-
-    std::unique_ptr<IniFile> SettingsFile;  // the window's settings-file object, when it holds one
-    QString CaptionTemplateText;
-    QString ApplicationTitle;
-    QString SettingsPath;                   // the settings file (beside the executable by default)
-    CalibrationTables Calibration;
-    int CalibrationSource = 1;
-    bool PopupAutoShow = true;
-    bool UiBusy = false;
-    uint8_t ShowState = 0;
-    ThreadFlags Flags;
+    // The settings file (beside the executable by default); set before the first discovery.
+    void SetSettingsPath(const QString& path) { settingsPath_ = path; }
 
     // Thread control and run state (one click starts a run, the next one only stops it).
-    void RequestInitThread(int mode, bool loadSettings);
+    void RequestInitThread(InitMode mode, bool loadSettings);
     void StartThread();
-    void StopThreads() override;
     void StartLMDSpeedButtonClick();
-    void FlagLMDCheckBoxChange(QObject* sender);
-    void UpdateStartButton() override;
     // The user is about to switch to page newPage; sets cancel to keep the current page.
     void MainLMDPageControlChangingEx(int newPage, bool& cancel);
     void FindDeviceLMDButtonClick();
     void ModulesComboBoxChange();
-    // What the "АЦП" box does to the channel area.
-    void ApplyAdcEnable(bool enabled);
     void ApplicationExitClick();
 
+    // PageWindow: what every page uses.
+    BusyState& Busy() override { return busy_; }
+    void StopThreads() override;
+    void UpdateStartButton() override;
     // Sets the enabled state of the container and, recursively, of every control inside it;
     // enabling stops at the channel container (its panels follow their own settings).
     void SetControlsEnabled(QWidget* container, bool enabled) override;
-    // Unticked, nothing selected, no values, no units.
-    void ResetAdcChannelPanel(int index);
 
-    // MultimeterWindow: what the multimeter page uses.
-    bool& BusyFlag() override { return UiBusy; }
+    // MultimeterWindow and GeneratorWindow.
     Z210_HANDLE DeviceHandle() const override { return session_.Handle(); }
-    void SetAdcFlag(bool checked) override;
-    DacRunPart DacRun() const override;
-    std::array<CoefPair, 6> WorkingAdcCoefs() const override { return Calibration.WorkingCoefs.AdcCodeCoef; }
-    void ShowDacRate(double dacFreq) override;
+    std::array<CoefPair, 6> WorkingAdcCoefs() const override { return calibration_.WorkingCoefs.AdcCodeCoef; }
+    bool DeviceHasDac() const override { return session_.HasDac(); }
 
     // SettingsWindow: what saving uses.
-    std::unique_ptr<IniFile>& SettingsFileObject() override { return SettingsFile; }
     settings::SettingsValues CurrentSettings() const override;
     bool ControlEnabled(const settings::SettingRow& row, int index) const override;
 
-    // GeneratorWindow: what the generator page uses.
-    bool DeviceHasDac() const override { return session_.HasDac(); }
-    void SetDacFlag(bool checked) override;
-
-    // OutputWindow: the DAC output thread's steps.
-    DacRunSnapshot TakeDacRunSnapshot() override;
-    void ShowDacLed(bool on) override;
-
     // InitWindow: what the initialization-and-configuration thread uses.
     DeviceSession& Session() override { return session_; }
-    QString CaptionTemplate() const override { return CaptionTemplateText; }
-    std::atomic<bool>& InitThreadRunning() override { return Flags.InitThreadRunning; }
-    void DisablePopupAutoShow() override { PopupAutoShow = false; }
+    QString CaptionTemplate() const override { return captionTemplate_; }
+    void MarkInitThreadRunning() override { flags_.InitThreadRunning.store(true); }
+    void DisablePopupAutoShow() override { popupAutoShow_ = false; }
     void LockForInit() override;
     void DisableDeviceAndMainControls() override;
-    QString SettingsFilePath() const override { return SettingsPath; }
+    QString SettingsFilePath() const override { return settingsPath_; }
     void SetDeviceList(const QStringList& entries, int selected) override;
     int SelectedDevice() const override;
-    void ShowCaption(const QString& caption, const QString& applicationTitle) override;
+    void ShowCaption(const QString& caption) override;
     void ShowStatusLed(const QColor& color, const QString& hint) override;
     void MoveWindowTo(int top, int left) override;
     bool ReadSettingsFile(IniFile* settings, bool loadSettings) override;
@@ -212,27 +105,78 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend struct MainFormProbe;
+
+    // How far the window has come on its way to the screen: the first resize after it is shown
+    // centres it vertically and asks for the first discovery.
+    enum class ShowState : uint8_t { Building, Built, Shown, Placed };
+
+    void BuildDeviceBand();
+    void BuildHiddenPages();
+    void BuildPopupMenu();
+    void ApplySizeRules();
+    void HideUnusedControls();
     void ConnectHandlers();
+    std::unique_ptr<ThreadControl> MakeThreadControl();
+    // The page of the tab control a run would start on.
+    RunPage ActiveRunPage() const;
     // The Escape key before any control sees it; true when it was handled.
     bool EscapeShortcut();
     void SetApplicationActive(bool active);
-    // The first resize after the window was shown centres it vertically and asks for the first
-    // discovery.
     void FirstShownResize();
     void FormClose();
 
     // The device: the library handle, the listed devices, the open one and its state.
     DeviceSession session_;
-    std::unique_ptr<ThreadControl> threads_;
+    CalibrationTables calibration_;
+    ThreadFlags flags_;
+    BusyState busy_;
+    QString settingsPath_;
+    QString captionTemplate_;
+    bool popupAutoShow_ = true;
+    ShowState showState_ = ShowState::Building;
     int currentPage_ = 0;
-    void BuildDeviceBand();
-    void BuildMultimeterPage();
-    void BuildGeneratorPage();
-    void BuildHiddenPages();
-    void BuildPopupMenu();
-    void CreateChannelPanels();
-    void ApplySizeRules();
-    void HideUnusedControls();
+
+    // The device band.
+    QGroupBox* ModuleDetectionLMDGroupBox = nullptr;
+    QPushButton* FindDeviceLMDButton = nullptr;
+    QGroupBox* SaveIniSettingLMDGroupBox = nullptr;
+    QCheckBox* AutoSaveSettingsLMDCheckBox = nullptr;
+    QPushButton* SaveSettingsButton = nullptr;
+    QFrame* SelectedModuleLMDSimplePanel = nullptr;
+    LedWidget* ModuleStatusLed = nullptr;
+    QFrame* Bevel3 = nullptr;
+    LedWidget* GeneratorStatusLed = nullptr;
+    LedWidget* MultimeterStatusLed = nullptr;
+    QComboBox* ModulesComboBox = nullptr;
+    QFrame* StartMultimeterLMDSimplePanel = nullptr;
+    QPushButton* StartMultimeterLMDSpeedButton = nullptr;
+    LedWidget* AdcFlashLed = nullptr;
+    LedWidget* DacFlashLed = nullptr;
+    QCheckBox* AdcFlagLMDCheckBox = nullptr;
+    QCheckBox* DacFlagLMDCheckBox = nullptr;
+
+    // The pages' frame and the hidden "Коэффициенты" and "Поверка" pages.
+    QFrame* MainLMDSimplePanel = nullptr;
+    QTabWidget* MainLMDPageControl = nullptr;
+    QWidget* CorrectionFactorsLMDTabSheet = nullptr;
+    QWidget* VerificationLMDTabSheet = nullptr;
+    QTableWidget* AdcCorrectionCoefsStringGrid = nullptr;
+    QTableWidget* DacCorrectionCoefsStringGrid = nullptr;
+    QPushButton* StartVerificationLMDButton = nullptr;
+    QTextEdit* VerificationLMDMemo = nullptr;
+
+    QMenu* PopupMenu = nullptr;
+    QAction* SaveDefaultSettings = nullptr;
+    QAction* SaveCurrentSettings = nullptr;
+    QAction* ApplicationExitItem = nullptr;
+
+    // What crosses the pages, the pages and saving. The destructor ends the run threads before
+    // any of them goes.
+    std::unique_ptr<RunCoordinator> run_;
+    std::unique_ptr<MultimeterPage> multimeter_;
+    std::unique_ptr<GeneratorPage> generator_;
+    std::unique_ptr<settings::SettingsSaving> saving_;
 };
 
 }  // namespace z210

@@ -4,8 +4,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -15,7 +13,7 @@ namespace z210 {
 
 bool TMainForm::event(QEvent* e) {
     if (const WindowMessage* message = AsWindowMessage(e))
-        if (threads_ && threads_->HandleWindowMessage(*message)) return true;
+        if (run_ && run_->HandleWindowMessage(*message)) return true;
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
         SetApplicationActive(e->type() == QEvent::WindowActivate);
     return QWidget::event(e);
@@ -24,36 +22,29 @@ bool TMainForm::event(QEvent* e) {
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
         return EscapeShortcut();
-    if (e->type() == QEvent::Wheel && watched == AdcIndividualParsLMDScrollBox->viewport()) {
-        QScrollBar* bar = AdcIndividualParsLMDScrollBox->verticalScrollBar();
-        if (!bar->isVisible()) return false;
-        const int notch = static_cast<QWheelEvent*>(e)->angleDelta().y() > 0 ? -1 : 1;
-        bar->setValue(bar->value() + notch * bar->singleStep());
-        AdcIndividualParsLMDScrollBox->setFocus();
+    if (e->type() == QEvent::Wheel && multimeter_ &&
+        multimeter_->ScrollChannelArea(watched, static_cast<QWheelEvent*>(e)->angleDelta().y()))
         return true;
-    }
     return QWidget::eventFilter(watched, e);
 }
 
 bool TMainForm::EscapeShortcut() {
-    if (UiBusy || Flags.InitThreadRunning.load()) {
-        UiBusy = false;
+    if (busy_.IsSet() || flags_.InitThreadRunning.load()) {
+        busy_.Clear();
         return true;
     }
-    if (!Flags.RunEnded.load()) StopThreads();
+    if (!flags_.RunEnded.load()) StopThreads();
     return false;
 }
 
 void TMainForm::SetApplicationActive(bool active) {
-    if (Multimeter) Multimeter->SetApplicationActive(active);
+    if (multimeter_) multimeter_->SetApplicationActive(active);
 }
 
 void TMainForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (UiBusy || ShowState != 1) return;
-    UiBusy = true;
-    ShowState = 2;
-    UiBusy = false;
+    if (busy_.IsSet() || showState_ != ShowState::Built) return;
+    showState_ = ShowState::Shown;
     // Qt delivers a window's first resize before it is shown: the first resize after showing is
     // the next turn of the event loop.
     QTimer::singleShot(0, this, [this] { FirstShownResize(); });
@@ -65,13 +56,12 @@ void TMainForm::resizeEvent(QResizeEvent* e) {
 }
 
 void TMainForm::FirstShownResize() {
-    if (UiBusy || ShowState != 2) return;
-    UiBusy = true;
+    if (busy_.IsSet() || showState_ != ShowState::Shown) return;
+    const BusyGuard busy(busy_);
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     move(x(), (shown->availableGeometry().height() - frameGeometry().height()) / 2);
-    ShowState = 3;
-    RequestInitThread(1, true);
-    UiBusy = false;
+    showState_ = ShowState::Placed;
+    RequestInitThread(InitMode::DiscoverDevice, true);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
@@ -80,13 +70,11 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 }
 
 void TMainForm::FormClose() {
-    if (UiBusy) return;
-    UiBusy = true;
-    Saving->SaveAtClose();
-    SettingsFile.reset();
-    StopThreads();
-    session_.Release();
-    UiBusy = false;
+    HandleGuarded(busy_, [this] {
+        saving_->SaveAtClose();
+        StopThreads();
+        session_.Release();
+    });
 }
 
 }  // namespace z210

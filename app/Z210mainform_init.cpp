@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTabWidget>
 
 #include <vector>
 
 #include "Z210mainform.h"
+#include "led_widget.h"
 #include "number_text.h"
 #include "settings_reader.h"
 #include "window_placement.h"
@@ -23,34 +23,28 @@ namespace z210 {
 void TMainForm::LockForInit() {
     MainLMDPageControl->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool busy = std::exchange(UiBusy, true);
-    MainLMDPageControl->setCurrentIndex(0);
-    currentPage_ = 0;
+    const BusyGuard busy(busy_);
+    MainLMDPageControl->setCurrentIndex(static_cast<int>(Page::Multimeter));
+    currentPage_ = static_cast<int>(Page::Multimeter);
     StartMultimeterLMDSimplePanel->hide();
-    UiBusy = busy;
 }
 
 void TMainForm::DisableDeviceAndMainControls() {
-    const bool busy = std::exchange(UiBusy, true);
+    const BusyGuard busy(busy_);
     SetControlsEnabled(ModuleDetectionLMDGroupBox, false);
     SetControlsEnabled(MainLMDSimplePanel, false);
-    UiBusy = busy;
 }
 
 void TMainForm::SetDeviceList(const QStringList& entries, int selected) {
-    const bool busy = std::exchange(UiBusy, true);
+    const BusyGuard busy(busy_);
     ModulesComboBox->clear();
     ModulesComboBox->addItems(entries);
     ModulesComboBox->setCurrentIndex(selected);
-    UiBusy = busy;
 }
 
 int TMainForm::SelectedDevice() const { return ModulesComboBox->currentIndex(); }
 
-void TMainForm::ShowCaption(const QString& caption, const QString& applicationTitle) {
-    setWindowTitle(caption);
-    ApplicationTitle = applicationTitle;
-}
+void TMainForm::ShowCaption(const QString& caption) { setWindowTitle(caption); }
 
 void TMainForm::ShowStatusLed(const QColor& color, const QString& hint) {
     const QColor shown = color.isValid() ? color : palette().color(QPalette::Button);
@@ -75,23 +69,23 @@ void TMainForm::MoveWindowTo(int top, int left) {
 bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     if (!settings) return false;
     const settings::AppSettings app = settings::ReadAppSettings(*settings);
-    const bool busy = std::exchange(UiBusy, true);
-    AutoSaveSettingsLMDCheckBox->setChecked(app.autoSave);
-    UiBusy = busy;
-    Saving->AutoSaveSettingsLMDCheckBoxChange();
+    {
+        const BusyGuard busy(busy_);
+        AutoSaveSettingsLMDCheckBox->setChecked(app.autoSave);
+    }
+    saving_->AutoSaveSettingsLMDCheckBoxChange();
     const settings::DeviceSettings device = settings::ReadDeviceSettings(*settings);
-    bool ok = Multimeter->ReadAdcSettings(device);
+    bool ok = multimeter_->ReadAdcSettings(device);
     if (session_.State() == DeviceState::Configured) {
-        ok = Generator->InitDacsTabSheet(device) && ok;
-        CalibrationSource = app.calibrationSource;
-        LoadCalibrationTables(Calibration, session_.DeviceInfo());
-        ok = Multimeter->ReadAdcRate(device) && ok;
+        ok = generator_->InitDacsTabSheet(device) && ok;
+        LoadCalibrationTables(calibration_, session_.DeviceInfo());
+        ok = multimeter_->ReadAdcRate(device) && ok;
     }
     return ok;
 }
 
 void TMainForm::UnlockAfterInit(DeviceState state) {
-    UiBusy = true;
+    BusyGuard busy(busy_);
     if (state == DeviceState::Configured) {
         SetControlsEnabled(ModuleDetectionLMDGroupBox, true);
         SaveSettingsButton->setEnabled(!AutoSaveSettingsLMDCheckBox->isChecked());
@@ -103,28 +97,19 @@ void TMainForm::UnlockAfterInit(DeviceState state) {
     }
     MainLMDSimplePanel->setEnabled(true);
     MainLMDPageControl->setEnabled(true);
-    MultimeterLMDTabSheet->setEnabled(true);
-    DacsLMDTabSheet->setEnabled(true);
+    multimeter_->Controls().MultimeterLMDTabSheet->setEnabled(true);
+    generator_->Controls().DacsLMDTabSheet->setEnabled(true);
     // The run controls only for a configured device: an opened one whose set-up failed has no
     // clocking and no description, and may not even be open any more.
     if (state == DeviceState::Configured) {
-        AdcStreamLMDSimplePanel->setEnabled(true);
-        SetControlsEnabled(AdcGroupParsLMDGroupBox, true);
-        AdcIndividualParsLMDGroupBox->setEnabled(true);
-        AdcIndividualParsLMDScrollBox->setEnabled(true);
-        AdcIndividualParsLMDScrollBox->viewport()->setEnabled(true);
-        AdcIndividualParsLMDSimplePanel->setEnabled(true);
+        multimeter_->UnlockForConfiguredDevice();
         StartMultimeterLMDSimplePanel->show();
-        MultimeterLMDSimplePanel->setEnabled(true);
-        GeneratorLMDSimplePanel->setEnabled(true);
-        DacLMDSimplePanel->setEnabled(true);
-        UiBusy = false;
-        const QWidget* page = MainLMDPageControl->currentWidget();
-        if (page == RunPages[0] || page == RunPages[1])
-            StartMultimeterLMDSpeedButton->setEnabled(AdcFlagLMDCheckBox->isChecked() || DacFlagLMDCheckBox->isChecked());
+        generator_->UnlockForConfiguredDevice();
+        busy.Release();
+        if (ActiveRunPage() != RunPage::None) StartMultimeterLMDSpeedButton->setEnabled(run_->AnyFlagTicked());
         DacFlagLMDCheckBox->setEnabled(session_.HasDac());
     } else {
-        UiBusy = false;
+        busy.Release();
     }
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
@@ -137,33 +122,17 @@ settings::SettingsValues TMainForm::CurrentSettings() const {
     const int selected = SelectedDevice();
     if (selected >= 0) values.app.serial = QString::fromStdString(session_.SerialAt(static_cast<size_t>(selected)));
     values.device.adcEnabled = AdcFlagLMDCheckBox->isChecked();
-    Multimeter->CaptureSettings(values.device);
-    Generator->CaptureSettings(values.device);
+    multimeter_->CaptureSettings(values.device);
+    generator_->CaptureSettings(values.device);
     return values;
 }
 
 bool TMainForm::ControlEnabled(const settings::SettingRow& row, int index) const {
     switch (row.id) {
         case settings::SettingId::Serial: return SelectedDevice() >= 0;
-        case settings::SettingId::AdcFrequency: return Multimeter->AdcRateFieldEnabled();
-        default: return Generator->SavesDacKey(row.id, index);
+        case settings::SettingId::AdcFrequency: return multimeter_->AdcRateFieldEnabled();
+        default: return generator_->SavesDacKey(row.id, index);
     }
-}
-
-DacRunPart TMainForm::DacRun() const {
-    DacRunPart part;
-    part.setDacRate = DacFlagLMDCheckBox->isChecked();
-    part.dacFreq = Generator->DacFreq;
-    if (part.setDacRate) {
-        if (DacFrames[0]->ChannelNumberLMDCheckBox->isChecked()) part.streamBits |= Z210_STREAM_DAC1;
-        if (DacFrames[1]->ChannelNumberLMDCheckBox->isChecked()) part.streamBits |= Z210_STREAM_DAC2;
-    }
-    return part;
-}
-
-void TMainForm::ShowDacRate(double dacFreq) {
-    Generator->DacFreq = dacFreq;
-    Generator->ShowDacRate();
 }
 
 }  // namespace z210

@@ -1,48 +1,52 @@
-// TMainForm: thread control and run state - the start button, the "АЦП"/"ЦАП" boxes, the page
-// change rule, "Обнаружить" and the device list.
+// TMainForm: thread control and run state - the start button, the page change rule,
+// "Обнаружить" and the device list.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <string>
 
 #include "Initandconfigthread.h"
+#include "Z210mainform.h"
 #include "adc/ui/Mainthread.h"
 #include "dac/ui/Outputthread.h"
-#include "Z210mainform.h"
 #include "dialogs.h"
-#include "entry_state.h"
 
 namespace z210 {
 
-void TMainForm::ConnectHandlers() {
+std::unique_ptr<ThreadControl> TMainForm::MakeThreadControl() {
     ThreadControl::Window window;
     window.messageTarget = this;
-    window.createInitThread = [this](int mode, bool load) -> WorkerThread* {
+    window.createInitThread = [this](InitMode mode, bool load) -> WorkerThread* {
         return new TInitAndConfigThread(*this, mode, load);
     };
-    window.createMainThread = [this](int page) -> std::unique_ptr<WorkerThread> {
-        return std::make_unique<TMainThread>(*Multimeter, Flags, page);
+    window.createMainThread = [this](RunPage page) -> std::unique_ptr<WorkerThread> {
+        return std::make_unique<TMainThread>(*multimeter_, flags_, page);
     };
     window.createDacThread = [this]() -> std::unique_ptr<WorkerThread> {
-        return std::make_unique<TOutputThread>(*this,
-                                               OutputFlags{Flags.DacThreadRunning, Flags.AdcStreamsReady, Flags.DacPreloaded});
+        return std::make_unique<TOutputThread>(
+            *run_, OutputFlags{flags_.DacThreadRunning, flags_.AdcStreamsReady, flags_.DacPreloaded});
     };
-    window.activeRunPage = [this] {
-        QWidget* page = MainLMDPageControl->currentWidget();
-        return page == RunPages[0] ? 0 : page == RunPages[1] ? 1 : -1;
-    };
+    window.activeRunPage = [this] { return ActiveRunPage(); };
     window.closeWindow = [this] { close(); };
-    threads_ = std::make_unique<ThreadControl>(Flags, window);
+    return std::make_unique<ThreadControl>(flags_, window);
+}
 
+RunPage TMainForm::ActiveRunPage() const {
+    switch (static_cast<Page>(MainLMDPageControl->currentIndex())) {
+        case Page::Multimeter: return RunPage::Multimeter;
+        case Page::Generator: return RunPage::Generator;
+        default: return RunPage::None;
+    }
+}
+
+void TMainForm::ConnectHandlers() {
     connect(StartMultimeterLMDSpeedButton, &QPushButton::clicked, this, [this] { StartLMDSpeedButtonClick(); });
     connect(StartVerificationLMDButton, &QPushButton::clicked, this, [this] { StartLMDSpeedButtonClick(); });
     for (QCheckBox* flag : {AdcFlagLMDCheckBox, DacFlagLMDCheckBox})
-        connect(flag, &QCheckBox::stateChanged, this, [this, flag] { FlagLMDCheckBoxChange(flag); });
+        connect(flag, &QCheckBox::stateChanged, this, [this, flag] { run_->FlagLMDCheckBoxChange(flag); });
     connect(FindDeviceLMDButton, &QPushButton::clicked, this, [this] { FindDeviceLMDButtonClick(); });
     connect(ModulesComboBox, qOverload<int>(&QComboBox::activated), this, [this] { ModulesComboBoxChange(); });
     connect(MainLMDPageControl, &QTabWidget::currentChanged, this, [this](int page) {
@@ -50,124 +54,59 @@ void TMainForm::ConnectHandlers() {
         bool cancel = false;
         MainLMDPageControlChangingEx(page, cancel);
         if (cancel) {
-            const bool busy = UiBusy;
-            UiBusy = true;
+            const BusyGuard busy(busy_);
             MainLMDPageControl->setCurrentIndex(currentPage_);
-            UiBusy = busy;
         } else {
             currentPage_ = page;
         }
     });
     connect(ApplicationExitItem, &QAction::triggered, this, [this] { ApplicationExitClick(); });
-    connect(SaveCurrentSettings, &QAction::triggered, this, [this] { Saving->SaveCurrentSettingsClick(); });
-    connect(SaveDefaultSettings, &QAction::triggered, this, [this] { Saving->SaveDefaultSettingsClick(); });
+    connect(SaveCurrentSettings, &QAction::triggered, this, [this] { saving_->SaveCurrentSettingsClick(); });
+    connect(SaveDefaultSettings, &QAction::triggered, this, [this] { saving_->SaveDefaultSettingsClick(); });
 }
 
-void TMainForm::RequestInitThread(int mode, bool loadSettings) { threads_->RequestInitThread(mode, loadSettings); }
-void TMainForm::StartThread() { threads_->StartThread(); }
-void TMainForm::StopThreads() { threads_->StopThreads(); }
+void TMainForm::RequestInitThread(InitMode mode, bool loadSettings) { run_->RequestInitThread(mode, loadSettings); }
+void TMainForm::StartThread() { run_->StartThread(); }
+void TMainForm::StopThreads() { run_->StopThreads(); }
+void TMainForm::UpdateStartButton() { run_->UpdateStartButton(); }
 
 void TMainForm::StartLMDSpeedButtonClick() {
-    RunGuarded(UiBusy, [this] {
-        StopThreads();
-        const QWidget* page = MainLMDPageControl->currentWidget();
-        if ((page == RunPages[0] || page == RunPages[1]) && StartMultimeterLMDSpeedButton->isChecked()) StartThread();
+    HandleStoppingRun(*this, [this] {
+        if (ActiveRunPage() != RunPage::None && StartMultimeterLMDSpeedButton->isChecked()) StartThread();
     });
-}
-
-void TMainForm::FlagLMDCheckBoxChange(QObject* sender) {
-    RunGuarded(UiBusy, [this, sender] {
-        StopThreads();
-        if (sender != AdcFlagLMDCheckBox && sender != DacFlagLMDCheckBox) {
-            ShowDialog({QStringLiteral("Ошибка FlagLMDCheckBoxChange()!!!"), QStringLiteral("Не могу привести тип!"), DialogKind::Information,
-                        kButtonOk, {}});
-            return;
-        }
-        if (sender == AdcFlagLMDCheckBox) {
-            const bool ticked = AdcFlagLMDCheckBox->isChecked();
-            if (ticked) {
-                SetControlsEnabled(AdcGroupParsLMDGroupBox, true);
-                SetControlsEnabled(AdcIndividualParsLMDGroupBox, true);
-            }
-            ApplyAdcEnable(ticked);
-        } else {
-            Generator->ApplyDacEnable(DacFlagLMDCheckBox->isChecked());
-        }
-        UpdateStartButton();
-    });
-}
-
-void TMainForm::ApplyAdcEnable(bool enabled) { Multimeter->ApplyAdcEnable(enabled); }
-
-void TMainForm::SetAdcFlag(bool checked) {
-    const bool busy = std::exchange(UiBusy, true);
-    AdcFlagLMDCheckBox->setChecked(checked);
-    UiBusy = busy;
-    FlagLMDCheckBoxChange(AdcFlagLMDCheckBox);
-}
-
-void TMainForm::SetDacFlag(bool checked) {
-    const bool busy = std::exchange(UiBusy, true);
-    DacFlagLMDCheckBox->setChecked(checked);
-    UiBusy = busy;
-    FlagLMDCheckBoxChange(DacFlagLMDCheckBox);
-}
-
-DacRunSnapshot TMainForm::TakeDacRunSnapshot() {
-    return Generator->RunSnapshot(Multimeter->Amplitude, Calibration.WorkingCoefs.DacCodeCoef);
-}
-
-void TMainForm::ShowDacLed(bool on) { DacFlashLed->SetValue(on); }
-
-void TMainForm::UpdateStartButton() {
-    bool valid = !IsEntryUnconfirmed(AdcRateLMDEdit);
-    for (const TZ210DacChannelFrame* panel : DacFrames)
-        for (const QLineEdit* edit : {panel->ConstAmplitudeLMDEdit, panel->SinusAmplitudeLMDEdit,
-                                      panel->SinusFrequencyLMDEdit, panel->SinusOffsetLMDEdit})
-            valid = valid && !IsEntryUnconfirmed(edit);
-    StartMultimeterLMDSpeedButton->setEnabled(
-        valid && (AdcFlagLMDCheckBox->isChecked() || DacFlagLMDCheckBox->isChecked()));
 }
 
 void TMainForm::MainLMDPageControlChangingEx(int, bool& cancel) {
-    RunGuarded(UiBusy, [this, &cancel] {
-        if (session_.State() != DeviceState::Configured) {
-            MainLMDPageControl->setEnabled(true);
-            UiBusy = false;
-            ShowDialog({QStringLiteral("Внимание!!!"), QStringLiteral("Нет открытого модуля! Поэтому данная опция не доступна!"),
-                        DialogKind::Information, kButtonOk, {}});
-            cancel = true;
-        }
-    });
+    if (busy_.IsSet()) return;
+    BusyGuard busy(busy_);
+    if (session_.State() != DeviceState::Configured) {
+        MainLMDPageControl->setEnabled(true);
+        busy.Release();
+        ShowDialog({QStringLiteral("Внимание!!!"), QStringLiteral("Нет открытого модуля! Поэтому данная опция не доступна!"),
+                    DialogKind::Information, kButtonOk, {}});
+        cancel = true;
+    }
 }
 
 void TMainForm::FindDeviceLMDButtonClick() {
-    RunGuarded(UiBusy, [this] {
-        StopThreads();
-        InputConnectionModeLMDComboBox->setCurrentIndex(-1);
-        AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);
-        AllInputRangeLMDComboBox->setCurrentIndex(-1);
-        AllParTypeLMDComboBox->setCurrentIndex(-1);
-        AdcRateLMDEdit->setText(QStringLiteral("------"));
-        KadrRateLMDLabel->setText(QStringLiteral("------"));
-        AcquisitionTimeLMDLabel->setText(QStringLiteral("----"));
-        for (int i = 0; i < 32; ++i) ResetAdcChannelPanel(i);
-        RequestInitThread(1, false);
+    HandleStoppingRun(*this, [this] {
+        multimeter_->ResetForDiscovery();
+        RequestInitThread(InitMode::DiscoverDevice, false);
     });
 }
 
 void TMainForm::ModulesComboBoxChange() {
-    if (UiBusy) return;
+    if (busy_.IsSet()) return;
     // Choosing the device that is open already changes nothing.
     const int index = ModulesComboBox->currentIndex();
     const std::string& open = session_.OpenSerial();
     if (index >= 0 && !open.empty() && session_.SerialAt(static_cast<size_t>(index)) == open) return;
     StopThreads();
-    RequestInitThread(1, false);
+    RequestInitThread(InitMode::DiscoverDevice, false);
 }
 
 void TMainForm::ApplicationExitClick() {
-    UiBusy = false;
+    busy_.Clear();
     close();
 }
 

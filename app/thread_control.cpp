@@ -17,7 +17,7 @@ ThreadControl::ThreadControl(ThreadFlags& flags, Window window) : flags_(flags),
 
 ThreadControl::~ThreadControl() = default;
 
-void ThreadControl::RequestInitThread(int mode, bool loadSettings) {
+void ThreadControl::RequestInitThread(InitMode mode, bool loadSettings) {
     if (flags_.InitThreadRunning.load() || !flags_.InitLaunchAllowed.load()) return;
     flags_.InitLaunchAllowed.store(false);
     PostWindowMessage(window_.messageTarget,
@@ -38,7 +38,7 @@ bool ThreadControl::HandleWindowMessage(const WindowMessage& message) {
 
 void ThreadControl::OnStartInitDevicesThread(const WindowMessage& message) {
     flags_.InitThreadRunning.store(false);
-    WorkerThread* thread = window_.createInitThread(static_cast<int>(message.wParam), message.lParam != 0);
+    WorkerThread* thread = window_.createInitThread(static_cast<InitMode>(message.wParam), message.lParam != 0);
     // A thread that ends at once may set and clear its flag before this wait looks: its end counts too.
     const auto ended = std::make_shared<bool>(false);
     if (thread) {
@@ -61,12 +61,12 @@ void ThreadControl::OnStartInitDevicesThread(const WindowMessage& message) {
 
 void ThreadControl::StartThread() {
     if (flags_.MainThreadRunning.load() || !flags_.MainLaunchAllowed.load()) return;
-    const int page = window_.activeRunPage();
-    if (page != 0 && page != 1) {
+    const RunPage page = window_.activeRunPage();
+    if (page == RunPage::None) {
         Report("Ошибка StartThread()!!!", "Неизвестный номер страницы приложения!", DialogKind::Information);
         return;
     }
-    flags_.RunPageIndex.store(static_cast<uint8_t>(page));
+    flags_.RunPageIndex.store(page);
     flags_.MainLaunchAllowed.store(false);
     PostWindowMessage(window_.messageTarget, {WM_START_MAIN_THREAD, 0, 0});
     WaitUntil([this] { return flags_.MainLaunchAllowed.load(); });
@@ -88,8 +88,7 @@ void ThreadControl::OnStartMainThread() {
     mainThread_ = std::move(main);
     mainThread_->SetOnTerminate([this] { flags_.MainThreadRunning.store(false); });
     WaitUntilRunning(flags_.MainThreadRunning, *mainThread_);
-    const int page = window_.activeRunPage();
-    if (page == 0 || page == 1) {
+    if (window_.activeRunPage() != RunPage::None) {
         flags_.DacThreadRunning.store(false);
         std::unique_ptr<WorkerThread> dac = window_.createDacThread();
         if (!dac || !dac->Start()) return fail("Не могу открыть поток 'DacThread'!");

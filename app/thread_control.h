@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "init_mode.h"
 #include "thread_flags.h"
 #include "window_message.h"
 #include "worker_thread.h"
@@ -24,10 +25,10 @@ public:
     // the thread cannot be created.
     struct Window {
         QObject* messageTarget = nullptr;  // receives the posted window messages
-        std::function<WorkerThread*(int mode, bool loadSettings)> createInitThread;  // frees itself
-        std::function<std::unique_ptr<WorkerThread>(int runPageIndex)> createMainThread;
+        std::function<WorkerThread*(InitMode mode, bool loadSettings)> createInitThread;  // frees itself
+        std::function<std::unique_ptr<WorkerThread>(RunPage page)> createMainThread;
         std::function<std::unique_ptr<WorkerThread>()> createDacThread;
-        std::function<int()> activeRunPage;  // 0 "Мультиметр", 1 "Генератор", -1 another page
+        std::function<RunPage()> activeRunPage;
         std::function<void()> closeWindow;
     };
 
@@ -36,7 +37,7 @@ public:
     ThreadControl(const ThreadControl&) = delete;
     ThreadControl& operator=(const ThreadControl&) = delete;
 
-    void RequestInitThread(int mode, bool loadSettings);
+    void RequestInitThread(InitMode mode, bool loadSettings);
     void StartThread();
     void StopThreads();
     // The window's dispatch: true when the message was one of the control's.

@@ -103,8 +103,8 @@ int StopLatency(int stops) {
                 "to the end of the init thread %.0f\n",
                 window.StartupMs(), window.InitMs(), window.ReadyMs());
     z210::TMainForm& form = window.Form();
-    QPushButton* button = form.StartMultimeterLMDSpeedButton;
-    const auto idle = [&] { return form.Flags.RunEnded.load() && !button->isChecked(); };
+    QPushButton* button = z210::Probe(form).StartMultimeterLMDSpeedButton();
+    const auto idle = [&] { return z210::Probe(form).Flags().RunEnded.load() && !button->isChecked(); };
     std::mt19937 random(210);
     std::uniform_int_distribution<int> moment(200, 3000);
     std::vector<double> latencies;
@@ -130,7 +130,7 @@ int CpuShares(int seconds) {
     z210bench::MetrWindow window(bench, std::string(z210test::kAdcAndDacSettings) + kFullRateSetting);
     if (!InitWindow(window)) return 1;
     z210::TMainForm& form = window.Form();
-    form.StartMultimeterLMDSpeedButton->click();
+    z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
     // The shares are taken once the first record was converted: set-up and preload are behind.
     if (!WaitFor([] { return z210sim::CallCount("Z210_ProcessAdcData") > 0; }, 20000)) {
         std::printf("no record was converted within 20 s\n");
@@ -149,15 +149,15 @@ int CpuShares(int seconds) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const z210sim::DeviceCounters device1 = z210sim::Counters(serial);
     const uint32_t records = z210sim::CallCount("Z210_ProcessAdcData") - records0;
-    const std::string recordSeconds = form.AcquisitionTimeLMDLabel->text().toStdString();
-    form.StartMultimeterLMDSpeedButton->click();
-    if (!WaitFor([&] { return form.Flags.RunEnded.load(); }, z210test::kStopLimitMs)) {
+    const std::string recordSeconds = z210::Probe(form).AcquisitionTimeLMDLabel()->text().toStdString();
+    z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
+    if (!WaitFor([&] { return z210::Probe(form).Flags().RunEnded.load(); }, z210test::kStopLimitMs)) {
         std::printf("the stop did not end the run within 10 s\n");
         return 1;
     }
     const double simulator = static_cast<double>(device1.engineCpuNs - device0.engineCpuNs) * 1e-9;
     std::printf("run: 32 channels, spectrum, records of %s s at 2 MHz, DAC 1 and 2 sines at %s kHz; %u records\n",
-                recordSeconds.c_str(), form.DacRateLMDLabel->text().toStdString().c_str(), records);
+                recordSeconds.c_str(), z210::Probe(form).DacRateLMDLabel()->text().toStdString().c_str(), records);
     std::printf("CPU share of one core over %.1f s: process %.4f = program %.4f + simulator %.4f\n", wall,
                 cpu / wall, (cpu - simulator) / wall, simulator / wall);
     std::printf("DAC underruns: %llu, ADC overflow: %s\n",

@@ -26,7 +26,7 @@ MetrWindow::MetrWindow(const z210sim::BenchSetup& bench, const std::string& sett
     z210test::WriteAll(path, z210test::Cp1251(settings.c_str()));
     constructedNs_ = NowNs();
     form_ = std::make_unique<z210::TMainForm>();
-    form_->SettingsPath = path;
+    form_->SetSettingsPath(path);
 }
 
 bool MetrWindow::Init() {
@@ -34,16 +34,16 @@ bool MetrWindow::Init() {
     bool started = false;
     const auto configured = [&] { return form_->Session().State() == z210::DeviceState::Configured; };
     int64_t configuredNs = 0;
-    form_->RequestInitThread(1, true);
+    form_->RequestInitThread(z210::InitMode::DiscoverDevice, true);
     z210test::WaitFor(
         [&] {
             if (!configuredNs && configured()) configuredNs = NowNs();
-            started = started || form_->Flags.InitThreadRunning.load();
-            return started && !form_->Flags.InitThreadRunning.load();
+            started = started || z210::Probe(*form_).Flags().InitThreadRunning.load();
+            return started && !z210::Probe(*form_).Flags().InitThreadRunning.load();
         },
         20000);
     const int64_t endedNs = NowNs();
-    if (!configuredNs || !started || form_->Flags.InitThreadRunning.load()) return false;
+    if (!configuredNs || !started || z210::Probe(*form_).Flags().InitThreadRunning.load()) return false;
     startupMs_ = static_cast<double>(configuredNs - constructedNs_) / 1e6;
     initMs_ = static_cast<double>(configuredNs - requestedNs) / 1e6;
     readyMs_ = static_cast<double>(endedNs - requestedNs) / 1e6;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Z210mainform.h"
+#include "main_form_probe.h"
 #include "dialog_recorder.h"
 #include "sim_bench.h"
 

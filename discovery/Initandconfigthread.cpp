@@ -23,13 +23,13 @@ QString SerialText(const std::string& serial) {
 
 }  // namespace
 
-TInitAndConfigThread::TInitAndConfigThread(InitWindow& window, int mode, bool loadSettings)
+TInitAndConfigThread::TInitAndConfigThread(InitWindow& window, InitMode mode, bool loadSettings)
     : window_(window), mode_(mode), loadSettings_(loadSettings) {}
 
 void TInitAndConfigThread::Pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
 void TInitAndConfigThread::Execute() {
-    window_.InitThreadRunning().store(true);
+    window_.MarkInitThreadRunning();
     try {
         Steps();
     } catch (const ConversionError&) {
@@ -53,7 +53,7 @@ void TInitAndConfigThread::Steps() {
     if (errorShown_) return;
     Synchronize([this] { RestoreWindowPosition(); });
     Pause(kStepPauseMs);
-    if (mode_ == 1) {
+    if (mode_ == InitMode::DiscoverDevice) {
         Synchronize([this] { DiscoverAndOpen(); });
         Pause(kStepPauseMs);
         if (!errorShown_ && window_.Session().State() == DeviceState::Opened) {
@@ -77,7 +77,7 @@ void TInitAndConfigThread::BeginInit() {
         serial_ = settings_ ? settings::ReadAppSettings(*settings_).serial : QString();
     else
         serial_ = SerialText(window_.Session().SerialAt(static_cast<size_t>(selected)));
-    if (mode_ == 1) {
+    if (mode_ == InitMode::DiscoverDevice) {
         window_.DisableDeviceAndMainControls();
         window_.Session().ResetState();
         ShowStatus(false);
@@ -169,14 +169,10 @@ void TInitAndConfigThread::ShowStatus(bool final) {
     const DeviceSession& session = window_.Session();
     const DeviceState state = session.State();
     QString caption = window_.CaptionTemplate() + QLatin1Char(' ');
-    QString title;
-    if (final) {
+    if (final)
         caption = FinalCaption(kVersionMajor, kVersionMinor, deviceKind_, state, serial_,
                                session.DescriptionRead() ? &session.DeviceInfo() : nullptr);
-        const qsizetype device = caption.indexOf(QLatin1String(" | "));
-        title = device < 0 ? caption : caption.left(device);
-    }
-    window_.ShowCaption(caption, title);
+    window_.ShowCaption(caption);
     if (!final) window_.SetDeviceList({}, -1);
     const StatusLook look = StatusLed(final, deviceKind_, state, QColor());
     window_.ShowStatusLed(look.color, look.hint);

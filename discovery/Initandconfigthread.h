@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "init_mode.h"
 #include "init_window.h"
 #include "worker_thread.h"
 
@@ -21,9 +22,9 @@ public:
     static constexpr int kFirstPauseMs = 50;
     static constexpr int kStepPauseMs = 100;
 
-    TInitAndConfigThread(InitWindow& window, int mode, bool loadSettings);
+    TInitAndConfigThread(InitWindow& window, InitMode mode, bool loadSettings);
 
-    int Mode() const { return mode_; }
+    InitMode Mode() const { return mode_; }
     bool LoadSettings() const { return loadSettings_; }
 
 protected:
@@ -51,7 +52,7 @@ private:
     static void Pause(int ms);
 
     InitWindow& window_;
-    int mode_;
+    InitMode mode_;
     bool loadSettings_;
     QString serial_;
     size_t selected_ = 0;  // the list entry DiscoverAndOpen selected (the list stays locked until EndInit)

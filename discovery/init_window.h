@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-
 #include "device_session.h"
 #include "ini_file.h"
 
@@ -20,7 +18,8 @@ public:
     // The window's device session: the thread's only way to the device, used from either thread.
     virtual DeviceSession& Session() = 0;
     virtual QString CaptionTemplate() const = 0;
-    virtual std::atomic<bool>& InitThreadRunning() = 0;
+    // Raised by the thread when it starts; the window clears it when the thread has ended.
+    virtual void MarkInitThreadRunning() = 0;
 
     // Controls.
     virtual void DisablePopupAutoShow() = 0;
@@ -31,12 +30,13 @@ public:
     virtual QString SettingsFilePath() const = 0;
     virtual void SetDeviceList(const QStringList& entries, int selected) = 0;
     virtual int SelectedDevice() const = 0;
-    virtual void ShowCaption(const QString& caption, const QString& applicationTitle) = 0;
+    virtual void ShowCaption(const QString& caption) = 0;
     virtual void ShowStatusLed(const QColor& color, const QString& hint) = 0;
     // Moves the window to the saved top and left (-1 keeps that coordinate); a position that
     // leaves the title area off the available screens gives the window centred on the primary one.
     virtual void MoveWindowTo(int top, int left) = 0;
-    // The settings-load operation; false when it fails.
+    // Applies the settings file to the pages (the device part only for a configured device);
+    // false when it fails.
     virtual bool ReadSettingsFile(IniFile* settings, bool loadSettings) = 0;
     // EndInit's control steps for the device state (the run controls only for a configured
     // device); the cursor is restored.

@@ -36,30 +36,24 @@ SettingsSaving::SettingsSaving(SettingsWindow& window, QCheckBox* autoSave, QPus
 }
 
 void SettingsSaving::AutoSaveSettingsLMDCheckBoxChange() {
-    bool& busy = window_.BusyFlag();
-    if (busy) return;
-    busy = true;
-    saveButton_->setEnabled(!autoSave_->isChecked());
-    busy = false;
+    HandleGuarded(window_.Busy(), [this] { saveButton_->setEnabled(!autoSave_->isChecked()); });
 }
 
 void SettingsSaving::SaveSettingsButtonClick() {
-    bool& busy = window_.BusyFlag();
-    if (busy) return;
-    busy = true;
-    saveButton_->setEnabled(false);
-    SaveIniFile(window_.SettingsFilePath());
-    QThread::msleep(kSaveButtonPauseMs);
-    saveButton_->setEnabled(true);
-    busy = false;
+    HandleGuarded(window_.Busy(), [this] {
+        saveButton_->setEnabled(false);
+        SaveIniFile(window_.SettingsFilePath());
+        QThread::msleep(kSaveButtonPauseMs);
+        saveButton_->setEnabled(true);
+    });
 }
 
 void SettingsSaving::SaveCurrentSettingsClick() { SaveSettingsButtonClick(); }
 
-void SettingsSaving::SaveDefaultSettingsClick() { CreateDefaultIniFile(window_.SettingsFileObject(), window_.SettingsFilePath()); }
+void SettingsSaving::SaveDefaultSettingsClick() { CreateDefaultIniFile(file_, window_.SettingsFilePath()); }
 
 void SettingsSaving::SaveIniFile(const QString& path) {
-    std::unique_ptr<IniFile>& file = window_.SettingsFileObject();
+    std::unique_ptr<IniFile>& file = file_;
     file = IniFile::Create(path);
     const SettingsValues values = window_.CurrentSettings();
     const SaveCondition condition = [this](const SettingRow& row, int index) { return window_.ControlEnabled(row, index); };
@@ -76,6 +70,7 @@ void SettingsSaving::SaveIniFile(const QString& path) {
 
 void SettingsSaving::SaveAtClose() {
     if (autoSave_->isChecked()) SaveIniFile(window_.SettingsFilePath());
+    file_.reset();
 }
 
 }  // namespace z210::settings

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "busy_guard.h"
 #include "ini_file.h"
 #include "settings_table.h"
 #include "settings_values.h"
@@ -22,9 +23,7 @@ namespace z210::settings {
 class SettingsWindow {
 public:
     virtual ~SettingsWindow() = default;
-    virtual bool& BusyFlag() = 0;
-    // The window's settings-file object; a save replaces it.
-    virtual std::unique_ptr<IniFile>& SettingsFileObject() = 0;
+    virtual BusyState& Busy() = 0;
     virtual QString SettingsFilePath() const = 0;
     // The values the window shows now.
     virtual SettingsValues CurrentSettings() const = 0;
@@ -46,11 +45,14 @@ public:
     void SaveDefaultSettingsClick();
     // Saves into the file at path, keeping the new file object; failures are reported.
     void SaveIniFile(const QString& path);
-    // The save of a closing window: only with auto-save on.
+    // The save of a closing window, only with auto-save on; the file object is let go.
     void SaveAtClose();
+    // Whether a save or the default settings left a file object open.
+    bool HoldsFile() const { return file_ != nullptr; }
 
 private:
     SettingsWindow& window_;
+    std::unique_ptr<IniFile> file_;
     QCheckBox* autoSave_;
     QPushButton* saveButton_;
 };

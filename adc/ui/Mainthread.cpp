@@ -19,12 +19,12 @@ const char* const kThreadExceptionText =
 
 }  // namespace
 
-TMainThread::TMainThread(AcquisitionWindow& window, ThreadFlags& flags, int runPageIndex, RunPauses pauses)
-    : window_(window), flags_(flags), runPageIndex_(runPageIndex), pauses_(pauses) {}
+TMainThread::TMainThread(AcquisitionWindow& window, ThreadFlags& flags, RunPage runPage, RunPauses pauses)
+    : window_(window), flags_(flags), runPage_(runPage), pauses_(pauses) {}
 
 void TMainThread::Execute() {
     aborted_ = false;
-    if (runPageIndex_ == 0 || runPageIndex_ == 1) flags_.RunEnded.store(false);
+    if (runPage_ != RunPage::None) flags_.RunEnded.store(false);
     flags_.MainThreadRunning.store(true);
     try {
         RunMeasurement();

@@ -16,9 +16,9 @@ namespace z210 {
 
 class TMainThread : public WorkerThread, private AcquisitionView {
 public:
-    // runPageIndex: the page the run was started on (0 "Мультиметр", 1 "Генератор").
-    TMainThread(AcquisitionWindow& window, ThreadFlags& flags, int runPageIndex, RunPauses pauses = {});
-    int RunPageIndex() const { return runPageIndex_; }
+    // runPage: the page the run was started on.
+    TMainThread(AcquisitionWindow& window, ThreadFlags& flags, RunPage runPage, RunPauses pauses = {});
+    RunPage StartedOn() const { return runPage_; }
 
 protected:
     void Execute() override;
@@ -34,7 +34,7 @@ private:
 
     AcquisitionWindow& window_;
     ThreadFlags& flags_;
-    int runPageIndex_;
+    RunPage runPage_;
     RunPauses pauses_;
     bool aborted_ = false;
 };

@@ -54,11 +54,6 @@ std::optional<double> FieldKhz(const QLineEdit* edit) {
 
 }  // namespace
 
-MultimeterPage::MultimeterPage(MultimeterWindow& window, const MultimeterControls& controls)
-    : window_(window), c_(controls) {
-    Connect();
-}
-
 void MultimeterPage::Connect() {
     connect(c_.AllChannelsLMDCheckBox, &QCheckBox::stateChanged, this, [this] { AllChannelsLMDCheckBoxChange(); });
     connect(c_.AllInputRangeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -150,7 +145,7 @@ void MultimeterPage::ProgramTableAndRate() {
 }
 
 void MultimeterPage::AllChannelsLMDCheckBoxChange() {
-    RunGuarded(window_.BusyFlag(), [this] {
+    HandleGuarded(window_.Busy(), [this] {
         // The user switches between checked and unchecked only: the indeterminate state that a
         // click on an unchecked box would give means checked.
         if (c_.AllChannelsLMDCheckBox->checkState() == Qt::PartiallyChecked)
@@ -173,8 +168,7 @@ void MultimeterPage::AllChannelsLMDCheckBoxChange() {
 }
 
 void MultimeterPage::EnaChannelLMDCheckBoxChange(QObject* sender) {
-    RunGuarded(window_.BusyFlag(), [this, sender] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this, sender] {
         auto* box = qobject_cast<QCheckBox*>(sender);
         if (!box) {
             ShowMessage("Ошибка EnaChannelLMDCheckBoxChange()!!!", "Не могу привести тип!");
@@ -196,23 +190,20 @@ void MultimeterPage::EnaChannelLMDCheckBoxChange(QObject* sender) {
 }
 
 void MultimeterPage::AllInputRangeLMDComboBoxChange() {
-    RunGuarded(window_.BusyFlag(), [this] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this] {
         const int range = c_.AllInputRangeLMDComboBox->currentIndex();
         for (TZ210AdcChannelFrame* panel : c_.AdcFrames) panel->InputRangeLMDComboBox->setCurrentIndex(range);
     });
 }
 
 void MultimeterPage::InputRangeLMDComboBoxChange() {
-    RunGuarded(window_.BusyFlag(), [this] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this] {
         ShowGroupRange();
     });
 }
 
 void MultimeterPage::AllParTypeLMDComboBoxChange() {
-    RunGuarded(window_.BusyFlag(), [this] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this] {
         const int type = c_.AllParTypeLMDComboBox->currentIndex();
         for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
             panel->ParTypeLMDComboBox->setCurrentIndex(type);
@@ -223,8 +214,7 @@ void MultimeterPage::AllParTypeLMDComboBoxChange() {
 }
 
 void MultimeterPage::ParTypeLMDComboBoxChange(QObject* sender) {
-    RunGuarded(window_.BusyFlag(), [this, sender] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this, sender] {
         ShowGroupType();
         auto* list = qobject_cast<QComboBox*>(sender);
         if (!list) {
@@ -245,8 +235,7 @@ void MultimeterPage::ParTypeLMDComboBoxChange(QObject* sender) {
 }
 
 void MultimeterPage::InputConnectionModeLMDComboBoxChange() {
-    RunGuarded(window_.BusyFlag(), [this] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this] {
         if (c_.AllChannelsLMDCheckBox->checkState() == Qt::PartiallyChecked)
             c_.AllChannelsLMDCheckBox->setCheckState(Qt::Checked);
         const int active = ActivePanels();
@@ -316,15 +305,13 @@ bool MultimeterPage::SetAdcRate() {
 }
 
 void MultimeterPage::ShowAdcRates(bool programmed) {
-    bool& busy = window_.BusyFlag();
-    const bool wasBusy = std::exchange(busy, true);
+    const BusyGuard busy(window_.Busy());
     if (programmed) {
         c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), AdcFreq / 1000));
         c_.KadrRateLMDLabel->setText(FormatFloat(QStringLiteral("0.0"), FrameFreq / 1000));
     } else {
         ShowNoRates();
     }
-    busy = wasBusy;
 }
 
 void MultimeterPage::ShowNoRates() {
@@ -333,7 +320,7 @@ void MultimeterPage::ShowNoRates() {
 }
 
 void MultimeterPage::AverageDividerLMDComboBoxChange() {
-    RunGuarded(window_.BusyFlag(), [this] {
+    HandleGuarded(window_.Busy(), [this] {
         c_.AverageDividerLabLMDLabel->setEnabled(false);
         c_.AverageDividerLMDComboBox->setEnabled(false);
         QCoreApplication::processEvents();
@@ -347,7 +334,7 @@ void MultimeterPage::AverageDividerLMDComboBoxChange() {
 }
 
 void MultimeterPage::CommonLMDEditChange() {
-    RunGuarded(window_.BusyFlag(), [this] {
+    HandleGuarded(window_.Busy(), [this] {
         if (IsEntryUnconfirmed(c_.AdcRateLMDEdit)) return;
         SetEntryUnconfirmed(c_.AdcRateLMDEdit, true);
         window_.UpdateStartButton();
@@ -355,7 +342,7 @@ void MultimeterPage::CommonLMDEditChange() {
 }
 
 bool MultimeterPage::CommonLMDEditKeyPress(int key, const QString& text) {
-    if (window_.BusyFlag()) return true;
+    if (window_.Busy().IsSet()) return true;
     char32_t code = 0;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         code = kEnterKey;
@@ -372,7 +359,7 @@ bool MultimeterPage::CommonLMDEditKeyPress(int key, const QString& text) {
         case RateKeyAction::Pass: return true;
         case RateKeyAction::Commit: break;
     }
-    RunGuarded(window_.BusyFlag(), [this] { CommitAdcRate(); });
+    HandleGuarded(window_.Busy(), [this] { CommitAdcRate(); });
     return false;
 }
 
@@ -409,8 +396,8 @@ bool MultimeterPage::ReadAdcSettings(const settings::DeviceSettings& device) {
     c_.AmplitudeTypeLabLMDLabel->setText(AmplitudeTypeText);
     Precision = settings::MakeRangePrecision(device);
 
-    bool& busy = window_.BusyFlag();
-    busy = true;
+    {
+    const BusyGuard busy(window_.Busy());
     c_.InputConnectionModeLMDComboBox->setCurrentIndex(device.inputConnection);
     c_.AllChannelsLMDCheckBox->setCheckState(device.allChannels ? Qt::Checked : Qt::Unchecked);
     c_.AllInputRangeLMDComboBox->setCurrentIndex(device.groupRange);
@@ -436,8 +423,8 @@ bool MultimeterPage::ReadAdcSettings(const settings::DeviceSettings& device) {
         }
     }
     ShowGroupCheck();
-    busy = false;
-    window_.SetAdcFlag(device.adcEnabled);
+    }
+    run_.SetAdcFlag(device.adcEnabled);
     return true;
 }
 
@@ -445,10 +432,10 @@ bool MultimeterPage::ReadAdcRate(const settings::DeviceSettings& device) {
     double requested = device.adcFrequencyKhz;
     if (requested < 1) requested = 500;
     AdcFreq = requested * 1000;
-    bool& busy = window_.BusyFlag();
-    const bool wasBusy = std::exchange(busy, true);
-    c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), requested));
-    busy = wasBusy;
+    {
+        const BusyGuard busy(window_.Busy());
+        c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), requested));
+    }
     if (!SetControlTable()) {
         ShowAdcRates(false);
         return true;
@@ -491,7 +478,7 @@ AcquisitionSetup MultimeterPage::ShowRunStarted() {
     ShowRunButton(true);
     AcquisitionSetup setup;
     if (c_.AdcFlagLMDCheckBox->isChecked()) setup.streamMask |= Z210_STREAM_ADC;
-    const DacRunPart dac = window_.DacRun();
+    const DacRunPart dac = run_.DacRun();
     setup.streamMask |= dac.streamBits;
     setup.setDacRate = dac.setDacRate;
     setup.dacFreq = dac.dacFreq;

@@ -1,29 +1,33 @@
-// The behaviour of the "Мультиметр" page: the group controls of "Общие параметры", the 32 channel
-// panels, the ADC frequency and averaging, and programming the channel table and the ADC frequency
-// of the open device. The window builds the controls and owns this object; the handlers keep their
-// names and each returns at once while the window is busy.
+// The "Мультиметр" page: it builds and owns its controls (the group controls of "Общие
+// параметры", the 32 channel panels, the ADC frequency and averaging), carries the page's handlers
+// and programs the channel table and the ADC frequency of the open device. Each handler returns at
+// once while the window is busy.
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <array>
 
+#include "adc/rules/channel_table.h"
 #include "adc/ui/Z210adcchannelpanel.h"
 #include "adc/ui/acquisition_window.h"
 #include "calibration_table.h"
-#include "adc/rules/channel_table.h"
-#include "settings/measurement_kinds.h"
 #include "page_window.h"
+#include "settings/measurement_kinds.h"
 #include "settings_values.h"
 #include "z210api.h"
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QTabWidget;
 
 namespace z210 {
 
@@ -37,42 +41,69 @@ struct DacRunPart {
 };
 
 // What the page needs of the window.
-class MultimeterWindow : public PageWindow {
+class MultimeterWindow : public virtual PageWindow {
 public:
     virtual Z210_HANDLE DeviceHandle() const = 0;
+    virtual std::array<CoefPair, 6> WorkingAdcCoefs() const = 0;
+};
+
+// What the page needs of the run that crosses pages: the "АЦП" flag, the DAC side of a run and
+// showing the DAC rate the run uses.
+class MultimeterRun {
+public:
+    virtual ~MultimeterRun() = default;
     // Ticks or clears "АЦП" and runs its change handler.
     virtual void SetAdcFlag(bool checked) = 0;
-    // For a run: the DAC side, the working ADC coefficients, and showing the DAC rate in use.
     virtual DacRunPart DacRun() const = 0;
-    virtual std::array<CoefPair, 6> WorkingAdcCoefs() const = 0;
     virtual void ShowDacRate(double dacFreq) = 0;
 };
 
-// The controls of the page, built by the window.
+// The run controls of the window's device band that the page drives.
+struct MultimeterRunControls {
+    QPushButton* StartMultimeterLMDSpeedButton = nullptr;
+    QCheckBox* AdcFlagLMDCheckBox = nullptr;
+    LedWidget* AdcFlashLed = nullptr;
+};
+
+// The controls of the page.
 struct MultimeterControls {
+    QWidget* MultimeterLMDTabSheet = nullptr;
+    QFrame* MultimeterLMDSimplePanel = nullptr;
+    QFrame* AdcStreamLMDSimplePanel = nullptr;
+    QGroupBox* AdcGroupParsLMDGroupBox = nullptr;
+    QFrame* AdcChannelsCommonLMDSimplePanel = nullptr;
     QCheckBox* AllChannelsLMDCheckBox = nullptr;
     QComboBox* InputConnectionModeLMDComboBox = nullptr;
     QComboBox* AllInputRangeLMDComboBox = nullptr;
     QComboBox* AllParTypeLMDComboBox = nullptr;
+    QFrame* AdcRateLMDSimplePanel = nullptr;
     QLineEdit* AdcRateLMDEdit = nullptr;
     QLabel* KadrRateLMDLabel = nullptr;
+    QFrame* AverageDividerLMDSimplePanel = nullptr;
     QLabel* AverageDividerLabLMDLabel = nullptr;
     QComboBox* AverageDividerLMDComboBox = nullptr;
+    QFrame* AcquisitionTimeLMDSimplePanel = nullptr;
+    QLabel* AcquisitionTimeLMDLabel = nullptr;
+    QFrame* ComputationInfoLMDSimplePanel = nullptr;
     QLabel* ComputationModeLabLMDLabel = nullptr;
     QLabel* AmplitudeTypeLabLMDLabel = nullptr;
-    QGroupBox* AdcGroupParsLMDGroupBox = nullptr;
     QGroupBox* AdcIndividualParsLMDGroupBox = nullptr;
+    QScrollArea* AdcIndividualParsLMDScrollBox = nullptr;
+    QFrame* AdcIndividualParsLMDSimplePanel = nullptr;
+    QFrame* MultimeterEquipmentLMDSimplePanel = nullptr;
     std::array<TZ210AdcChannelFrame*, 32> AdcFrames{};
-    // The run's controls.
+    // The run's controls, from the device band.
     QPushButton* StartMultimeterLMDSpeedButton = nullptr;
     QCheckBox* AdcFlagLMDCheckBox = nullptr;
     LedWidget* AdcFlashLed = nullptr;
-    QLabel* AcquisitionTimeLMDLabel = nullptr;
 };
 
 class MultimeterPage : public QObject, public AcquisitionWindow {
 public:
-    MultimeterPage(MultimeterWindow& window, const MultimeterControls& controls);
+    // Builds the page as a new tab of pages and binds its controls to the handlers.
+    MultimeterPage(MultimeterWindow& window, MultimeterRun& run, QTabWidget* pages, const MultimeterRunControls& runControls);
+
+    const MultimeterControls& Controls() const { return c_; }
 
     // The settings of the page as read from the file.
     QString ComputationMethodText;
@@ -102,6 +133,26 @@ public:
 
     // What "АЦП" does to the channel area (the window enables the groups first when it is ticked).
     void ApplyAdcEnable(bool enabled);
+    // A change of "АЦП": the groups enabled when it is ticked, then ApplyAdcEnable.
+    void AdcFlagChanged(bool ticked);
+    // The page as a discovery leaves it: no mode, no group state, no rates, every panel reset.
+    void ResetForDiscovery();
+    // The page's controls unlocked for a configured device after an initialization.
+    void UnlockForConfiguredDevice();
+    // Whether the ADC-frequency field holds a confirmed entry (the start button needs one).
+    bool RateEntryConfirmed() const;
+    // The container of the channel panels: enabling a container stops there.
+    bool IsChannelContainer(const QWidget* widget) const;
+
+    // The window's size rules: the page's width, and fitting it to the page area of the tab
+    // control (the equipment panel dropped, the panel centred, widened for a scroll bar when the
+    // channel area needs one; true then).
+    int PanelWidth() const;
+    void FitToPage(QSize page);
+    bool ChannelAreaNeedsScrollBar() const;
+    void WidenForScrollBar(int scrollBar, int pageWidth);
+    // The mouse wheel over the channel area scrolls it by steps; true when it was taken.
+    bool ScrollChannelArea(QObject* watched, int wheelDelta);
     // Application activation: hovering selects values only while the application is active.
     void SetApplicationActive(bool active);
 
@@ -128,7 +179,7 @@ public:
     Z210_HANDLE RunDevice() const override { return window_.DeviceHandle(); }
     AcquisitionSetup ShowRunStarted() override;
     void ShowAdcConfigured(const AdcRunShape& shape) override;
-    void ShowDacRate(double dacFreq) override { window_.ShowDacRate(dacFreq); }
+    void ShowDacRate(double dacFreq) override { run_.ShowDacRate(dacFreq); }
     void ShowResults(const RecordValues& values) override;
     void RestoreLifeLed() override;
     void ShowRunStopped() override;
@@ -138,13 +189,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Build(QTabWidget* pages);
+    void BuildCommonControls();
+    void BuildChannelArea();
+    void CreateChannelPanels();
+    void HideUnusedControls();
     void Connect();
     int ConnectionMode() const;
     int ActivePanels() const;
     void ShowGroupCheck();
     void ShowGroupRange();
     void ShowGroupType();
-    // Rule A or rule U by the panel's check box.
+    // The value fields of a panel by its check box: those of its type when checked, none when
+    // not.
     void ApplyCheckRule(TZ210AdcChannelFrame* panel);
     void ProgramTableAndRate();
     void ShowNoRates();
@@ -155,6 +212,7 @@ private:
     void ShowRunButton(bool running);
 
     MultimeterWindow& window_;
+    MultimeterRun& run_;
     MultimeterControls c_;
     bool applicationActive_ = false;
     ChannelSelection selection_{};

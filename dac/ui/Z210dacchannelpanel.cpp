@@ -22,7 +22,7 @@ namespace z210 {
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const char* text, QRect geometry) {
+QLabel* PanelLabel(QWidget* parent, const char* name, const char* text, QRect geometry) {
     auto* label = Named(new QLabel(QString::fromUtf8(text), parent), name, geometry);
     label->setFont(FontOf("Arial", 17));
     QPalette palette = label->palette();  // black while enabled, the style's grey while disabled
@@ -89,7 +89,7 @@ TZ210DacChannelFrame::TZ210DacChannelFrame(QWidget* owner, uint16_t channelIndex
 
     SignalTypeLMDSimplePanel = Named(new QFrame(panel), "SignalTypeLMDSimplePanel", QRect(2, 33, 293, 150));
     QWidget* type = SignalTypeLMDSimplePanel;
-    SignalTypeLabLMDLabel = Label(type, "SignalTypeLabLMDLabel", "Тип сигнала", QRect(6, 8, 110, 24));
+    SignalTypeLabLMDLabel = PanelLabel(type, "SignalTypeLabLMDLabel", "Тип сигнала", QRect(6, 8, 110, 24));
     SignalTypeLMDComboBox = Named(new QComboBox(type), "SignalTypeLMDComboBox", QRect(120, 5, 168, 28));
     SignalTypeLMDComboBox->addItems({QStringLiteral(" Постоянный"), QStringLiteral(" Синусоидальный")});
     SignalTypeLMDComboBox->setMaxVisibleItems(6);
@@ -98,16 +98,16 @@ TZ210DacChannelFrame::TZ210DacChannelFrame(QWidget* owner, uint16_t channelIndex
     // Both groups sit at (2, 38) below the signal-type list; only the one of the signal type is shown.
     SinusParsLMDGroupBox = ParametersGroup(type, "SinusParsLMDGroupBox", 110);
     QWidget* sine = SinusParsLMDGroupBox;
-    SinusAmplitudeLabLMDLabel = Label(sine, "SinusAmplitudeLabLMDLabel", "Напряжение, В:", QRect(6, 24, 170, 24));
-    SinusFrequencyLabLMDLabel = Label(sine, "SinusFrequencyLabLMDLabel", "Частота, кГц:", QRect(6, 52, 170, 24));
-    SinusOffsetLabLMDLabel = Label(sine, "SinusOffsetLabLMDLabel", "Смещение, В:", QRect(6, 80, 170, 24));
+    SinusAmplitudeLabLMDLabel = PanelLabel(sine, "SinusAmplitudeLabLMDLabel", "Напряжение, В:", QRect(6, 24, 170, 24));
+    SinusFrequencyLabLMDLabel = PanelLabel(sine, "SinusFrequencyLabLMDLabel", "Частота, кГц:", QRect(6, 52, 170, 24));
+    SinusOffsetLabLMDLabel = PanelLabel(sine, "SinusOffsetLabLMDLabel", "Смещение, В:", QRect(6, 80, 170, 24));
     SinusAmplitudeLMDEdit = ParameterEdit(sine, "SinusAmplitudeLMDEdit", QRect(178, 22, 107, 27));
     SinusFrequencyLMDEdit = ParameterEdit(sine, "SinusFrequencyLMDEdit", QRect(178, 50, 107, 27));
     SinusOffsetLMDEdit = ParameterEdit(sine, "SinusOffsetLMDEdit", QRect(178, 78, 107, 27));
 
     ConstParsLMDGroupBox = ParametersGroup(type, "ConstParsLMDGroupBox", 63);
     ConstAmplitudeLabLMDLabel =
-        Label(ConstParsLMDGroupBox, "ConstAmplitudeLabLMDLabel", "Напряжение, В:", QRect(6, 26, 170, 24));
+        PanelLabel(ConstParsLMDGroupBox, "ConstAmplitudeLabLMDLabel", "Напряжение, В:", QRect(6, 26, 170, 24));
     ConstAmplitudeLMDEdit = ParameterEdit(ConstParsLMDGroupBox, "ConstAmplitudeLMDEdit", QRect(178, 24, 107, 27));
     SinusParsLMDGroupBox->hide();
 
@@ -172,28 +172,27 @@ void TZ210DacChannelFrame::EnableChannelPanel() {
 void TZ210DacChannelFrame::DisableChannelPanel() { SetTreeEnabled(Z210DacChannelLMDSimplePanel, false); }
 
 void TZ210DacChannelFrame::SignalTypeLMDComboBoxChange() {
-    if (Busy) return;
+    if (Busy.IsSet()) return;
     const int type = SignalTypeLMDComboBox->currentIndex();
     ConstParsLMDGroupBox->setVisible(type == 0);
     SinusParsLMDGroupBox->setVisible(type == 1);
 }
 
 bool TZ210DacChannelFrame::DacParsLMDEditKeyPress(QObject* sender, EditKey key) {
-    if (Busy) return true;
+    if (Busy.IsSet()) return true;
     const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
     if (!kind) {
         Inform("Ошибка DacParsLMDEditKeyPress()!!!", kWrongSender);
         return true;
     }
     QLineEdit* edit = VoltageEditControl(*kind);
-    Busy = true;
+    const BusyGuard busy(Busy);
     const KeyVerdict verdict = FilterVoltageKey(*kind, key, EditText(edit), CaretOf(edit));
     if (verdict.text) SetText(edit, *verdict.text);
     if (verdict.caret) edit->setCursorPosition(*verdict.caret - 1);
     if (verdict.action == KeyAction::Commit) CommitVoltage(edit, *kind);
     const bool pass = verdict.action == KeyAction::Pass;
     typedCharacter_ = pass && key.kind == KeyKind::Character;
-    Busy = false;
     return pass;
 }
 
@@ -212,7 +211,7 @@ void TZ210DacChannelFrame::CommitVoltage(QLineEdit* edit, VoltageEdit kind) {
 }
 
 bool TZ210DacChannelFrame::DacFreqLMDEditKeyPress(QObject* sender, EditKey key) {
-    if (Busy) return true;
+    if (Busy.IsSet()) return true;
     if (sender != SinusFrequencyLMDEdit) {
         Inform("Ошибка DacFreqLMDEditKeyPress()!!!", kWrongSender);
         return true;
@@ -222,7 +221,7 @@ bool TZ210DacChannelFrame::DacFreqLMDEditKeyPress(QObject* sender, EditKey key) 
         case KeyAction::Drop: return false;
         case KeyAction::Commit: break;
     }
-    Busy = true;
+    const BusyGuard busy(Busy);
     const std::optional<FrequencyCommit> commit = CommitFrequency(EditText(SinusFrequencyLMDEdit), EditText(SinusAmplitudeLMDEdit));
     if (commit) {
         SinusAmplitudeLabLMDLabel->setText(
@@ -233,12 +232,11 @@ bool TZ210DacChannelFrame::DacFreqLMDEditKeyPress(QObject* sender, EditKey key) 
     } else {
         Inform("Ошибка DacFreqLMDEditKeyPress()!!!", kConversionError);
     }
-    Busy = false;
     return false;
 }
 
 bool TZ210DacChannelFrame::DacParsLMDEditKeyDown(QObject* sender, EditKey key) {
-    if (Busy || key.kind != KeyKind::Delete) return true;
+    if (Busy.IsSet() || key.kind != KeyKind::Delete) return true;
     const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
     if (!kind) {
         Inform("Ошибка DacParsLMDEditKeyDown()!!!", kWrongSender);
@@ -249,14 +247,14 @@ bool TZ210DacChannelFrame::DacParsLMDEditKeyDown(QObject* sender, EditKey key) {
 }
 
 void TZ210DacChannelFrame::DacParsLMDEditChange(QObject* sender) {
-    if (Busy) return;
+    if (Busy.IsSet()) return;
     const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
     if (!kind) {
         Inform("ОШИБКА!!!", kWrongSender);
         return;
     }
     QLineEdit* edit = VoltageEditControl(*kind);
-    Busy = true;
+    BusyGuard busy(Busy);
     RestoreCaretPending = true;
     // A typed character stands before the cursor; a removal happened at the cursor.
     const int caret = edit->cursorPosition() + (std::exchange(typedCharacter_, false) ? 0 : 1);
@@ -271,18 +269,18 @@ void TZ210DacChannelFrame::DacParsLMDEditChange(QObject* sender) {
         RestoreCaretPending = false;
     }
     SetEntryUnconfirmed(edit, true);
-    Busy = false;
+    busy.Release();
     if (!shaped) return Inform("Ошибка DacParsLMDEditChange()!!!", kFatalError);
     DacParsLMDEditCursorPosChanged(edit);
 }
 
 void TZ210DacChannelFrame::DacFreqLMDEditChange(QObject* sender) {
-    if (Busy || sender != SinusFrequencyLMDEdit) return;
+    if (Busy.IsSet() || sender != SinusFrequencyLMDEdit) return;
     SetEntryUnconfirmed(SinusFrequencyLMDEdit, true);
 }
 
 void TZ210DacChannelFrame::DacParsLMDEditCursorPosChanged(QObject* sender) {
-    if (Busy) return;
+    if (Busy.IsSet()) return;
     const std::optional<VoltageEdit> kind = VoltageEditOf(sender);
     if (!kind) {
         Inform("Ошибка DacParsLMDEditCursorPosChanged()!!!", kWrongSender);

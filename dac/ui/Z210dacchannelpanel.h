@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "busy_guard.h"
 #include "dac/core/voltage_text.h"
 
 class QCheckBox;
@@ -51,7 +52,7 @@ public:
     bool RestoreCaretPending = false;
     int SavedCaret = 1;  // 1-based insertion index
     double UpperLimit = -7.777;
-    bool Busy = false;
+    BusyState Busy;
 
     // The signal-type panel and everything in it.
     void EnableSignalPanel();

@@ -31,11 +31,6 @@ std::optional<double> NumberIn(const QLineEdit* edit) { return FieldNumber(edit-
 
 }  // namespace
 
-GeneratorPage::GeneratorPage(GeneratorWindow& window, const GeneratorControls& controls)
-    : window_(window), c_(controls) {
-    Connect();
-}
-
 void GeneratorPage::Connect() {
     for (TZ210DacChannelFrame* panel : c_.DacFrames) {
         QCheckBox* box = panel->ChannelNumberLMDCheckBox;
@@ -71,8 +66,7 @@ TZ210DacChannelFrame* GeneratorPage::PanelOfTag(const QObject* control) const {
 }
 
 void GeneratorPage::EnaGeneratorChannelLMDCheckBoxChange(QObject* sender) {
-    RunGuarded(window_.BusyFlag(), [this, sender] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this, sender] {
         const auto found = std::find_if(c_.DacFrames.begin(), c_.DacFrames.end(), [sender](const TZ210DacChannelFrame* p) {
             return p->ChannelNumberLMDCheckBox == sender;
         });
@@ -83,8 +77,7 @@ void GeneratorPage::EnaGeneratorChannelLMDCheckBoxChange(QObject* sender) {
 }
 
 void GeneratorPage::GeneratorSignalTypeChange(QObject* sender) {
-    RunGuarded(window_.BusyFlag(), [this, sender] {
-        window_.StopThreads();
+    HandleStoppingRun(window_, [this, sender] {
         TZ210DacChannelFrame* panel = PanelOfTag(sender);
         if (!panel || sender != panel->SignalTypeLMDComboBox)
             return Inform("Ошибка GeneratorSignalTypeChange()!!!", "Не могу привести тип!");
@@ -94,7 +87,7 @@ void GeneratorPage::GeneratorSignalTypeChange(QObject* sender) {
 
 bool GeneratorPage::GeneratorSignalKeyPress(QObject* sender, EditKey key) {
     bool handled = true;
-    RunGuarded(window_.BusyFlag(), [&] {
+    HandleGuarded(window_.Busy(), [&] {
         if (!window_.DeviceHasDac()) return;
         if (key.kind == KeyKind::Enter) window_.StopThreads();
         TZ210DacChannelFrame* panel = PanelOfTag(sender);
@@ -108,7 +101,7 @@ bool GeneratorPage::GeneratorSignalKeyPress(QObject* sender, EditKey key) {
 }
 
 void GeneratorPage::GeneratorSignalChange(QObject* sender) {
-    RunGuarded(window_.BusyFlag(), [this, sender] {
+    HandleGuarded(window_.Busy(), [this, sender] {
         if (!window_.DeviceHasDac()) return;
         TZ210DacChannelFrame* panel = PanelOfTag(sender);
         if (!panel || sender == panel->SignalTypeLMDComboBox)
@@ -124,11 +117,11 @@ void GeneratorPage::ApplyDacEnable(bool enabled) {
 
 bool GeneratorPage::InitDacsTabSheet(const settings::DeviceSettings& device) {
     const bool hasDac = window_.DeviceHasDac();
-    bool& busy = window_.BusyFlag();
     for (size_t n = 0; n < c_.DacFrames.size(); ++n) {
         TZ210DacChannelFrame* panel = c_.DacFrames[n];
-        busy = true;
-        panel->Busy = true;
+        {
+        const BusyGuard busy(window_.Busy());
+        const BusyGuard panelBusy(panel->Busy);
         panel->setEnabled(hasDac);
         panel->parentWidget()->setEnabled(hasDac);
         const settings::DacChannelSettings& channel = device.dac[n];
@@ -141,25 +134,25 @@ bool GeneratorPage::InitDacsTabSheet(const settings::DeviceSettings& device) {
         panel->SinusOffsetLMDEdit->setText(show(channel.sineOffset));
         // The fields hold the file's values now, not an entry waiting for Enter.
         for (QLineEdit* edit : panel->ParameterEdits()) SetEntryUnconfirmed(edit, false);
-        busy = false;
-        panel->Busy = false;
+        }
         panel->SignalTypeLMDComboBoxChange();
         EnaGeneratorChannelLMDCheckBoxChange(panel->ChannelNumberLMDCheckBox);
         GeneratorSignalKeyPress(panel->SinusFrequencyLMDEdit, {KeyKind::Enter, 0});
     }
     TZ210DacChannelFrame* second = c_.DacFrames[1];
     if (hasDac) {
-        window_.SetDacFlag(device.dacEnabled);
+        run_.SetDacFlag(device.dacEnabled);
         DacFreq = device.dacFrequencyKhz * 1000;
         if (!SetDacRate()) Inform("Ошибка InitDacsTabSheet()!", "Не могу установить чатоту вывода синхронных данных!");
         ShowDacRate();
         PlaceRatePanel(second->y() + 1);
         window_.SetControlsEnabled(c_.DacRateLMDSimplePanel, true);
     } else {
-        window_.SetDacFlag(false);
-        const bool wasBusy = std::exchange(busy, true);
-        c_.DacRateLMDLabel->setText(kNoDac);
-        busy = wasBusy;
+        run_.SetDacFlag(false);
+        {
+            const BusyGuard busy(window_.Busy());
+            c_.DacRateLMDLabel->setText(kNoDac);
+        }
         PlaceRatePanel(second->y() + 3);
         window_.SetControlsEnabled(c_.DacRateLMDSimplePanel, false);
     }

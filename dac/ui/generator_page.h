@@ -1,52 +1,65 @@
-// The behaviour of the "Генератор" page: the window's handlers of the two DAC channel panels, the
-// DAC output frequency with its label, loading the page from the settings, and what a run and a
-// save take from it. The window builds the controls and owns this object; the handlers keep their
-// names and each returns at once while the window is busy.
+// The "Генератор" page: it builds and owns its controls (the two DAC channel panels and the DAC
+// output frequency with its label), carries the page's handlers, loads the page from the settings
+// and gives a run and a save what they take from it. Each handler returns at once while the window
+// is busy.
 #pragma once
 
 #include <QObject>
 
 #include <array>
 
-#include "dac/ui/Z210dacchannelpanel.h"
 #include "calibration_table.h"
 #include "dac/core/dac_snapshot.h"
-#include "settings/measurement_kinds.h"
+#include "dac/core/voltage_text.h"
+#include "dac/ui/Z210dacchannelpanel.h"
 #include "page_window.h"
+#include "settings/measurement_kinds.h"
 #include "settings_table.h"
 #include "settings_values.h"
-#include "dac/core/voltage_text.h"
 #include "z210api.h"
-#include "page_window.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QTabWidget;
 
 namespace z210 {
 
 // What the page needs of the window.
-class GeneratorWindow : public PageWindow {
+class GeneratorWindow : public virtual PageWindow {
 public:
     virtual Z210_HANDLE DeviceHandle() const = 0;
     // The open device's description says it has a DAC.
     virtual bool DeviceHasDac() const = 0;
+};
+
+// What the page needs of the run that crosses pages: the "ЦАП" flag.
+class GeneratorRun {
+public:
+    virtual ~GeneratorRun() = default;
     // Ticks or clears "ЦАП" and runs its change handler.
     virtual void SetDacFlag(bool checked) = 0;
 };
 
-// The controls of the page, built by the window.
+// The controls of the page.
 struct GeneratorControls {
-    QCheckBox* DacFlagLMDCheckBox = nullptr;  // read only: whether a run feeds the DAC
+    QCheckBox* DacFlagLMDCheckBox = nullptr;  // of the device band; read only: whether a run feeds the DAC
+    QWidget* DacsLMDTabSheet = nullptr;
+    QFrame* GeneratorLMDSimplePanel = nullptr;
+    QFrame* DacLMDSimplePanel = nullptr;
     QFrame* DacRateLMDSimplePanel = nullptr;
     QLabel* DacRateLMDLabel = nullptr;
+    QFrame* GeneratorEquipmentLMDSimplePanel = nullptr;
     std::array<TZ210DacChannelFrame*, 2> DacFrames{};
 };
 
 class GeneratorPage : public QObject {
 public:
-    // Binds the panels' check boxes, signal-type lists and edits to the handlers below.
-    GeneratorPage(GeneratorWindow& window, const GeneratorControls& controls);
+    // Builds the page as a new tab of pages and binds the panels' check boxes, signal-type lists
+    // and edits to the handlers below; dacFlag is the device band's "ЦАП".
+    GeneratorPage(GeneratorWindow& window, GeneratorRun& run, QTabWidget* pages, QCheckBox* dacFlag);
+
+    const GeneratorControls& Controls() const { return c_; }
 
     // The DAC output frequency per channel in Hz: as requested, then as the device accepted it.
     double DacFreq = 0;
@@ -60,6 +73,14 @@ public:
 
     // What "ЦАП" does to the panels.
     void ApplyDacEnable(bool enabled);
+    // The page's controls unlocked for a configured device after an initialization.
+    void UnlockForConfiguredDevice();
+    // Whether every parameter edit holds a confirmed entry (the start button needs them).
+    bool EntriesConfirmed() const;
+    // The streams of the checked DAC channels (Z210_STREAM_DAC1, Z210_STREAM_DAC2).
+    uint32_t CheckedDacStreams() const;
+    // The window's size rules: the equipment panel dropped and the page's panel moved up.
+    void FitToPage();
 
     // Loading with a configured device: the panels from the settings (or "?????" and disabled
     // without a DAC), "ЦАП", the output frequency handed to the device and its label.
@@ -82,6 +103,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Build(QTabWidget* pages);
     void Connect();
     // The panel the control's tag names, when the control is one of its parameter edits or its
     // signal-type list.
@@ -89,6 +111,7 @@ private:
     void PlaceRatePanel(int top);
 
     GeneratorWindow& window_;
+    GeneratorRun& run_;
     GeneratorControls c_;
 };
 

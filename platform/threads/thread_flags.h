@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "run_page.h"
+
 namespace z210 {
 
 struct ThreadFlags {
@@ -15,7 +17,7 @@ struct ThreadFlags {
     std::atomic<bool> RunEnded{true};
     std::atomic<bool> AdcStreamsReady{false};
     std::atomic<bool> DacPreloaded{false};
-    std::atomic<uint8_t> RunPageIndex{0};
+    std::atomic<RunPage> RunPageIndex{RunPage::Multimeter};
 };
 
 }  // namespace z210

@@ -2,6 +2,10 @@
 // threads before a change, the start button rule and the recursive enabling of a container.
 #pragma once
 
+#include <utility>
+
+#include "busy_guard.h"
+
 class QWidget;
 
 namespace z210 {
@@ -10,20 +14,21 @@ class PageWindow {
 public:
     virtual ~PageWindow() = default;
     // Handlers return at once while it is set.
-    virtual bool& BusyFlag() = 0;
+    virtual BusyState& Busy() = 0;
     virtual void StopThreads() = 0;
     virtual void UpdateStartButton() = 0;
     // Enables or disables the container and every control inside it.
     virtual void SetControlsEnabled(QWidget* container, bool enabled) = 0;
 };
 
-// Runs body with busy set for its duration, unless busy is set already: then nothing runs.
+// A handler that changes what a run uses: unless the window is busy, it stops the run threads
+// first and runs body with the window busy.
 template <class Body>
-void RunGuarded(bool& busy, Body body) {
-    if (busy) return;
-    busy = true;
-    body();
-    busy = false;
+void HandleStoppingRun(PageWindow& window, Body&& body) {
+    HandleGuarded(window.Busy(), [&] {
+        window.StopThreads();
+        std::forward<Body>(body)();
+    });
 }
 
 }  // namespace z210

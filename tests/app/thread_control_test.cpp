@@ -37,7 +37,7 @@ private:
 // An init thread that only follows the flag protocol: it sets its running flag and ends.
 class InitStub : public z210::WorkerThread {
 public:
-    InitStub(std::atomic<bool>& running, int, bool) : running_(running) {}
+    InitStub(std::atomic<bool>& running, z210::InitMode, bool) : running_(running) {}
 
 protected:
     void Execute() override { running_.store(true); }
@@ -64,14 +64,14 @@ protected:
     ThreadControlTest() {
         ThreadControl::Window hooks;
         hooks.messageTarget = &window_;
-        hooks.createInitThread = [this](int mode, bool load) -> z210::WorkerThread* {
+        hooks.createInitThread = [this](z210::InitMode mode, bool load) -> z210::WorkerThread* {
             ++initCreated_;
             lastMode_ = mode;
             lastLoad_ = load;
             if (failInit_) return nullptr;
             return new Recorded<InitStub>(log_, "init", flags_.InitThreadRunning, mode, load);
         };
-        hooks.createMainThread = [this](int page) -> std::unique_ptr<z210::WorkerThread> {
+        hooks.createMainThread = [this](z210::RunPage page) -> std::unique_ptr<z210::WorkerThread> {
             if (failMain_) return nullptr;
             lastPage_ = page;
             return std::make_unique<Recorded<z210::FlagWorker>>(log_, "main", flags_.MainThreadRunning);
@@ -96,26 +96,28 @@ protected:
     std::vector<std::string> log_;
     z210test::DialogRecorder recorder_;
     std::vector<z210::DialogRequest>& dialogs_ = recorder_.dialogs;
-    int initCreated_ = 0, lastMode_ = -1, closes_ = 0, page_ = 0, lastPage_ = -1;
+    int initCreated_ = 0, closes_ = 0;
+    z210::InitMode lastMode_ = z210::InitMode::ApplySettings;
+    z210::RunPage page_ = z210::RunPage::Multimeter, lastPage_ = z210::RunPage::None;
     bool lastLoad_ = false, failInit_ = false, failMain_ = false, failDac_ = false;
 };
 
 TEST_F(ThreadControlTest, InitRequestsPostOneMessageAndDropTheRestUntilTheThreadRan) {
-    control_->RequestInitThread(1, true);
-    control_->RequestInitThread(1, false);  // a request is pending: dropped
+    control_->RequestInitThread(z210::InitMode::DiscoverDevice, true);
+    control_->RequestInitThread(z210::InitMode::DiscoverDevice, false);  // a request is pending: dropped
     EXPECT_FALSE(flags_.InitLaunchAllowed);
     ASSERT_TRUE(Eventually([&] { return flags_.InitLaunchAllowed && log_.size() == 1; }));
     EXPECT_EQ(initCreated_, 1);
-    EXPECT_EQ(lastMode_, 1);
+    EXPECT_EQ(lastMode_, z210::InitMode::DiscoverDevice);
     EXPECT_TRUE(lastLoad_);
     EXPECT_FALSE(flags_.InitThreadRunning);  // its completion cleared it
     EXPECT_EQ(log_[0], "init deleted");      // it freed itself
 
     flags_.InitThreadRunning = true;  // a thread runs: dropped as well
-    control_->RequestInitThread(1, false);
+    control_->RequestInitThread(z210::InitMode::DiscoverDevice, false);
     EXPECT_TRUE(flags_.InitLaunchAllowed);
     flags_.InitThreadRunning = false;
-    control_->RequestInitThread(1, false);
+    control_->RequestInitThread(z210::InitMode::DiscoverDevice, false);
     ASSERT_TRUE(Eventually([&] { return initCreated_ == 2 && flags_.InitLaunchAllowed; }));
     EXPECT_FALSE(lastLoad_);
     EXPECT_TRUE(dialogs_.empty());
@@ -123,13 +125,13 @@ TEST_F(ThreadControlTest, InitRequestsPostOneMessageAndDropTheRestUntilTheThread
 
 TEST_F(ThreadControlTest, AFailedInitThreadIsReportedAndBlocksFurtherRequests) {
     failInit_ = true;
-    control_->RequestInitThread(1, true);
+    control_->RequestInitThread(z210::InitMode::DiscoverDevice, true);
     ASSERT_TRUE(Eventually([&] { return dialogs_.size() == 1; }));
     EXPECT_EQ(dialogs_[0].caption, QString::fromUtf8("Ошибка OnStartInitDevicesThread()!"));
     EXPECT_EQ(dialogs_[0].text, QString::fromUtf8("Не могу открыть поток 'InitAndConfigThread'!"));
     EXPECT_EQ(dialogs_[0].kind, z210::DialogKind::None);
     EXPECT_FALSE(flags_.InitLaunchAllowed);
-    control_->RequestInitThread(1, true);
+    control_->RequestInitThread(z210::InitMode::DiscoverDevice, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(initCreated_, 1);
 }
@@ -137,14 +139,14 @@ TEST_F(ThreadControlTest, AFailedInitThreadIsReportedAndBlocksFurtherRequests) {
 TEST_F(ThreadControlTest, StartRunsBothWorkersAndStopEndsTheAcquisitionThreadFirst) {
     control_->StopThreads();  // nothing runs: nothing happens
     EXPECT_TRUE(log_.empty());
-    page_ = 1;
+    page_ = z210::RunPage::Generator;
     control_->StartThread();
     EXPECT_TRUE(control_->RunThreadsExist());
     EXPECT_TRUE(flags_.MainThreadRunning);
     EXPECT_TRUE(flags_.DacThreadRunning);
     EXPECT_TRUE(flags_.MainLaunchAllowed);
-    EXPECT_EQ(flags_.RunPageIndex, 1);
-    EXPECT_EQ(lastPage_, 1);
+    EXPECT_EQ(flags_.RunPageIndex, z210::RunPage::Generator);
+    EXPECT_EQ(lastPage_, z210::RunPage::Generator);
     control_->StartThread();  // running: ignored
     control_->StopThreads();
     EXPECT_EQ(log_, (std::vector<std::string>{"main deleted", "dac deleted"}));
@@ -157,7 +159,7 @@ TEST_F(ThreadControlTest, StartRunsBothWorkersAndStopEndsTheAcquisitionThreadFir
 }
 
 TEST_F(ThreadControlTest, AnUnknownPageIsReported) {
-    page_ = -1;
+    page_ = z210::RunPage::None;
     control_->StartThread();
     ASSERT_EQ(dialogs_.size(), 1u);
     EXPECT_EQ(dialogs_[0].caption, QString::fromUtf8("Ошибка StartThread()!!!"));

@@ -95,7 +95,7 @@ TEST(DacChannelPanel, CarriesItsControlsTextsAndItems) {
     }
     EXPECT_EQ(panel.UpperLimit, -7.777);
     EXPECT_EQ(panel.SavedCaret, 1);
-    EXPECT_FALSE(panel.Busy);
+    EXPECT_FALSE(panel.Busy.IsSet());
 }
 
 TEST(DacChannelPanel, AnEditUnderTheMouseTakesTheFocusAndSelectsItsText) {

@@ -45,7 +45,7 @@ class GeneratorPage : public z210test::WindowOnBench {
 protected:
     explicit GeneratorPage(z210sim::BenchSetup bench = z210sim::DefaultBench()) : WindowOnBench(std::move(bench)) {}
 
-    z210::TZ210DacChannelFrame* Panel(int channel) { return form_.DacFrames[static_cast<size_t>(channel - 1)]; }
+    z210::TZ210DacChannelFrame* Panel(int channel) { return z210::Probe(form_).DacFrames()[static_cast<size_t>(channel - 1)]; }
     QLineEdit* Edit(int channel, Field field) {
         z210::TZ210DacChannelFrame* p = Panel(channel);
         switch (field) {
@@ -72,17 +72,17 @@ protected:
         edit->selectAll();
         Type(edit, keys);
     }
-    bool StartEnabled() const { return form_.StartMultimeterLMDSpeedButton->isEnabled(); }
+    bool StartEnabled() const { return z210::Probe(form_).StartMultimeterLMDSpeedButton()->isEnabled(); }
 };
 
 TEST_F(GeneratorPage, TheFileLoadsThePanelsAndTheDeviceTakesTheOutputRate) {
     WriteSettings(kTwoChannels);
     ASSERT_TRUE(RunInit(true));
     EXPECT_TRUE(dialogs_.empty());
-    EXPECT_TRUE(form_.DacFlagLMDCheckBox->isChecked());
+    EXPECT_TRUE(z210::Probe(form_).DacFlagLMDCheckBox()->isChecked());
     // 250.3 kHz is no rate of the device: it uses the nearest, 2 MHz / 8.
-    EXPECT_EQ(form_.Generator->DacFreq, 250000.0);
-    EXPECT_EQ(form_.DacRateLMDLabel->text(), U("250.0"));
+    EXPECT_EQ(z210::Probe(form_).Generator().DacFreq, 250000.0);
+    EXPECT_EQ(z210::Probe(form_).DacRateLMDLabel()->text(), U("250.0"));
 
     z210::TZ210DacChannelFrame* sine = Panel(1);
     EXPECT_TRUE(sine->ChannelNumberLMDCheckBox->isChecked());
@@ -104,8 +104,8 @@ TEST_F(GeneratorPage, TheFileLoadsThePanelsAndTheDeviceTakesTheOutputRate) {
     EXPECT_EQ(level->SinusOffsetLMDEdit->text(), U("0.000")) << "fallback";
 
     // The frequency panel stands right of the second channel panel, one pixel below its top.
-    EXPECT_EQ(form_.DacRateLMDSimplePanel->pos(), QPoint(level->x() + level->width(), level->y() + 1));
-    EXPECT_TRUE(form_.DacRateLMDLabel->isEnabled());
+    EXPECT_EQ(z210::Probe(form_).DacRateLMDSimplePanel()->pos(), QPoint(level->x() + level->width(), level->y() + 1));
+    EXPECT_TRUE(z210::Probe(form_).DacRateLMDLabel()->isEnabled());
     for (int channel : {1, 2})
         for (Field field : {Field::Const, Field::Amplitude, Field::Frequency, Field::Offset})
             EXPECT_FALSE(z210::IsEntryUnconfirmed(Edit(channel, field)));
@@ -119,8 +119,8 @@ TEST_F(GeneratorPage, ARefusedOutputRateIsShownOnceAndLoadingGoesOn) {
     EXPECT_EQ(dialogs_[0].caption, U("Ошибка InitDacsTabSheet()!"));
     EXPECT_EQ(dialogs_[0].text, U("Не могу установить чатоту вывода синхронных данных!"));
     EXPECT_EQ(dialogs_[0].kind, z210::DialogKind::Information);
-    EXPECT_EQ(form_.DacRateLMDLabel->text(), U("1000.0")) << "the requested rate of the default file";
-    EXPECT_EQ(form_.AdcRateLMDEdit->text(), U("500.0")) << "the ADC rate is loaded after it";
+    EXPECT_EQ(z210::Probe(form_).DacRateLMDLabel()->text(), U("1000.0")) << "the requested rate of the default file";
+    EXPECT_EQ(z210::Probe(form_).AdcRateLMDEdit()->text(), U("500.0")) << "the ADC rate is loaded after it";
 }
 
 TEST_F(GeneratorPage, TypingKeepsAVoltageInShape) {
@@ -268,12 +268,12 @@ TEST_F(GeneratorPage, TheBoxesEnableThePanelsAndTheTypeChoosesTheParameters) {
     EXPECT_FALSE(panel->SignalTypeLMDComboBox->isEnabled());
     EXPECT_FALSE(panel->ConstAmplitudeLMDEdit->isEnabled());
 
-    form_.DacFlagLMDCheckBox->setChecked(false);
+    z210::Probe(form_).DacFlagLMDCheckBox()->setChecked(false);
     for (int channel : {1, 2}) {
         EXPECT_FALSE(Panel(channel)->ChannelNumberLMDCheckBox->isEnabled()) << channel;
         EXPECT_FALSE(Panel(channel)->SinusFrequencyLMDEdit->isEnabled()) << channel;
     }
-    form_.DacFlagLMDCheckBox->setChecked(true);  // each panel by its own box
+    z210::Probe(form_).DacFlagLMDCheckBox()->setChecked(true);  // each panel by its own box
     EXPECT_TRUE(Panel(1)->SinusFrequencyLMDEdit->isEnabled());
     EXPECT_TRUE(panel->ChannelNumberLMDCheckBox->isEnabled());
     EXPECT_FALSE(panel->SignalTypeLMDComboBox->isEnabled());
@@ -294,21 +294,21 @@ TEST_F(GeneratorPage, EnterAndTheBoxesStopARunButTypingDoesNot) {
     ASSERT_TRUE(RunInit(true));
     QLineEdit* offset = Edit(1, Field::Offset);
     const auto start = [this] {
-        form_.StartMultimeterLMDSpeedButton->setChecked(false);  // the acquisition thread brings it up after a run
-        form_.StartMultimeterLMDSpeedButton->click();
-        return form_.Flags.DacThreadRunning.load();
+        z210::Probe(form_).StartMultimeterLMDSpeedButton()->setChecked(false);  // the acquisition thread brings it up after a run
+        z210::Probe(form_).StartMultimeterLMDSpeedButton()->click();
+        return z210::Probe(form_).Flags().DacThreadRunning.load();
     };
     ASSERT_TRUE(start());
     Type(offset, "1");
-    EXPECT_TRUE(form_.Flags.DacThreadRunning) << "typing";
+    EXPECT_TRUE(z210::Probe(form_).Flags().DacThreadRunning) << "typing";
     Type(offset, "\r");
-    EXPECT_FALSE(form_.Flags.DacThreadRunning) << "Enter";
+    EXPECT_FALSE(z210::Probe(form_).Flags().DacThreadRunning) << "Enter";
     ASSERT_TRUE(start());
     Panel(2)->SignalTypeLMDComboBox->setCurrentIndex(1);
-    EXPECT_FALSE(form_.Flags.DacThreadRunning) << "signal type";
+    EXPECT_FALSE(z210::Probe(form_).Flags().DacThreadRunning) << "signal type";
     ASSERT_TRUE(start());
     Panel(2)->ChannelNumberLMDCheckBox->setChecked(false);
-    EXPECT_FALSE(form_.Flags.DacThreadRunning) << "channel box";
+    EXPECT_FALSE(z210::Probe(form_).Flags().DacThreadRunning) << "channel box";
 }
 
 TEST_F(GeneratorPage, ASaveTakesTheEnabledControlsThatHoldAValue) {
@@ -320,7 +320,7 @@ TEST_F(GeneratorPage, ASaveTakesTheEnabledControlsThatHoldAValue) {
 
     z210::settings::DeviceSettings device;
     device.dac[0].sineFrequencyKhz = 7.0;
-    form_.Generator->CaptureSettings(device);
+    z210::Probe(form_).Generator().CaptureSettings(device);
     EXPECT_TRUE(device.dacEnabled);
     EXPECT_TRUE(device.dac[0].enabled);
     EXPECT_EQ(device.dac[0].signalType, 1);
@@ -329,14 +329,14 @@ TEST_F(GeneratorPage, ASaveTakesTheEnabledControlsThatHoldAValue) {
     EXPECT_FALSE(device.dac[1].enabled);
     EXPECT_EQ(device.dac[1].constantAmplitude, 2.5);
 
-    const z210::GeneratorPage& page = *form_.Generator;
+    const z210::GeneratorPage& page = z210::Probe(form_).Generator();
     EXPECT_TRUE(page.SavesDacKey(Id::DacSineAmplitude, 0));
     EXPECT_FALSE(page.SavesDacKey(Id::DacSineFrequency, 0));
     EXPECT_TRUE(page.SavesDacKey(Id::DacChannel, 1));
     EXPECT_FALSE(page.SavesDacKey(Id::DacSignalType, 1));
     EXPECT_FALSE(page.SavesDacKey(Id::DacConstantAmplitude, 1));
     EXPECT_FALSE(page.SavesDacKey(Id::DacEnabled, 0)) << "not a channel's key";
-    form_.DacFlagLMDCheckBox->setChecked(false);
+    z210::Probe(form_).DacFlagLMDCheckBox()->setChecked(false);
     EXPECT_FALSE(page.SavesDacKey(Id::DacChannel, 0));
     EXPECT_FALSE(page.SavesDacKey(Id::DacSineAmplitude, 0));
 }
@@ -358,8 +358,8 @@ TEST_F(GeneratorWithoutDac, ThePanelsShowQuestionMarksAndStayDisabled) {
     ASSERT_TRUE(RunInit(true));
     EXPECT_TRUE(dialogs_.empty());
     EXPECT_EQ(z210sim::CallCount("Z210_SetOutFreq"), 0u);
-    EXPECT_FALSE(form_.DacFlagLMDCheckBox->isChecked());
-    EXPECT_FALSE(form_.DacFlagLMDCheckBox->isEnabled());
+    EXPECT_FALSE(z210::Probe(form_).DacFlagLMDCheckBox()->isChecked());
+    EXPECT_FALSE(z210::Probe(form_).DacFlagLMDCheckBox()->isEnabled());
     for (int channel : {1, 2}) {
         z210::TZ210DacChannelFrame* panel = Panel(channel);
         EXPECT_FALSE(panel->isEnabled()) << channel;
@@ -368,13 +368,13 @@ TEST_F(GeneratorWithoutDac, ThePanelsShowQuestionMarksAndStayDisabled) {
         for (Field field : {Field::Const, Field::Amplitude, Field::Frequency, Field::Offset})
             EXPECT_EQ(Edit(channel, field)->text(), U("?????")) << channel;
     }
-    EXPECT_EQ(form_.DacRateLMDLabel->text(), U("?????"));
-    EXPECT_FALSE(form_.DacRateLMDLabel->isEnabled());
+    EXPECT_EQ(z210::Probe(form_).DacRateLMDLabel()->text(), U("?????"));
+    EXPECT_FALSE(z210::Probe(form_).DacRateLMDLabel()->isEnabled());
     const z210::TZ210DacChannelFrame* second = Panel(2);
-    EXPECT_EQ(form_.DacRateLMDSimplePanel->pos(), QPoint(second->x() + second->width(), second->y() + 3));
+    EXPECT_EQ(z210::Probe(form_).DacRateLMDSimplePanel()->pos(), QPoint(second->x() + second->width(), second->y() + 3));
 
     // Keys reach no rule: the handlers do nothing without a DAC.
-    EXPECT_TRUE(form_.Generator->GeneratorSignalKeyPress(Panel(1)->SinusAmplitudeLMDEdit, {z210::KeyKind::Character, U'x'}));
+    EXPECT_TRUE(z210::Probe(form_).Generator().GeneratorSignalKeyPress(Panel(1)->SinusAmplitudeLMDEdit, {z210::KeyKind::Character, U'x'}));
     EXPECT_FALSE(z210::IsEntryUnconfirmed(Panel(1)->SinusAmplitudeLMDEdit));
 }
 

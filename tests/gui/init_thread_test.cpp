@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Z210mainform.h"
+#include "main_form_probe.h"
 #include "device_texts.h"
 #include "dialog_recorder.h"
 #include "dialogs.h"
@@ -42,7 +43,7 @@ class InitThread : public z210test::WindowOnBench {
 protected:
     QStringList ListEntries() const {
         QStringList entries;
-        for (int i = 0; i < form_.ModulesComboBox->count(); ++i) entries << form_.ModulesComboBox->itemText(i);
+        for (int i = 0; i < z210::Probe(form_).ModulesComboBox()->count(); ++i) entries << z210::Probe(form_).ModulesComboBox()->itemText(i);
         return entries;
     }
 };
@@ -50,43 +51,42 @@ protected:
 TEST_F(InitThread, FirstStartCreatesTheSettingsFileAndConfiguresTheFirstDevice) {
     ASSERT_TRUE(RunInit(true));
     EXPECT_TRUE(dialogs_.empty());
-    EXPECT_TRUE(QFile::exists(form_.SettingsPath));
+    EXPECT_TRUE(QFile::exists(form_.SettingsFilePath()));
     EXPECT_EQ(ListEntries(), (QStringList{U("1:  P-210 (S/N 21040517)"), U("2:  U-210 (S/N 22113064)")}));
-    EXPECT_EQ(form_.ModulesComboBox->currentIndex(), 0);
+    EXPECT_EQ(z210::Probe(form_).ModulesComboBox()->currentIndex(), 0);
     EXPECT_EQ(form_.Session().State(), z210::DeviceState::Configured);
     EXPECT_EQ(z210::DeviceTypeText(form_.Session().Kind()), "P-210");
     EXPECT_EQ(form_.windowTitle(),
               kVersionCaption + U(" | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: 1.5)"));
-    EXPECT_EQ(form_.ApplicationTitle, kVersionCaption);
-    EXPECT_EQ(form_.ModuleStatusLed->ShownColor(), QColor(0x00, 0xFF, 0x00));
-    EXPECT_EQ(form_.ModuleStatusLed->toolTip(), U("Статус платы 'P-210' -> OK"));
-    EXPECT_FALSE(form_.StartMultimeterLMDSimplePanel->isHidden());
-    EXPECT_TRUE(form_.AllChannelsLMDCheckBox->isEnabled());  // the page's controls are usable again
-    EXPECT_TRUE(form_.AdcRateLMDEdit->isEnabled());
-    EXPECT_TRUE(form_.MainLMDPageControl->tabBar()->isEnabled());
-    EXPECT_TRUE(form_.SaveSettingsButton->isEnabled());
-    EXPECT_TRUE(form_.DacFlagLMDCheckBox->isEnabled());
+    EXPECT_EQ(z210::Probe(form_).ModuleStatusLed()->ShownColor(), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(z210::Probe(form_).ModuleStatusLed()->toolTip(), U("Статус платы 'P-210' -> OK"));
+    EXPECT_FALSE(z210::Probe(form_).StartMultimeterLMDSimplePanel()->isHidden());
+    EXPECT_TRUE(z210::Probe(form_).AllChannelsLMDCheckBox()->isEnabled());  // the page's controls are usable again
+    EXPECT_TRUE(z210::Probe(form_).AdcRateLMDEdit()->isEnabled());
+    EXPECT_TRUE(z210::Probe(form_).MainLMDPageControl()->tabBar()->isEnabled());
+    EXPECT_TRUE(z210::Probe(form_).SaveSettingsButton()->isEnabled());
+    EXPECT_TRUE(z210::Probe(form_).DacFlagLMDCheckBox()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The calibration of the configured device is the working one.
-    EXPECT_EQ(form_.Calibration.WorkingCoefs.AdcCodeCoef[0].offset, z210sim::DefaultBoard(1).adcCoef[0].Offset);
-    EXPECT_EQ(form_.CalibrationSource, 0);
+    EXPECT_EQ(z210::Probe(form_).Calibration().WorkingCoefs.AdcCodeCoef[0].offset, z210sim::DefaultBoard(1).adcCoef[0].Offset);
 }
 
 TEST_F(InitThread, ASavedSerialIsOpenedAndAUserRunUsesTheSelectedEntry) {
-    QFile file(form_.SettingsPath);
+    QFile file(form_.SettingsFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[\xCF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5. \xCE\xE1\xED\xE0\xF0\xF3\xE6\xE5\xED\xE8\xE5]\n"
                "\xD1\xE5\xF0\xE8\xE9\xED\xFB\xE9 \xED\xEE\xEC\xE5\xF0 \xEC\xEE\xE4\xF3\xEB\xFF=22113064\n");
     file.close();
     ASSERT_TRUE(RunInit(true));
-    EXPECT_EQ(form_.ModulesComboBox->currentIndex(), 1);
+    EXPECT_EQ(z210::Probe(form_).ModulesComboBox()->currentIndex(), 1);
     EXPECT_EQ(form_.windowTitle(),
               kVersionCaption + U(" | Преобразователь: U-210 (S/N 22113064, версия микропрограммы: 1.2.3)"));
-    EXPECT_EQ(form_.ModuleStatusLed->toolTip(), U("Статус модуля 'U-210' -> OK"));
+    EXPECT_EQ(z210::Probe(form_).ModuleStatusLed()->toolTip(), U("Статус модуля 'U-210' -> OK"));
 
-    form_.UiBusy = true;
-    form_.ModulesComboBox->setCurrentIndex(0);
-    form_.UiBusy = false;
+    {
+        const z210::BusyGuard busy(form_.Busy());
+        z210::Probe(form_).ModulesComboBox()->setCurrentIndex(0);
+    }
     ASSERT_TRUE(RunInit(false));
     EXPECT_EQ(z210::DeviceTypeText(form_.Session().Kind()), "P-210");
     EXPECT_TRUE(dialogs_.empty());
@@ -96,16 +96,17 @@ TEST_F(InitThread, ASavedSerialIsOpenedAndAUserRunUsesTheSelectedEntry) {
 TEST_F(InitThread, ChoosingTheOpenDeviceChangesNothingAnotherIsOpened) {
     ASSERT_TRUE(RunInit(true));
     form_.ModulesComboBoxChange();  // entry 0, the open board
-    EXPECT_TRUE(form_.Flags.InitLaunchAllowed.load());
-    EXPECT_FALSE(form_.Flags.InitThreadRunning.load());
+    EXPECT_TRUE(z210::Probe(form_).Flags().InitLaunchAllowed.load());
+    EXPECT_FALSE(z210::Probe(form_).Flags().InitThreadRunning.load());
 
-    form_.UiBusy = true;
-    form_.ModulesComboBox->setCurrentIndex(1);
-    form_.UiBusy = false;
+    {
+        const z210::BusyGuard busy(form_.Busy());
+        z210::Probe(form_).ModulesComboBox()->setCurrentIndex(1);
+    }
     form_.ModulesComboBoxChange();
-    EXPECT_FALSE(form_.Flags.InitLaunchAllowed.load());  // a run is requested
+    EXPECT_FALSE(z210::Probe(form_).Flags().InitLaunchAllowed.load());  // a run is requested
     ASSERT_TRUE(z210test::Eventually(
-        [&] { return form_.Flags.InitLaunchAllowed.load() && !form_.Flags.InitThreadRunning.load(); }));
+        [&] { return z210::Probe(form_).Flags().InitLaunchAllowed.load() && !z210::Probe(form_).Flags().InitThreadRunning.load(); }));
     EXPECT_EQ(form_.Session().OpenSerial(), "22113064");
     EXPECT_EQ(form_.windowTitle(),
               kVersionCaption + U(" | Преобразователь: U-210 (S/N 22113064, версия микропрограммы: 1.2.3)"));
@@ -122,14 +123,14 @@ TEST_F(InitThread, NoDeviceShowsOneErrorAndLeavesOnlyTheDeviceControlsUsable) {
     EXPECT_EQ(dialogs_[0].layout, z210::ButtonLayout::Centred);
     EXPECT_EQ(dialogs_[0].captions.at(z210::kButtonOk), U("Принято"));
     EXPECT_EQ(form_.windowTitle(), kVersionCaption);
-    EXPECT_EQ(form_.ModuleStatusLed->ShownColor(), QColor(0xFF, 0x00, 0x00));
-    EXPECT_EQ(form_.ModuleStatusLed->toolTip(), U("Статус изделия '?\?\?' -> BAD"));
-    EXPECT_EQ(form_.ModulesComboBox->count(), 0);
-    EXPECT_TRUE(form_.FindDeviceLMDButton->isEnabled());
-    EXPECT_TRUE(form_.ModulesComboBox->isEnabled());
-    EXPECT_FALSE(form_.SaveSettingsButton->isEnabled());
-    EXPECT_FALSE(form_.AllChannelsLMDCheckBox->isEnabled());
-    EXPECT_TRUE(form_.StartMultimeterLMDSimplePanel->isHidden());
+    EXPECT_EQ(z210::Probe(form_).ModuleStatusLed()->ShownColor(), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(z210::Probe(form_).ModuleStatusLed()->toolTip(), U("Статус изделия '?\?\?' -> BAD"));
+    EXPECT_EQ(z210::Probe(form_).ModulesComboBox()->count(), 0);
+    EXPECT_TRUE(z210::Probe(form_).FindDeviceLMDButton()->isEnabled());
+    EXPECT_TRUE(z210::Probe(form_).ModulesComboBox()->isEnabled());
+    EXPECT_FALSE(z210::Probe(form_).SaveSettingsButton()->isEnabled());
+    EXPECT_FALSE(z210::Probe(form_).AllChannelsLMDCheckBox()->isEnabled());
+    EXPECT_TRUE(z210::Probe(form_).StartMultimeterLMDSimplePanel()->isHidden());
     EXPECT_EQ(form_.Session().State(), z210::DeviceState::None);
 }
 
@@ -137,15 +138,15 @@ TEST_F(InitThread, SixteenDevicesAreListedSeventeenAreRefused) {
     z210sim::InstallBench(z210sim::BenchOf(10, 6));
     ASSERT_TRUE(RunInit(true));
     EXPECT_TRUE(dialogs_.empty());
-    ASSERT_EQ(form_.ModulesComboBox->count(), 16);
-    EXPECT_TRUE(form_.ModulesComboBox->itemText(9).startsWith(U("10:  P-210 (S/N ")));
-    EXPECT_TRUE(form_.ModulesComboBox->itemText(15).startsWith(U("16:  U-210 (S/N ")));
+    ASSERT_EQ(z210::Probe(form_).ModulesComboBox()->count(), 16);
+    EXPECT_TRUE(z210::Probe(form_).ModulesComboBox()->itemText(9).startsWith(U("10:  P-210 (S/N ")));
+    EXPECT_TRUE(z210::Probe(form_).ModulesComboBox()->itemText(15).startsWith(U("16:  U-210 (S/N ")));
 
     z210sim::InstallBench(z210sim::BenchOf(10, 7));
     ASSERT_TRUE(RunInit(false));
     ASSERT_EQ(dialogs_.size(), 1u);
     EXPECT_EQ(dialogs_[0].text, U("Превышено максимальноо возможное кол-во обнаруженных изделий типа Z210!!!"));
-    EXPECT_EQ(form_.ModulesComboBox->count(), 0);
+    EXPECT_EQ(z210::Probe(form_).ModulesComboBox()->count(), 0);
 }
 
 // Each configuration step failing: its message, only the first error of the run, the device
@@ -190,13 +191,13 @@ TEST_F(InitThread, EachConfigurationFailureShowsItsMessageOnce) {
         EXPECT_EQ(dialogs_[0].text, U(c.text)) << what;
         EXPECT_NE(form_.Session().State(), z210::DeviceState::Configured) << what;
         EXPECT_EQ(form_.windowTitle(), kVersionCaption + U(c.device)) << what;
-        EXPECT_TRUE(form_.ModuleStatusLed->toolTip().endsWith(QStringLiteral("-> BAD"))) << what;
-        EXPECT_EQ(form_.ModuleStatusLed->ShownColor(), c.lime ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00))
+        EXPECT_TRUE(z210::Probe(form_).ModuleStatusLed()->toolTip().endsWith(QStringLiteral("-> BAD"))) << what;
+        EXPECT_EQ(z210::Probe(form_).ModuleStatusLed()->ShownColor(), c.lime ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00))
             << what;
-        EXPECT_TRUE(form_.StartMultimeterLMDSimplePanel->isHidden()) << what;
-        EXPECT_FALSE(form_.AllChannelsLMDCheckBox->isEnabled()) << what;
-        EXPECT_FALSE(form_.AdcRateLMDEdit->isEnabled()) << what;
-        EXPECT_TRUE(form_.FindDeviceLMDButton->isEnabled()) << what;
+        EXPECT_TRUE(z210::Probe(form_).StartMultimeterLMDSimplePanel()->isHidden()) << what;
+        EXPECT_FALSE(z210::Probe(form_).AllChannelsLMDCheckBox()->isEnabled()) << what;
+        EXPECT_FALSE(z210::Probe(form_).AdcRateLMDEdit()->isEnabled()) << what;
+        EXPECT_TRUE(z210::Probe(form_).FindDeviceLMDButton()->isEnabled()) << what;
         z210sim::ClearFaults();
     }
 }
@@ -224,11 +225,11 @@ TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
     for (const Case& c : cases) {
         form_.move(200, 100);
         dialogs_.clear();
-        QFile::remove(form_.SettingsPath);
+        QFile::remove(form_.SettingsFilePath());
         if (c.file)
             WriteSettings(c.file);
         else
-            ASSERT_TRUE(QDir().mkdir(form_.SettingsPath)) << c.what;
+            ASSERT_TRUE(QDir().mkdir(form_.SettingsFilePath())) << c.what;
         ASSERT_TRUE(RunInit(true)) << c.what;
         if (c.dialog) {
             ASSERT_EQ(dialogs_.size(), 1u) << c.what;
@@ -242,9 +243,9 @@ TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
         EXPECT_EQ(form_.windowTitle(),
                   kVersionCaption + U(" | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: 1.5)"))
             << c.what;
-        EXPECT_EQ(form_.AdcRateLMDEdit->text(), QStringLiteral("500.0")) << c.what;
-        EXPECT_FALSE(form_.StartMultimeterLMDSimplePanel->isHidden()) << c.what;
-        QDir().rmdir(form_.SettingsPath);
+        EXPECT_EQ(z210::Probe(form_).AdcRateLMDEdit()->text(), QStringLiteral("500.0")) << c.what;
+        EXPECT_FALSE(z210::Probe(form_).StartMultimeterLMDSimplePanel()->isHidden()) << c.what;
+        QDir().rmdir(form_.SettingsFilePath());
     }
 }
 

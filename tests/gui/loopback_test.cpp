@@ -52,7 +52,7 @@ protected:
         WriteSettings(text.c_str());
     }
     double Shown(int channel, bool second) {
-        const z210::TZ210AdcChannelFrame* panel = form_.AdcFrames[static_cast<size_t>(channel - 1)];
+        const z210::TZ210AdcChannelFrame* panel = z210::Probe(form_).AdcFrames()[static_cast<size_t>(channel - 1)];
         const QLineEdit* edit = second ? panel->Value2LMDEdit : panel->Value1LMDEdit;
         return z210::ParseDecimal<double>(edit->text().toStdString()).value_or(std::nan(""));
     }
@@ -60,11 +60,11 @@ protected:
 
 TEST_F(Loopback, TheInputsMeasureWhatTheOutputsPlay) {
     ASSERT_TRUE(RunInit(true));
-    form_.StartMultimeterLMDSpeedButton->click();
+    z210::Probe(form_).StartMultimeterLMDSpeedButton()->click();
     ASSERT_TRUE(Eventually([this] { return !std::isnan(Shown(2, false)) && !std::isnan(Shown(1, true)); }));
     const double rmsMillivolts = Shown(1, false), frequencyKhz = Shown(1, true), dcMillivolts = Shown(2, false);
-    form_.StartMultimeterLMDSpeedButton->click();
-    ASSERT_TRUE(Eventually([this] { return form_.Flags.RunEnded.load(); }));
+    z210::Probe(form_).StartMultimeterLMDSpeedButton()->click();
+    ASSERT_TRUE(Eventually([this] { return z210::Probe(form_).Flags().RunEnded.load(); }));
     EXPECT_TRUE(dialogs_.empty());
     EXPECT_NEAR(rmsMillivolts, 1000.0, 1.0);      // 1e-3 relative
     EXPECT_NEAR(frequencyKhz, 1.0, 1e-5);         // 1e-5 relative

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include "Z210mainform.h"
+#include "main_form_probe.h"
 #include "ini_test_support.h"
 
 namespace {
@@ -44,31 +45,31 @@ TEST_F(MainForm, HasEveryNamedControlWithItsText) {
           "ComputationModeLabLMDLabel", "AmplitudeTypeLabLMDLabel", "AdcCorrectionCoefsStringGrid",
           "DacCorrectionCoefsStringGrid"})
         EXPECT_NE(form_.findChild<QObject*>(QLatin1String(name)), nullptr) << name;
-    EXPECT_EQ(form_.FindDeviceLMDButton->text(), U("Обнаружить"));
-    EXPECT_EQ(form_.AutoSaveSettingsLMDCheckBox->text(), U("     Авто Сохранение"));
-    EXPECT_EQ(form_.SaveIniSettingLMDGroupBox->title(), U("Настройки"));
-    EXPECT_EQ(form_.StartMultimeterLMDSpeedButton->text(), U("С   Т   А   Р   Т"));
-    EXPECT_TRUE(form_.StartMultimeterLMDSpeedButton->isCheckable());
-    EXPECT_EQ(form_.AdcFlagLMDCheckBox->text(), U("АЦП"));
-    EXPECT_EQ(form_.DacFlagLMDCheckBox->text(), U("ЦАП"));
-    EXPECT_EQ(form_.AdcFlashLed->toolTip(), U("Сигнал жизни АЦП"));
-    EXPECT_EQ(form_.ModuleStatusLed->toolTip(), U("Статус модуля -> ???"));
-    EXPECT_EQ(form_.AdcGroupParsLMDGroupBox->title(), U("Общие параметры"));
-    EXPECT_EQ(form_.AdcIndividualParsLMDGroupBox->title(), U("Индивидуальные параметры"));
+    EXPECT_EQ(z210::Probe(form_).FindDeviceLMDButton()->text(), U("Обнаружить"));
+    EXPECT_EQ(z210::Probe(form_).AutoSaveSettingsLMDCheckBox()->text(), U("     Авто Сохранение"));
+    EXPECT_EQ(z210::Probe(form_).SaveIniSettingLMDGroupBox()->title(), U("Настройки"));
+    EXPECT_EQ(z210::Probe(form_).StartMultimeterLMDSpeedButton()->text(), U("С   Т   А   Р   Т"));
+    EXPECT_TRUE(z210::Probe(form_).StartMultimeterLMDSpeedButton()->isCheckable());
+    EXPECT_EQ(z210::Probe(form_).AdcFlagLMDCheckBox()->text(), U("АЦП"));
+    EXPECT_EQ(z210::Probe(form_).DacFlagLMDCheckBox()->text(), U("ЦАП"));
+    EXPECT_EQ(z210::Probe(form_).AdcFlashLed()->toolTip(), U("Сигнал жизни АЦП"));
+    EXPECT_EQ(z210::Probe(form_).ModuleStatusLed()->toolTip(), U("Статус модуля -> ???"));
+    EXPECT_EQ(z210::Probe(form_).AdcGroupParsLMDGroupBox()->title(), U("Общие параметры"));
+    EXPECT_EQ(z210::Probe(form_).AdcIndividualParsLMDGroupBox()->title(), U("Индивидуальные параметры"));
     EXPECT_EQ(form_.CaptionTemplate(), U("Z210_Metr (версия ?.?) | Преобразователь: ??? ..."));
-    EXPECT_EQ(form_.ComputationModeLabLMDLabel->text(), QStringLiteral("---"));
-    EXPECT_EQ(form_.AdcRateLMDEdit->text(), QStringLiteral("------"));
-    EXPECT_EQ(form_.KadrRateLMDLabel->text(), QStringLiteral("------"));
-    EXPECT_EQ(form_.AcquisitionTimeLMDLabel->text(), QStringLiteral("----"));
-    EXPECT_EQ(form_.AdcFlashLed->OnColor(), QColor(0, 128, 0));
-    EXPECT_EQ(form_.DacFlashLed->OnColor(), QColor(0, 128, 128));
-    EXPECT_FALSE(form_.AdcFlashLed->Value());
-    EXPECT_EQ(form_.ShowState, 1);
-    EXPECT_FALSE(form_.UiBusy);
+    EXPECT_EQ(z210::Probe(form_).ComputationModeLabLMDLabel()->text(), QStringLiteral("---"));
+    EXPECT_EQ(z210::Probe(form_).AdcRateLMDEdit()->text(), QStringLiteral("------"));
+    EXPECT_EQ(z210::Probe(form_).KadrRateLMDLabel()->text(), QStringLiteral("------"));
+    EXPECT_EQ(z210::Probe(form_).AcquisitionTimeLMDLabel()->text(), QStringLiteral("----"));
+    EXPECT_EQ(z210::Probe(form_).AdcFlashLed()->OnColor(), QColor(0, 128, 0));
+    EXPECT_EQ(z210::Probe(form_).DacFlashLed()->OnColor(), QColor(0, 128, 128));
+    EXPECT_FALSE(z210::Probe(form_).AdcFlashLed()->Value());
+    EXPECT_FALSE(z210::Probe(form_).Placed());
+    EXPECT_FALSE(form_.Busy().IsSet());
 }
 
 TEST_F(MainForm, HasTwoRunPagesWithTheOthersHidden) {
-    const QTabWidget* pages = form_.MainLMDPageControl;
+    const QTabWidget* pages = z210::Probe(form_).MainLMDPageControl();
     ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->tabText(0), U("Мультиметр"));
     EXPECT_EQ(pages->tabText(1), U("Генератор"));
@@ -79,16 +80,16 @@ TEST_F(MainForm, HasTwoRunPagesWithTheOthersHidden) {
     EXPECT_FALSE(pages->isTabVisible(2));
     EXPECT_FALSE(pages->isTabVisible(3));
     EXPECT_EQ(pages->currentIndex(), 0);
-    EXPECT_EQ(form_.RunPages[0], form_.MultimeterLMDTabSheet);
-    EXPECT_EQ(form_.RunPages[1], form_.DacsLMDTabSheet);
+    EXPECT_EQ(pages->widget(0), z210::Probe(form_).MultimeterLMDTabSheet());
+    EXPECT_EQ(pages->widget(1), z210::Probe(form_).DacsLMDTabSheet());
 }
 
 TEST_F(MainForm, LaysTheChannelPanelsOutInTwoTouchingColumnsReset) {
     for (int i = 0; i < 32; ++i) {
-        const z210::TZ210AdcChannelFrame* panel = form_.AdcFrames[static_cast<size_t>(i)];
+        const z210::TZ210AdcChannelFrame* panel = z210::Probe(form_).AdcFrames()[static_cast<size_t>(i)];
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->objectName(), QStringLiteral("Z210AdcChannel%1Frame").arg(i));
-        EXPECT_EQ(panel->parentWidget(), form_.AdcIndividualParsLMDSimplePanel);
+        EXPECT_EQ(panel->parentWidget(), z210::Probe(form_).AdcIndividualParsLMDSimplePanel());
         EXPECT_EQ(panel->x(), panel->width() * (i / 16) + 1) << i;
         EXPECT_EQ(panel->y(), panel->height() * (i % 16) + 2) << i;
         EXPECT_FALSE(panel->ChannelNumberLMDCheckBox->isChecked());
@@ -97,9 +98,9 @@ TEST_F(MainForm, LaysTheChannelPanelsOutInTwoTouchingColumnsReset) {
         EXPECT_EQ(panel->Value1LMDEdit->text(), QStringLiteral("--------"));
         EXPECT_TRUE(panel->Value1LabLMDLabel->text().isEmpty());
     }
-    EXPECT_EQ(form_.AdcFrames[16]->x(), form_.AdcFrames[0]->x() + form_.AdcFrames[0]->width());  // touching
+    EXPECT_EQ(z210::Probe(form_).AdcFrames()[16]->x(), z210::Probe(form_).AdcFrames()[0]->x() + z210::Probe(form_).AdcFrames()[0]->width());  // touching
     for (int j = 0; j < 2; ++j) {
-        const z210::TZ210DacChannelFrame* panel = form_.DacFrames[static_cast<size_t>(j)];
+        const z210::TZ210DacChannelFrame* panel = z210::Probe(form_).DacFrames()[static_cast<size_t>(j)];
         EXPECT_EQ(panel->objectName(), QStringLiteral("U210DacChannel%1Frame").arg(j));
         EXPECT_EQ(panel->x(), (panel->width() - 1) * j + 1);
         EXPECT_EQ(panel->y(), 1);
@@ -107,18 +108,18 @@ TEST_F(MainForm, LaysTheChannelPanelsOutInTwoTouchingColumnsReset) {
 }
 
 TEST_F(MainForm, FillsTheListsAndTheMenu) {
-    const QComboBox* averaging = form_.AverageDividerLMDComboBox;
+    const QComboBox* averaging = z210::Probe(form_).AverageDividerLMDComboBox();
     ASSERT_EQ(averaging->count(), 128);
     EXPECT_EQ(averaging->itemText(0), U(" Откл."));
     EXPECT_EQ(averaging->itemText(1), QStringLiteral("    2"));
     EXPECT_EQ(averaging->itemText(127), QStringLiteral("    128"));
-    EXPECT_EQ(form_.InputConnectionModeLMDComboBox->currentIndex(), -1);
-    EXPECT_EQ(form_.InputConnectionModeLMDComboBox->itemText(0), U("   С общей землей"));
-    EXPECT_EQ(form_.AllInputRangeLMDComboBox->itemText(0), U(" 10B "));
-    EXPECT_EQ(form_.AllChannelsLMDCheckBox->checkState(), Qt::Unchecked);
+    EXPECT_EQ(z210::Probe(form_).InputConnectionModeLMDComboBox()->currentIndex(), -1);
+    EXPECT_EQ(z210::Probe(form_).InputConnectionModeLMDComboBox()->itemText(0), U("   С общей землей"));
+    EXPECT_EQ(z210::Probe(form_).AllInputRangeLMDComboBox()->itemText(0), U(" 10B "));
+    EXPECT_EQ(z210::Probe(form_).AllChannelsLMDCheckBox()->checkState(), Qt::Unchecked);
 
     QStringList items, shortcuts;
-    for (const QAction* action : form_.PopupMenu->actions()) {
+    for (const QAction* action : z210::Probe(form_).PopupMenu()->actions()) {
         if (action->isSeparator()) continue;
         items << action->text();
         shortcuts << action->shortcut().toString();
@@ -126,22 +127,22 @@ TEST_F(MainForm, FillsTheListsAndTheMenu) {
     EXPECT_EQ(items, (QStringList{U("Перезагрузка Изделия"), U("Сохранение штатных настроек"),
                                   U("Сохранение текущих настроек"), U("О программе ..."), U("Выход")}));
     EXPECT_EQ(shortcuts, (QStringList{"Ctrl+R", "Ctrl+D", "Ctrl+S", "Ctrl+A", "Ctrl+Q"}));
-    EXPECT_EQ(form_.PopupMenu->defaultAction()->text(), U("Перезагрузка Изделия"));
-    EXPECT_EQ(form_.ApplicationExitItem->toolTip(), U("Спокойный выход из программы"));
+    EXPECT_EQ(z210::Probe(form_).PopupMenu()->defaultAction()->text(), U("Перезагрузка Изделия"));
+    EXPECT_EQ(z210::Probe(form_).ApplicationExitItem()->toolTip(), U("Спокойный выход из программы"));
 }
 
 TEST_F(MainForm, HidesWhatThisBuildDoesNotUseAndFitsTheScreen) {
     const std::initializer_list<QWidget*> hiddenControls = {
-        form_.Bevel3, form_.GeneratorStatusLed, form_.MultimeterStatusLed, form_.AcquisitionTimeLMDSimplePanel,
-        form_.ComputationInfoLMDSimplePanel, form_.MultimeterEquipmentLMDSimplePanel,
-        form_.GeneratorEquipmentLMDSimplePanel};
+        z210::Probe(form_).Bevel3(), z210::Probe(form_).GeneratorStatusLed(), z210::Probe(form_).MultimeterStatusLed(), z210::Probe(form_).AcquisitionTimeLMDSimplePanel(),
+        z210::Probe(form_).ComputationInfoLMDSimplePanel(), z210::Probe(form_).MultimeterEquipmentLMDSimplePanel(),
+        z210::Probe(form_).GeneratorEquipmentLMDSimplePanel()};
     for (QWidget* hidden : hiddenControls)
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(form_.height(), workArea.height());
     EXPECT_LE(form_.width(), workArea.width());
     EXPECT_EQ(form_.minimumSize(), form_.maximumSize());  // fixed size
-    EXPECT_EQ(form_.SelectedModuleLMDSimplePanel->width(), form_.Bevel3->x());
+    EXPECT_EQ(z210::Probe(form_).SelectedModuleLMDSimplePanel()->width(), z210::Probe(form_).Bevel3()->x());
 }
 
 TEST_F(MainForm, HintsComeQuicklyInPaleYellowBoldCourierAndLeaveAfterTwoSeconds) {
@@ -149,18 +150,18 @@ TEST_F(MainForm, HintsComeQuicklyInPaleYellowBoldCourierAndLeaveAfterTwoSeconds)
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0xA4));
     EXPECT_TRUE(QToolTip::font().bold());
     EXPECT_EQ(QToolTip::font().pointSize(), 12);
-    EXPECT_EQ(form_.AdcFlashLed->toolTipDuration(), 2000);
-    EXPECT_EQ(form_.DacFrames[0]->SinusAmplitudeLMDEdit->toolTipDuration(), 2000);
+    EXPECT_EQ(z210::Probe(form_).AdcFlashLed()->toolTipDuration(), 2000);
+    EXPECT_EQ(z210::Probe(form_).DacFrames()[0]->SinusAmplitudeLMDEdit->toolTipDuration(), 2000);
 }
 
 TEST_F(MainForm, EnablingStopsAtTheChannelContainer) {
-    form_.SetControlsEnabled(form_.AdcStreamLMDSimplePanel, false);
-    EXPECT_FALSE(form_.AllChannelsLMDCheckBox->isEnabled());
-    EXPECT_FALSE(form_.AdcFrames[5]->isEnabled());
-    form_.SetControlsEnabled(form_.AdcStreamLMDSimplePanel, true);
-    EXPECT_TRUE(form_.AllChannelsLMDCheckBox->isEnabled());
-    EXPECT_TRUE(form_.AdcIndividualParsLMDSimplePanel->isEnabled());
-    EXPECT_FALSE(form_.AdcFrames[5]->isEnabled());  // left to the panels' own settings
+    form_.SetControlsEnabled(z210::Probe(form_).AdcStreamLMDSimplePanel(), false);
+    EXPECT_FALSE(z210::Probe(form_).AllChannelsLMDCheckBox()->isEnabled());
+    EXPECT_FALSE(z210::Probe(form_).AdcFrames()[5]->isEnabled());
+    form_.SetControlsEnabled(z210::Probe(form_).AdcStreamLMDSimplePanel(), true);
+    EXPECT_TRUE(z210::Probe(form_).AllChannelsLMDCheckBox()->isEnabled());
+    EXPECT_TRUE(z210::Probe(form_).AdcIndividualParsLMDSimplePanel()->isEnabled());
+    EXPECT_FALSE(z210::Probe(form_).AdcFrames()[5]->isEnabled());  // left to the panels' own settings
 }
 
 }  // namespace

@@ -58,15 +58,15 @@ protected:
             text += "АЦП. Управление каналом " + std::to_string(channel) + "=0\n";
         WriteSettings(text.c_str());
     }
-    z210::TZ210AdcChannelFrame* Panel(int channel) { return form_.AdcFrames[static_cast<size_t>(channel - 1)]; }
+    z210::TZ210AdcChannelFrame* Panel(int channel) { return z210::Probe(form_).AdcFrames()[static_cast<size_t>(channel - 1)]; }
     static double Shown(const QLineEdit* edit) {
         return z210::ParseDecimal<double>(edit->text().toStdString()).value_or(std::nan(""));
     }
     bool RecordShown() { return !std::isnan(Shown(Panel(4)->Value1LMDEdit)); }
-    void Start() { form_.StartMultimeterLMDSpeedButton->click(); }
+    void Start() { z210::Probe(form_).StartMultimeterLMDSpeedButton()->click(); }
     bool Idle() {
-        return form_.Flags.RunEnded.load() && form_.StartMultimeterLMDSpeedButton->text() == U("С   Т   А   Р   Т") &&
-               !form_.StartMultimeterLMDSpeedButton->isChecked();
+        return z210::Probe(form_).Flags().RunEnded.load() && z210::Probe(form_).StartMultimeterLMDSpeedButton()->text() == U("С   Т   А   Р   Т") &&
+               !z210::Probe(form_).StartMultimeterLMDSpeedButton()->isChecked();
     }
 };
 
@@ -74,9 +74,9 @@ TEST_F(MeasurementRun, TheStartButtonShowsEachChannelsValuesUntilTheNextClick) {
     ASSERT_TRUE(RunInit(true));
     Start();
     ASSERT_TRUE(Eventually([this] { return RecordShown(); }));
-    EXPECT_EQ(form_.StartMultimeterLMDSpeedButton->text(), U("С   Т   О   П"));
+    EXPECT_EQ(z210::Probe(form_).StartMultimeterLMDSpeedButton()->text(), U("С   Т   О   П"));
     EXPECT_TRUE(dialogs_.empty());
-    EXPECT_EQ(form_.AcquisitionTimeLMDLabel->text(), U("0.13"));  // 16384 samples at 125 kHz
+    EXPECT_EQ(z210::Probe(form_).AcquisitionTimeLMDLabel()->text(), U("0.13"));  // 16384 samples at 125 kHz
     // mV and kHz with the default precision (2 decimals, frequencies 5).
     EXPECT_NEAR(Shown(Panel(1)->Value1LMDEdit), 1234.5, 0.011);
     EXPECT_EQ(Panel(1)->Value2LMDEdit->text(), U("--------"));
@@ -89,8 +89,8 @@ TEST_F(MeasurementRun, TheStartButtonShowsEachChannelsValuesUntilTheNextClick) {
 
     Panel(4)->ChannelNumberLMDCheckBox->setChecked(false);  // a changed setting stops the run
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
-    EXPECT_EQ(form_.AcquisitionTimeLMDLabel->text(), U("----"));
-    EXPECT_FALSE(form_.AdcFlashLed->Value());
+    EXPECT_EQ(z210::Probe(form_).AcquisitionTimeLMDLabel()->text(), U("----"));
+    EXPECT_FALSE(z210::Probe(form_).AdcFlashLed()->Value());
 
     Start();  // a new run on the same device, without channel 4
     ASSERT_TRUE(Eventually([this] { return !std::isnan(Shown(Panel(1)->Value1LMDEdit)); }));
@@ -113,7 +113,7 @@ TEST_F(MeasurementRun, NoCheckedChannelIsRefused) {
 // identity pairs the board's factory errors show.
 TEST_F(MeasurementRun, TheWorkingCoefficientsReachTheDevice) {
     ASSERT_TRUE(RunInit(true));
-    for (auto& pair : form_.Calibration.WorkingCoefs.AdcCodeCoef) pair = {0.0, 1.0};
+    for (auto& pair : z210::Probe(form_).Calibration().WorkingCoefs.AdcCodeCoef) pair = {0.0, 1.0};
     Start();
     ASSERT_TRUE(Eventually([this] { return RecordShown(); }));
     Start();

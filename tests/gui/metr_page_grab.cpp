@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Z210mainform.h"
+#include "main_form_probe.h"
 #include "gui_wait.h"
 #include "z210binding.h"
 
@@ -33,7 +34,7 @@ bool CopySettings(const QString& from, const QString& to) {
 
 // A run has shown its first record: the first checked panel shows a number.
 bool RecordShown(const z210::TMainForm& form) {
-    for (const z210::TZ210AdcChannelFrame* panel : form.AdcFrames) {
+    for (const z210::TZ210AdcChannelFrame* panel : z210::Probe(form).AdcFrames()) {
         const QString text = panel->Value1LMDEdit->text();
         if (!text.isEmpty() && !text.contains(QLatin1String("--"))) return true;
     }
@@ -62,8 +63,8 @@ int main(int argc, char* argv[]) {
     }
     QTemporaryDir settings;
     z210::TMainForm form;
-    form.SettingsPath = settings.filePath(QStringLiteral("Z210_Metr.ini"));
-    if (!settingsText.isEmpty() && !CopySettings(settingsText, form.SettingsPath)) {
+    form.SetSettingsPath(settings.filePath(QStringLiteral("Z210_Metr.ini")));
+    if (!settingsText.isEmpty() && !CopySettings(settingsText, form.SettingsFilePath())) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(settingsText));
         return 1;
     }
@@ -74,28 +75,28 @@ int main(int argc, char* argv[]) {
     QElapsedTimer timer;
     timer.start();
     z210::WaitUntil([&] {
-        started = started || form.Flags.InitThreadRunning.load();
-        return (started && !form.Flags.InitThreadRunning.load() && form.Flags.InitLaunchAllowed.load()) ||
+        started = started || z210::Probe(form).Flags().InitThreadRunning.load();
+        return (started && !z210::Probe(form).Flags().InitThreadRunning.load() && z210::Probe(form).Flags().InitLaunchAllowed.load()) ||
                timer.elapsed() > 20000;
     });
     if (args.size() > 1) {
         const QString page = args[1];
-        for (int i = 0; i < form.MainLMDPageControl->count(); ++i)
-            if (form.MainLMDPageControl->tabText(i) == page) form.MainLMDPageControl->setCurrentIndex(i);
-        if (form.MainLMDPageControl->tabText(form.MainLMDPageControl->currentIndex()) != page) {
+        for (int i = 0; i < z210::Probe(form).MainLMDPageControl()->count(); ++i)
+            if (z210::Probe(form).MainLMDPageControl()->tabText(i) == page) z210::Probe(form).MainLMDPageControl()->setCurrentIndex(i);
+        if (z210::Probe(form).MainLMDPageControl()->tabText(z210::Probe(form).MainLMDPageControl()->currentIndex()) != page) {
             std::fprintf(stderr, "no page %s\n", qPrintable(page));
             return 1;
         }
     }
     if (run) {
-        form.StartMultimeterLMDSpeedButton->click();
+        z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
         timer.restart();
         z210::WaitUntil([&] { return RecordShown(form) || timer.elapsed() > 20000; });
     }
     timer.restart();
     z210::WaitUntil([&] { return timer.elapsed() > 300; });
     const bool saved = form.grab().save(args[0]);
-    if (run) form.StartMultimeterLMDSpeedButton->click();
+    if (run) z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
     if (!saved) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args[0]));
         return 1;

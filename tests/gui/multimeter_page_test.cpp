@@ -37,12 +37,12 @@ protected:
     static uint32_t Divider() { return z210sim::ProgrammedAdc(kBoard)->divider; }
     static uint32_t Averaging() { return z210sim::ProgrammedAdc(kBoard)->table.front().averaging; }
 
-    z210::TZ210AdcChannelFrame* Panel(int channel) { return form_.AdcFrames[static_cast<size_t>(channel - 1)]; }
+    z210::TZ210AdcChannelFrame* Panel(int channel) { return z210::Probe(form_).AdcFrames()[static_cast<size_t>(channel - 1)]; }
     void Check(int channel, bool checked) { Panel(channel)->ChannelNumberLMDCheckBox->setChecked(checked); }
     void EnterRate(const char* text) {
-        form_.AdcRateLMDEdit->clear();
-        QTest::keyClicks(form_.AdcRateLMDEdit, QString::fromLatin1(text));
-        QTest::keyClick(form_.AdcRateLMDEdit, Qt::Key_Return);
+        z210::Probe(form_).AdcRateLMDEdit()->clear();
+        QTest::keyClicks(z210::Probe(form_).AdcRateLMDEdit(), QString::fromLatin1(text));
+        QTest::keyClick(z210::Probe(form_).AdcRateLMDEdit(), Qt::Key_Return);
     }
     // Texts and enabled states of a panel's value fields: value 1, its unit, value 2, its unit.
     QStringList Fields(int channel) {
@@ -56,13 +56,13 @@ protected:
 TEST_F(MultimeterPage, TheDefaultFileLoadsThePageAndProgramsTheDevice) {
     ASSERT_TRUE(RunInit(true));
     EXPECT_TRUE(dialogs_.empty());
-    EXPECT_EQ(form_.ComputationModeLabLMDLabel->text(), U("fft"));
-    EXPECT_EQ(form_.AmplitudeTypeLabLMDLabel->text(), U("rms"));
-    EXPECT_EQ(form_.InputConnectionModeLMDComboBox->currentIndex(), 1);
-    EXPECT_EQ(form_.AllChannelsLMDCheckBox->checkState(), Qt::Checked);
-    EXPECT_EQ(form_.AllInputRangeLMDComboBox->currentIndex(), 0);
-    EXPECT_EQ(form_.AllParTypeLMDComboBox->currentIndex(), 2);
-    EXPECT_TRUE(form_.AdcFlagLMDCheckBox->isChecked());
+    EXPECT_EQ(z210::Probe(form_).ComputationModeLabLMDLabel()->text(), U("fft"));
+    EXPECT_EQ(z210::Probe(form_).AmplitudeTypeLabLMDLabel()->text(), U("rms"));
+    EXPECT_EQ(z210::Probe(form_).InputConnectionModeLMDComboBox()->currentIndex(), 1);
+    EXPECT_EQ(z210::Probe(form_).AllChannelsLMDCheckBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(z210::Probe(form_).AllInputRangeLMDComboBox()->currentIndex(), 0);
+    EXPECT_EQ(z210::Probe(form_).AllParTypeLMDComboBox()->currentIndex(), 2);
+    EXPECT_TRUE(z210::Probe(form_).AdcFlagLMDCheckBox()->isChecked());
     for (int channel = 1; channel <= 32; ++channel) {
         EXPECT_EQ(Panel(channel)->ChannelNumberLMDCheckBox->isChecked(), channel <= 16) << channel;
         EXPECT_EQ(Panel(channel)->ChannelNumberLMDCheckBox->isEnabled(), channel <= 16) << channel;
@@ -72,10 +72,10 @@ TEST_F(MultimeterPage, TheDefaultFileLoadsThePageAndProgramsTheDevice) {
     EXPECT_EQ(Table()[15], std::make_pair(15u, 15u));
     EXPECT_EQ(z210sim::ProgrammedAdc(kBoard)->table[0].mode, 1u);
     EXPECT_EQ(Divider(), 4u);
-    EXPECT_EQ(form_.AdcRateLMDEdit->text(), U("500.0"));
-    EXPECT_EQ(form_.KadrRateLMDLabel->text(), z210::FormatFloat(QStringLiteral("0.0"), 500.0 / 16));
-    EXPECT_FALSE(z210::IsEntryUnconfirmed(form_.AdcRateLMDEdit));
-    EXPECT_TRUE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    EXPECT_EQ(z210::Probe(form_).AdcRateLMDEdit()->text(), U("500.0"));
+    EXPECT_EQ(z210::Probe(form_).KadrRateLMDLabel()->text(), z210::FormatFloat(QStringLiteral("0.0"), 500.0 / 16));
+    EXPECT_FALSE(z210::IsEntryUnconfirmed(z210::Probe(form_).AdcRateLMDEdit()));
+    EXPECT_TRUE(z210::Probe(form_).StartMultimeterLMDSpeedButton()->isEnabled());
 }
 
 TEST_F(MultimeterPage, FileStatesOfTheGroupBoxAndChannelsLoadByMode) {
@@ -87,13 +87,13 @@ TEST_F(MultimeterPage, FileStatesOfTheGroupBoxAndChannelsLoadByMode) {
                           .c_str());
         ASSERT_TRUE(RunInit(true));
         const bool differential = mode[0] == '1';
-        EXPECT_EQ(form_.AllChannelsLMDCheckBox->checkState(), differential ? Qt::Checked : Qt::PartiallyChecked) << mode;
+        EXPECT_EQ(z210::Probe(form_).AllChannelsLMDCheckBox()->checkState(), differential ? Qt::Checked : Qt::PartiallyChecked) << mode;
         EXPECT_EQ(Panel(2)->ChannelNumberLMDCheckBox->isChecked(), differential) << mode;
         EXPECT_EQ(Panel(20)->ChannelNumberLMDCheckBox->isChecked(), false) << mode;
         EXPECT_EQ(Panel(21)->ChannelNumberLMDCheckBox->isChecked(), !differential) << mode;
         EXPECT_EQ(Panel(5)->InputRangeLMDComboBox->currentIndex(), 3) << mode;
-        EXPECT_EQ(form_.AllInputRangeLMDComboBox->currentIndex(), -1) << mode;
-        EXPECT_EQ(form_.AdcRateLMDEdit->text(), U("500.0")) << mode;  // below 1 kHz: 500 kHz
+        EXPECT_EQ(z210::Probe(form_).AllInputRangeLMDComboBox()->currentIndex(), -1) << mode;
+        EXPECT_EQ(z210::Probe(form_).AdcRateLMDEdit()->text(), U("500.0")) << mode;  // below 1 kHz: 500 kHz
         // Indeterminate is not checked: the table holds the checked channels only.
         EXPECT_EQ(Table().size(), differential ? 16u : 30u) << mode;
     }
@@ -101,34 +101,34 @@ TEST_F(MultimeterPage, FileStatesOfTheGroupBoxAndChannelsLoadByMode) {
 
 TEST_F(MultimeterPage, TheChannelTableFollowsTheChannelsAndTheGroupBox) {
     ASSERT_TRUE(RunInit(true));
-    form_.InputConnectionModeLMDComboBox->setCurrentIndex(0);
-    form_.AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);
+    z210::Probe(form_).InputConnectionModeLMDComboBox()->setCurrentIndex(0);
+    z210::Probe(form_).AllChannelsLMDCheckBox()->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(Table().size() == 16u);  // nothing checked: nothing sent
     for (int channel : {3, 7, 20}) Check(channel, true);
     EXPECT_EQ(Table(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 2}, {1, 6}, {2, 19}}));
-    EXPECT_EQ(form_.AllChannelsLMDCheckBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(z210::Probe(form_).AllChannelsLMDCheckBox()->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(z210sim::ProgrammedAdc(kBoard)->table[0].mode, 0u);
     EXPECT_TRUE(dialogs_.empty());
 
-    form_.InputConnectionModeLMDComboBox->setCurrentIndex(1);  // indeterminate becomes checked
-    EXPECT_EQ(form_.AllChannelsLMDCheckBox->checkState(), Qt::Checked);
+    z210::Probe(form_).InputConnectionModeLMDComboBox()->setCurrentIndex(1);  // indeterminate becomes checked
+    EXPECT_EQ(z210::Probe(form_).AllChannelsLMDCheckBox()->checkState(), Qt::Checked);
     EXPECT_FALSE(Panel(20)->ChannelNumberLMDCheckBox->isEnabled());
     Check(7, false);
-    EXPECT_EQ(form_.AllChannelsLMDCheckBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(z210::Probe(form_).AllChannelsLMDCheckBox()->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(Table(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 2}}));
     EXPECT_EQ(Fields(7), (QStringList{U("---------"), U("-"), U("---------"), U("-")}));
 
-    form_.AllChannelsLMDCheckBox->setCheckState(Qt::Checked);
+    z210::Probe(form_).AllChannelsLMDCheckBox()->setCheckState(Qt::Checked);
     EXPECT_EQ(Table().size(), 16u);
     for (int channel = 1; channel <= 32; ++channel)
         EXPECT_EQ(Panel(channel)->ChannelNumberLMDCheckBox->isChecked(), channel <= 16) << channel;
 
-    form_.AllInputRangeLMDComboBox->setCurrentIndex(4);  // every panel, the inactive ones too
+    z210::Probe(form_).AllInputRangeLMDComboBox()->setCurrentIndex(4);  // every panel, the inactive ones too
     EXPECT_EQ(Panel(32)->InputRangeLMDComboBox->currentIndex(), 4);
     Panel(3)->InputRangeLMDComboBox->setCurrentIndex(1);
-    EXPECT_EQ(form_.AllInputRangeLMDComboBox->currentIndex(), -1);
-    form_.AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);
-    form_.AllChannelsLMDCheckBox->setCheckState(Qt::Checked);  // the table carries the ranges now
+    EXPECT_EQ(z210::Probe(form_).AllInputRangeLMDComboBox()->currentIndex(), -1);
+    z210::Probe(form_).AllChannelsLMDCheckBox()->setCheckState(Qt::Unchecked);
+    z210::Probe(form_).AllChannelsLMDCheckBox()->setCheckState(Qt::Checked);  // the table carries the ranges now
     EXPECT_EQ(z210sim::ProgrammedAdc(kBoard)->table[2].range, 1u);
     EXPECT_EQ(z210sim::ProgrammedAdc(kBoard)->table[3].range, 4u);
 }
@@ -138,39 +138,39 @@ TEST_F(MultimeterPage, TheTypeRulesDependOnTheMethod) {
     ASSERT_TRUE(RunInit(true));
     Panel(1)->ParTypeLMDComboBox->setCurrentIndex(1);  // AC by the sum method: no frequency
     EXPECT_EQ(Fields(1), (QStringList{U("+--------"), U("+мВ"), U("---------"), U("-")}));
-    EXPECT_EQ(form_.AllParTypeLMDComboBox->currentIndex(), -1);
+    EXPECT_EQ(z210::Probe(form_).AllParTypeLMDComboBox()->currentIndex(), -1);
     Check(1, false);
     Check(1, true);  // the check box applies the checked rule: AC shows its frequency field
     EXPECT_EQ(Fields(1), (QStringList{U("+--------"), U("+мВ"), U("+--------"), U("+кГц")}));
-    form_.AllParTypeLMDComboBox->setCurrentIndex(0);
+    z210::Probe(form_).AllParTypeLMDComboBox()->setCurrentIndex(0);
     EXPECT_EQ(Fields(1), (QStringList{U("+--------"), U("+мВ"), U("---------"), U("-")}));
     EXPECT_EQ(Panel(1)->ParTypeLMDComboBox->currentIndex(), 0);
 }
 
 TEST_F(MultimeterPage, TheRateFieldTakesNumbersAndEnterProgramsTheDivider) {
     ASSERT_TRUE(RunInit(true));
-    QTest::keyClicks(form_.AdcRateLMDEdit, QStringLiteral("abc"));
-    EXPECT_EQ(form_.AdcRateLMDEdit->text(), U("500.0"));  // letters have no effect
-    EXPECT_FALSE(z210::IsEntryUnconfirmed(form_.AdcRateLMDEdit));
-    QTest::keyClicks(form_.AdcRateLMDEdit, QStringLiteral("1"));
-    EXPECT_TRUE(z210::IsEntryUnconfirmed(form_.AdcRateLMDEdit));
-    EXPECT_FALSE(form_.StartMultimeterLMDSpeedButton->isEnabled());
+    QTest::keyClicks(z210::Probe(form_).AdcRateLMDEdit(), QStringLiteral("abc"));
+    EXPECT_EQ(z210::Probe(form_).AdcRateLMDEdit()->text(), U("500.0"));  // letters have no effect
+    EXPECT_FALSE(z210::IsEntryUnconfirmed(z210::Probe(form_).AdcRateLMDEdit()));
+    QTest::keyClicks(z210::Probe(form_).AdcRateLMDEdit(), QStringLiteral("1"));
+    EXPECT_TRUE(z210::IsEntryUnconfirmed(z210::Probe(form_).AdcRateLMDEdit()));
+    EXPECT_FALSE(z210::Probe(form_).StartMultimeterLMDSpeedButton()->isEnabled());
 
-    form_.AverageDividerLMDComboBox->setCurrentIndex(7);  // averaging 8; the red entry is used
+    z210::Probe(form_).AverageDividerLMDComboBox()->setCurrentIndex(7);  // averaging 8; the red entry is used
     EXPECT_EQ(Divider(), 8u);
-    EXPECT_TRUE(z210::IsEntryUnconfirmed(form_.AdcRateLMDEdit));
+    EXPECT_TRUE(z210::IsEntryUnconfirmed(z210::Probe(form_).AdcRateLMDEdit()));
     EnterRate("500");  // divider 4 < 8: the averaging drops to 4
-    EXPECT_EQ(form_.AverageDividerLMDComboBox->currentText(), U("    4"));
+    EXPECT_EQ(z210::Probe(form_).AverageDividerLMDComboBox()->currentText(), U("    4"));
     EXPECT_EQ(Divider(), 4u);
-    EXPECT_FALSE(z210::IsEntryUnconfirmed(form_.AdcRateLMDEdit));
-    EXPECT_TRUE(form_.StartMultimeterLMDSpeedButton->isEnabled());
-    form_.AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);
-    form_.AllChannelsLMDCheckBox->setCheckState(Qt::Checked);
+    EXPECT_FALSE(z210::IsEntryUnconfirmed(z210::Probe(form_).AdcRateLMDEdit()));
+    EXPECT_TRUE(z210::Probe(form_).StartMultimeterLMDSpeedButton()->isEnabled());
+    z210::Probe(form_).AllChannelsLMDCheckBox()->setCheckState(Qt::Unchecked);
+    z210::Probe(form_).AllChannelsLMDCheckBox()->setCheckState(Qt::Checked);
     EXPECT_EQ(Averaging(), 4u);
 
-    form_.AverageDividerLMDComboBox->setCurrentIndex(127);  // averaging 128 raises the divider
+    z210::Probe(form_).AverageDividerLMDComboBox()->setCurrentIndex(127);  // averaging 128 raises the divider
     EXPECT_EQ(Divider(), 128u);
-    EXPECT_EQ(form_.AdcRateLMDEdit->text(), U("15.6"));
+    EXPECT_EQ(z210::Probe(form_).AdcRateLMDEdit()->text(), U("15.6"));
     EXPECT_TRUE(dialogs_.empty());
 }
 
@@ -198,7 +198,7 @@ TEST_F(MultimeterPage, RateEntriesThatCannotBeProgrammedSayWhyAndSendNothing) {
         EXPECT_EQ(z210sim::CallCount("Z210_SetAdcFreqDivider"), calls) << c.entry;
         EXPECT_EQ(Divider(), 4u) << c.entry;
         // An entry that is no number stays red; one the device cannot take was confirmed.
-        EXPECT_EQ(z210::IsEntryUnconfirmed(form_.AdcRateLMDEdit), std::string(c.caption).ends_with("!!!")) << c.entry;
+        EXPECT_EQ(z210::IsEntryUnconfirmed(z210::Probe(form_).AdcRateLMDEdit()), std::string(c.caption).ends_with("!!!")) << c.entry;
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(MultimeterPage, EachDeviceFailureIsShownOnce) {
         EXPECT_EQ(dialogs_[0].text, U(c.text)) << c.operation;
         const bool tableFailed = std::string(c.operation).find("LChannel") != std::string::npos;
         // A failing table leaves the displays; a failing rate shows "------".
-        EXPECT_EQ(form_.KadrRateLMDLabel->text() == U("------"), !tableFailed) << c.operation;
+        EXPECT_EQ(z210::Probe(form_).KadrRateLMDLabel()->text() == U("------"), !tableFailed) << c.operation;
         Check(16, true);
     }
 }
@@ -238,12 +238,12 @@ TEST_F(MultimeterPage, EachDeviceFailureIsShownOnce) {
 TEST_F(MultimeterPage, TurningTheAdcOffDisablesThePageAndOnRestoresEachPanel) {
     ASSERT_TRUE(RunInit(true));
     Check(4, false);
-    form_.AdcFlagLMDCheckBox->setChecked(false);
-    EXPECT_FALSE(form_.AllChannelsLMDCheckBox->isEnabled());
+    z210::Probe(form_).AdcFlagLMDCheckBox()->setChecked(false);
+    EXPECT_FALSE(z210::Probe(form_).AllChannelsLMDCheckBox()->isEnabled());
     EXPECT_FALSE(Panel(1)->ChannelNumberLMDCheckBox->isEnabled());
-    EXPECT_FALSE(form_.AdcRateLMDEdit->isEnabled());
-    form_.AdcFlagLMDCheckBox->setChecked(true);
-    EXPECT_TRUE(form_.AllChannelsLMDCheckBox->isEnabled());
+    EXPECT_FALSE(z210::Probe(form_).AdcRateLMDEdit()->isEnabled());
+    z210::Probe(form_).AdcFlagLMDCheckBox()->setChecked(true);
+    EXPECT_TRUE(z210::Probe(form_).AllChannelsLMDCheckBox()->isEnabled());
     EXPECT_TRUE(Panel(1)->InputRangeLMDComboBox->isEnabled());
     EXPECT_TRUE(Panel(4)->ChannelNumberLMDCheckBox->isEnabled());
     EXPECT_FALSE(Panel(4)->InputRangeLMDComboBox->isEnabled());

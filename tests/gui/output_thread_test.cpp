@@ -37,10 +37,10 @@ constexpr const char* kChannelTwoOnly =
 class RecordingWindow : public z210::OutputWindow {
 public:
     explicit RecordingWindow(z210::TMainForm& form) : form_(form) {}
-    z210::DacRunSnapshot TakeDacRunSnapshot() override { return form_.TakeDacRunSnapshot(); }
+    z210::DacRunSnapshot TakeDacRunSnapshot() override { return z210::Probe(form_).Run().TakeDacRunSnapshot(); }
     void ShowDacLed(bool on) override {
         leds.push_back(on);
-        form_.ShowDacLed(on);
+        z210::Probe(form_).Run().ShowDacLed(on);
     }
     std::vector<bool> leds;  // GUI thread only
 
@@ -56,15 +56,15 @@ protected:
     void EnableStreams(uint32_t mask) {
         ASSERT_EQ(Z210_Configure(form_.DeviceHandle(), 0), Z210_OK);
         ASSERT_EQ(Z210_StreamsEnable(form_.DeviceHandle(), mask), Z210_OK);
-        form_.Flags.AdcStreamsReady = true;
+        z210::Probe(form_).Flags().AdcStreamsReady = true;
     }
     void StartStreams() { ASSERT_EQ(Z210_StreamsStart(form_.DeviceHandle()), Z210_OK); }
     // Starts the thread directly, as the window's thread control does.
     void StartThread() {
         thread_ = std::make_unique<z210::TOutputThread>(
-            window_, z210::OutputFlags{form_.Flags.DacThreadRunning, form_.Flags.AdcStreamsReady, form_.Flags.DacPreloaded});
+            window_, z210::OutputFlags{z210::Probe(form_).Flags().DacThreadRunning, z210::Probe(form_).Flags().AdcStreamsReady, z210::Probe(form_).Flags().DacPreloaded});
         ASSERT_TRUE(thread_->Start());
-        ASSERT_TRUE(Eventually([this] { return form_.Flags.DacThreadRunning.load(); }));
+        ASSERT_TRUE(Eventually([this] { return z210::Probe(form_).Flags().DacThreadRunning.load(); }));
     }
     // The thread's output has ended: the LED went off for good.
     bool OutputEnded() {
@@ -89,18 +89,18 @@ protected:
 TEST_F(OutputThread, ARunFromTheStartButtonFeedsTheCheckedChannelOnly) {
     WriteSettings(kChannelTwoOnly);
     ASSERT_TRUE(RunInit(true));
-    form_.StartMultimeterLMDSpeedButton->click();  // the acquisition thread enables and starts the streams
-    ASSERT_TRUE(form_.Flags.DacThreadRunning);
-    EXPECT_TRUE(form_.DacFlashLed->Value());
+    z210::Probe(form_).StartMultimeterLMDSpeedButton()->click();  // the acquisition thread enables and starts the streams
+    ASSERT_TRUE(z210::Probe(form_).Flags().DacThreadRunning);
+    EXPECT_TRUE(z210::Probe(form_).DacFlashLed()->Value());
     ASSERT_TRUE(Eventually([] { return z210sim::CallCount("Z210_PreloadStart") == 1; }));
-    ASSERT_TRUE(Eventually([this] { return form_.Flags.DacPreloaded.load(); }));
+    ASSERT_TRUE(Eventually([this] { return z210::Probe(form_).Flags().DacPreloaded.load(); }));
     EXPECT_TRUE(Eventually([] { return std::abs(z210sim::Counters(kBoard).dacOutput[1] + 2.5) <= kCode; }));
     EXPECT_EQ(z210sim::Counters(kBoard).dacOutput[0], 0.0) << "channel 1 is not fed";
     EXPECT_EQ(z210sim::CallCount("Z210_SetDacCoef"), 2u);
 
-    form_.StartMultimeterLMDSpeedButton->click();
-    EXPECT_FALSE(form_.Flags.DacThreadRunning);
-    EXPECT_FALSE(form_.DacFlashLed->Value());
+    z210::Probe(form_).StartMultimeterLMDSpeedButton()->click();
+    EXPECT_FALSE(z210::Probe(form_).Flags().DacThreadRunning);
+    EXPECT_FALSE(z210::Probe(form_).DacFlashLed()->Value());
     EXPECT_TRUE(dialogs_.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(OutputThread, WithTheDacOffTheAcquisitionMayStartAtOnce) {
     const uint32_t calls = DeviceCalls();
     StartThread();
     ASSERT_TRUE(OutputEnded());
-    EXPECT_TRUE(form_.Flags.DacPreloaded) << "without AdcStreamsReady";
+    EXPECT_TRUE(z210::Probe(form_).Flags().DacPreloaded) << "without AdcStreamsReady";
     EXPECT_EQ(window_.leds, (std::vector<bool>{true, false}));
     EXPECT_EQ(DeviceCalls(), calls);
     EXPECT_TRUE(dialogs_.empty());
@@ -130,7 +130,7 @@ TEST_F(OutputThread, AFailureIsShownOnceInThePlainMessageBox) {
     for (const Case& c : cases) {
         dialogs_.clear();
         window_.leds.clear();
-        form_.Flags.DacPreloaded = false;
+        z210::Probe(form_).Flags().DacPreloaded = false;
         z210sim::AddFault({c.operation, "", 0, z210sim::FaultRule::Action::Fail, Z210_ERR_INJECTED, 0});
         StartThread();
         EnableStreams(Z210_STREAM_DAC2);
@@ -140,7 +140,7 @@ TEST_F(OutputThread, AFailureIsShownOnceInThePlainMessageBox) {
         EXPECT_EQ(dialogs_[0].text, U(c.text)) << c.operation;
         EXPECT_EQ(dialogs_[0].kind, z210::DialogKind::Information) << c.operation;
         EXPECT_FALSE(dialogs_[0].styled) << c.operation;
-        EXPECT_TRUE(form_.Flags.DacPreloaded) << c.operation;
+        EXPECT_TRUE(z210::Probe(form_).Flags().DacPreloaded) << c.operation;
         EXPECT_EQ(window_.leds.front(), true) << c.operation;
         thread_->Terminate();
         thread_->WaitFor();
@@ -163,13 +163,13 @@ protected:
 
 TEST_F(OutputThreadWithoutDac, TheLedBlinksOnceAndNothingElseHappens) {
     ASSERT_TRUE(RunInit(true));
-    form_.Flags.AdcStreamsReady = true;
+    z210::Probe(form_).Flags().AdcStreamsReady = true;
     const uint32_t calls = DeviceCalls();
     StartThread();
     ASSERT_TRUE(OutputEnded());
     EXPECT_EQ(window_.leds, (std::vector<bool>{true, false}));
     EXPECT_EQ(DeviceCalls(), calls);
-    EXPECT_FALSE(form_.Flags.DacPreloaded);
+    EXPECT_FALSE(z210::Probe(form_).Flags().DacPreloaded);
     EXPECT_TRUE(dialogs_.empty());
 }
 

@@ -241,10 +241,10 @@ class RunFaultSweep : public z210test::WindowOnBench, public ::testing::WithPara
 protected:
     RunFaultSweep() : WindowOnBench(SweepBench()) {}
 
-    void Start() { form_.StartMultimeterLMDSpeedButton->click(); }
+    void Start() { z210::Probe(form_).StartMultimeterLMDSpeedButton()->click(); }
     bool Idle() {
-        return form_.Flags.RunEnded.load() && form_.StartMultimeterLMDSpeedButton->text() == U("С   Т   А   Р   Т") &&
-               !form_.StartMultimeterLMDSpeedButton->isChecked();
+        return z210::Probe(form_).Flags().RunEnded.load() && z210::Probe(form_).StartMultimeterLMDSpeedButton()->text() == U("С   Т   А   Р   Т") &&
+               !z210::Probe(form_).StartMultimeterLMDSpeedButton()->isChecked();
     }
     bool Shown(const Expected& expected) {
         return std::any_of(dialogs_.begin(), dialogs_.end(),
@@ -339,7 +339,7 @@ protected:
     }
 
     // Channel 4's records; a fault armed "once streaming" waits for one.
-    z210test::RecordWatch records_{form_.AdcFrames[3]->Value1LMDEdit};
+    z210test::RecordWatch records_{z210::Probe(form_).AdcFrames()[3]->Value1LMDEdit};
 };
 
 TEST_P(RunFaultSweep, EachDeviceFailureEndsWithItsDialogAndTheNextRunWorks) {

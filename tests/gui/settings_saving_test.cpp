@@ -29,23 +29,23 @@ const std::string kBoard = "21040517";
 class SettingsSaving : public z210test::WindowOnBench {
 protected:
     z210::TZ210AdcChannelFrame* Panel(z210::TMainForm& form, int channel) {
-        return form.AdcFrames[static_cast<size_t>(channel - 1)];
+        return z210::Probe(form).AdcFrames()[static_cast<size_t>(channel - 1)];
     }
     void EnterRate(const char* text) {
-        form_.AdcRateLMDEdit->clear();
-        QTest::keyClicks(form_.AdcRateLMDEdit, QString::fromLatin1(text));
-        QTest::keyClick(form_.AdcRateLMDEdit, Qt::Key_Return);
+        z210::Probe(form_).AdcRateLMDEdit()->clear();
+        QTest::keyClicks(z210::Probe(form_).AdcRateLMDEdit(), QString::fromLatin1(text));
+        QTest::keyClick(z210::Probe(form_).AdcRateLMDEdit(), Qt::Key_Return);
     }
     // A set-up far from the defaults, made through the window's handlers.
     void ChangeTheSetUp() {
-        form_.InputConnectionModeLMDComboBox->setCurrentIndex(0);
-        form_.AllChannelsLMDCheckBox->setCheckState(Qt::Unchecked);
+        z210::Probe(form_).InputConnectionModeLMDComboBox()->setCurrentIndex(0);
+        z210::Probe(form_).AllChannelsLMDCheckBox()->setCheckState(Qt::Unchecked);
         for (int channel : {3, 7, 20}) Panel(form_, channel)->ChannelNumberLMDCheckBox->setChecked(true);
         Panel(form_, 7)->InputRangeLMDComboBox->setCurrentIndex(4);
         Panel(form_, 20)->ParTypeLMDComboBox->setCurrentIndex(1);
-        form_.AverageDividerLMDComboBox->setCurrentIndex(1);
+        z210::Probe(form_).AverageDividerLMDComboBox()->setCurrentIndex(1);
         EnterRate("250");
-        form_.AutoSaveSettingsLMDCheckBox->setChecked(true);
+        z210::Probe(form_).AutoSaveSettingsLMDCheckBox()->setChecked(true);
     }
     static std::pair<uint32_t, size_t> DeviceSetUp() {
         const auto adc = z210sim::ProgrammedAdc(kBoard);
@@ -56,13 +56,13 @@ protected:
 TEST_F(SettingsSaving, TheSetUpSurvivesASaveAndAFreshStart) {
     ASSERT_TRUE(RunInit(true));
     ChangeTheSetUp();
-    EXPECT_FALSE(form_.SaveSettingsButton->isEnabled());  // auto-save on
-    form_.SaveCurrentSettings->trigger();                  // Ctrl+S saves all the same
+    EXPECT_FALSE(z210::Probe(form_).SaveSettingsButton()->isEnabled());  // auto-save on
+    z210::Probe(form_).SaveCurrentSettings()->trigger();                  // Ctrl+S saves all the same
     EXPECT_TRUE(dialogs_.empty());
     const auto programmed = DeviceSetUp();
 
     z210::TMainForm fresh;
-    fresh.SettingsPath = form_.SettingsPath;
+    fresh.SetSettingsPath(form_.SettingsFilePath());
     form_.close();
     z210sim::InstallBench([] {
         auto bench = z210sim::DefaultBench();
@@ -70,24 +70,24 @@ TEST_F(SettingsSaving, TheSetUpSurvivesASaveAndAFreshStart) {
         return bench;
     }());
     bool started = false;
-    fresh.RequestInitThread(1, true);
+    fresh.RequestInitThread(z210::InitMode::DiscoverDevice, true);
     z210::WaitUntil([&] {
-        started = started || fresh.Flags.InitThreadRunning.load();
-        return started && !fresh.Flags.InitThreadRunning.load() && fresh.Flags.InitLaunchAllowed.load();
+        started = started || z210::Probe(fresh).Flags().InitThreadRunning.load();
+        return started && !z210::Probe(fresh).Flags().InitThreadRunning.load() && z210::Probe(fresh).Flags().InitLaunchAllowed.load();
     });
-    EXPECT_EQ(fresh.InputConnectionModeLMDComboBox->currentIndex(), 0);
-    EXPECT_EQ(fresh.AllChannelsLMDCheckBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(z210::Probe(fresh).InputConnectionModeLMDComboBox()->currentIndex(), 0);
+    EXPECT_EQ(z210::Probe(fresh).AllChannelsLMDCheckBox()->checkState(), Qt::PartiallyChecked);
     for (int channel = 1; channel <= 32; ++channel)
         EXPECT_EQ(Panel(fresh, channel)->ChannelNumberLMDCheckBox->isChecked(), channel == 3 || channel == 7 || channel == 20)
             << channel;
     EXPECT_EQ(Panel(fresh, 7)->InputRangeLMDComboBox->currentIndex(), 4);
     EXPECT_EQ(Panel(fresh, 3)->InputRangeLMDComboBox->currentIndex(), 0);
-    EXPECT_EQ(fresh.AllInputRangeLMDComboBox->currentIndex(), -1);  // saved as -1: each channel its own
+    EXPECT_EQ(z210::Probe(fresh).AllInputRangeLMDComboBox()->currentIndex(), -1);  // saved as -1: each channel its own
     EXPECT_EQ(Panel(fresh, 20)->ParTypeLMDComboBox->currentIndex(), 1);
-    EXPECT_EQ(fresh.AverageDividerLMDComboBox->currentIndex(), 1);
-    EXPECT_EQ(fresh.AdcRateLMDEdit->text(), U("250.0"));
-    EXPECT_TRUE(fresh.AutoSaveSettingsLMDCheckBox->isChecked());
-    EXPECT_FALSE(fresh.SaveSettingsButton->isEnabled());
+    EXPECT_EQ(z210::Probe(fresh).AverageDividerLMDComboBox()->currentIndex(), 1);
+    EXPECT_EQ(z210::Probe(fresh).AdcRateLMDEdit()->text(), U("250.0"));
+    EXPECT_TRUE(z210::Probe(fresh).AutoSaveSettingsLMDCheckBox()->isChecked());
+    EXPECT_FALSE(z210::Probe(fresh).SaveSettingsButton()->isEnabled());
     EXPECT_EQ(DeviceSetUp(), programmed);
     EXPECT_EQ(DeviceSetUp(), std::make_pair(8u, size_t{3}));
     fresh.close();
@@ -97,12 +97,12 @@ TEST_F(SettingsSaving, WhatTheUserWroteIntoTheFileSurvivesEverySave) {
     WriteSettings("; мои заметки\n[Мой раздел]\nключ=значение\n\n[Устройство Z210]\n"
                   "АЦП. Тип амплитуды=amp\n# ещё заметка\nсвой ключ=7\n");
     ASSERT_TRUE(RunInit(true));
-    const QList<QByteArray> before = ReadAll(form_.SettingsPath).split('\n');
+    const QList<QByteArray> before = ReadAll(form_.SettingsFilePath()).split('\n');
     ChangeTheSetUp();
-    form_.SaveCurrentSettings->trigger();
-    const QByteArray saved = ReadAll(form_.SettingsPath);
-    form_.SaveCurrentSettings->trigger();
-    EXPECT_EQ(ReadAll(form_.SettingsPath), saved);  // the same set-up saves the same bytes
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
+    const QByteArray saved = ReadAll(form_.SettingsFilePath());
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
+    EXPECT_EQ(ReadAll(form_.SettingsFilePath()), saved);  // the same set-up saves the same bytes
     // Every line the file had is still there, in its order.
     qsizetype found = 0;
     for (const QByteArray& line : saved.split('\n'))
@@ -115,11 +115,11 @@ TEST_F(SettingsSaving, WhatTheUserWroteIntoTheFileSurvivesEverySave) {
 TEST_F(SettingsSaving, DefaultsWrittenByTheMenuLeaveTheWindowAndASaveWritesItBack) {
     ASSERT_TRUE(RunInit(true));
     ChangeTheSetUp();
-    form_.SaveDefaultSettings->trigger();
-    auto file = z210::IniFile::Create(form_.SettingsPath);
+    z210::Probe(form_).SaveDefaultSettings()->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsFilePath());
     EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).inputConnection, 1);
-    EXPECT_EQ(form_.InputConnectionModeLMDComboBox->currentIndex(), 0);
-    form_.SaveCurrentSettings->trigger();
+    EXPECT_EQ(z210::Probe(form_).InputConnectionModeLMDComboBox()->currentIndex(), 0);
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
     EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).inputConnection, 0);
     EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).adcFrequencyKhz, 250);
 }
@@ -127,9 +127,9 @@ TEST_F(SettingsSaving, DefaultsWrittenByTheMenuLeaveTheWindowAndASaveWritesItBac
 TEST_F(SettingsSaving, WithTheAdcOffTheStoredFrequencyStays) {
     WriteSettings("[Устройство Z210]\nАЦП. Управление вводом данных=1\nАЦП. Частота работы, кГц=125\n");
     ASSERT_TRUE(RunInit(true));
-    form_.AdcFlagLMDCheckBox->setChecked(false);
-    form_.SaveCurrentSettings->trigger();
-    auto file = z210::IniFile::Create(form_.SettingsPath);
+    z210::Probe(form_).AdcFlagLMDCheckBox()->setChecked(false);
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsFilePath());
     const auto device = z210::settings::ReadDeviceSettings(*file);
     EXPECT_FALSE(device.adcEnabled);
     EXPECT_EQ(device.adcFrequencyKhz, 125);
@@ -142,8 +142,8 @@ TEST_F(SettingsSaving, AFileThatCannotBeWrittenIsReported) {
     QDir(dir_.path()).mkdir(QStringLiteral("folder.ini"));
     for (const QString& path : {dir_.filePath(QStringLiteral("gone/Z210_Metr.ini")), dir_.filePath(QStringLiteral("folder.ini"))}) {
         dialogs_.clear();
-        form_.SettingsPath = path;
-        form_.SaveCurrentSettings->trigger();
+        form_.SetSettingsPath(path);
+        z210::Probe(form_).SaveCurrentSettings()->trigger();
         ASSERT_EQ(dialogs_.size(), 2u) << path.toStdString();
         EXPECT_EQ(dialogs_[0].caption, U("ОШИБКА SaveIniFile()!!!"));
         EXPECT_EQ(dialogs_[0].text, U("Не могу сохранить файл настроек приложения!"));
@@ -156,7 +156,7 @@ TEST_F(SettingsSaving, ClosingWithAutoSaveWritesTheFile) {
     ASSERT_TRUE(RunInit(true));
     ChangeTheSetUp();
     form_.close();
-    auto file = z210::IniFile::Create(form_.SettingsPath);
+    auto file = z210::IniFile::Create(form_.SettingsFilePath());
     EXPECT_EQ(z210::settings::ReadDeviceSettings(*file).inputConnection, 0);
     EXPECT_TRUE(z210::settings::ReadAppSettings(*file).autoSave);
     EXPECT_EQ(z210::settings::ReadAppSettings(*file).serial, U("21040517"));
@@ -179,8 +179,8 @@ constexpr const char* kGeneratorSettings =
 TEST_F(SettingsSaving, TheGeneratorPanelsSaveWhileEnabled) {
     WriteSettings(kGeneratorSettings);
     ASSERT_TRUE(RunInit(true));
-    form_.SaveCurrentSettings->trigger();
-    auto file = z210::IniFile::Create(form_.SettingsPath);
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsFilePath());
     auto device = z210::settings::ReadDeviceSettings(*file);
     EXPECT_TRUE(device.dacEnabled);
     EXPECT_EQ(device.dac[0].signalType, 1);
@@ -189,10 +189,10 @@ TEST_F(SettingsSaving, TheGeneratorPanelsSaveWhileEnabled) {
     EXPECT_EQ(device.dac[0].sineOffset, 0.125);
     EXPECT_EQ(device.dac[1].constantAmplitude, -1.5);
 
-    z210::IniFile::Create(form_.SettingsPath)->WriteFloat(U("Устройство Z210"),
+    z210::IniFile::Create(form_.SettingsFilePath())->WriteFloat(U("Устройство Z210"),
                                                           U("ЦАП. Амплитуда постоянного сигнала для канала 2, В"), 4);
-    form_.DacFlagLMDCheckBox->setChecked(false);
-    form_.SaveCurrentSettings->trigger();
+    z210::Probe(form_).DacFlagLMDCheckBox()->setChecked(false);
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
     device = z210::settings::ReadDeviceSettings(*file);
     EXPECT_FALSE(device.dacEnabled);
     EXPECT_EQ(device.dac[1].constantAmplitude, 4);  // disabled: not written
@@ -212,8 +212,8 @@ protected:
 TEST_F(SettingsSavingWithoutDac, OnlyTheDacFlagIsWrittenForTheGenerator) {
     WriteSettings(kGeneratorSettings);
     ASSERT_TRUE(RunInit(true));
-    form_.SaveCurrentSettings->trigger();
-    auto file = z210::IniFile::Create(form_.SettingsPath);
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
+    auto file = z210::IniFile::Create(form_.SettingsFilePath());
     const auto device = z210::settings::ReadDeviceSettings(*file);
     EXPECT_FALSE(device.dacEnabled);
     EXPECT_TRUE(device.dac[0].enabled);

@@ -27,14 +27,14 @@ TEST_F(StartStopCycling, EveryStopEndsItsRunAndLeavesTheDeviceReady) {
 
     // The last cycle left the window and the device ready for a run that measures: input 3 carries
     // 0.1 V, shown as its DC value in mV.
-    QLineEdit* dc = form_.AdcFrames[2]->Value2LMDEdit;
+    QLineEdit* dc = z210::Probe(form_).AdcFrames()[2]->Value2LMDEdit;
     dc->setText(QStringLiteral("x"));
-    form_.StartMultimeterLMDSpeedButton->click();
+    z210::Probe(form_).StartMultimeterLMDSpeedButton()->click();
     ASSERT_TRUE(z210test::WaitFor([&] { return dc->text() != QStringLiteral("x") && !dc->text().isEmpty(); },
                                   z210test::kStopLimitMs));
     EXPECT_NEAR(z210::ParseDecimal<double>(dc->text().toStdString()).value_or(0), 100.0, 0.5);
-    form_.StartMultimeterLMDSpeedButton->click();
-    EXPECT_TRUE(z210test::WaitFor([&] { return form_.Flags.RunEnded.load(); }, z210test::kStopLimitMs));
+    z210::Probe(form_).StartMultimeterLMDSpeedButton()->click();
+    EXPECT_TRUE(z210test::WaitFor([&] { return z210::Probe(form_).Flags().RunEnded.load(); }, z210test::kStopLimitMs));
     EXPECT_TRUE(dialogs_.empty());
 }
 

@@ -38,10 +38,10 @@ protected:
         z210sim::InstallBench(bench);
     }
 
-    void Start() { form_.StartMultimeterLMDSpeedButton->click(); }
+    void Start() { z210::Probe(form_).StartMultimeterLMDSpeedButton()->click(); }
     bool Idle() {
-        return form_.Flags.RunEnded.load() && form_.StartMultimeterLMDSpeedButton->text() == U("С   Т   А   Р   Т") &&
-               !form_.StartMultimeterLMDSpeedButton->isChecked();
+        return z210::Probe(form_).Flags().RunEnded.load() && z210::Probe(form_).StartMultimeterLMDSpeedButton()->text() == U("С   Т   А   Р   Т") &&
+               !z210::Probe(form_).StartMultimeterLMDSpeedButton()->isChecked();
     }
     long Count(const QString& caption) const {
         return std::count_if(dialogs_.begin(), dialogs_.end(),
@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(z210sim::VanishDevice(kBoard));
     }
 
-    z210test::RecordWatch records_{form_.AdcFrames[3]->Value1LMDEdit};
+    z210test::RecordWatch records_{z210::Probe(form_).AdcFrames()[3]->Value1LMDEdit};
     uint32_t receivesAtRecord_ = 0;  // the receives made until the first record was shown
 };
 
@@ -93,8 +93,8 @@ TEST_P(UnplugAndClose, EachThreadShowsItsFirstErrorOnceAndTheWindowCloses) {
     EXPECT_NE(Idle(), c.acquisitionAtClose) << "a run without ADC goes on until it is stopped";
 
     form_.close();  // stops the threads and lets the device go
-    EXPECT_FALSE(form_.Flags.MainThreadRunning.load());
-    EXPECT_FALSE(form_.Flags.DacThreadRunning.load());
+    EXPECT_FALSE(z210::Probe(form_).Flags().MainThreadRunning.load());
+    EXPECT_FALSE(z210::Probe(form_).Flags().DacThreadRunning.load());
     EXPECT_EQ(form_.DeviceHandle(), nullptr);
     ASSERT_EQ(dialogs_.size(), 2u);
     EXPECT_EQ(Count(kOutputCaption), 1);
@@ -117,8 +117,8 @@ TEST_F(Unplug, FindDeviceThenOpensTheModuleThatIsLeft) {
     dialogs_.clear();
 
     ASSERT_TRUE(FindDevices());
-    ASSERT_EQ(form_.ModulesComboBox->count(), 1);
-    EXPECT_TRUE(form_.ModulesComboBox->itemText(0).contains(QString::fromStdString(kModule)));
+    ASSERT_EQ(z210::Probe(form_).ModulesComboBox()->count(), 1);
+    EXPECT_TRUE(z210::Probe(form_).ModulesComboBox()->itemText(0).contains(QString::fromStdString(kModule)));
     EXPECT_EQ(form_.Session().OpenSerial(), kModule);
     EXPECT_EQ(form_.Session().State(), z210::DeviceState::Configured);
 

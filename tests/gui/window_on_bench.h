@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Z210mainform.h"
+#include "main_form_probe.h"
 #include "dialog_recorder.h"
 #include "gui_wait.h"
 #include "ini_test_support.h"
@@ -23,7 +24,7 @@ protected:
     explicit WindowOnBench(z210sim::BenchSetup bench = z210sim::DefaultBench()) {
         bench.speed = 0;
         z210sim::InstallBench(bench);
-        form_.SettingsPath = dir_.filePath(QStringLiteral("Z210_Metr.ini"));
+        form_.SetSettingsPath(dir_.filePath(QStringLiteral("Z210_Metr.ini")));
     }
     ~WindowOnBench() override {
         form_.close();
@@ -32,12 +33,12 @@ protected:
 
     // Requests an initialization run and waits until it has ended.
     bool RunInit(bool loadSettings) {
-        form_.RequestInitThread(1, loadSettings);
+        form_.RequestInitThread(z210::InitMode::DiscoverDevice, loadSettings);
         return InitEnded();
     }
     // Clicks "Обнаружить" and waits until the discovery it starts has ended.
     bool FindDevices() {
-        form_.FindDeviceLMDButton->click();
+        z210::Probe(form_).FindDeviceLMDButton()->click();
         return InitEnded();
     }
     // Waits until a requested initialization run has started and ended.
@@ -46,14 +47,14 @@ protected:
         QElapsedTimer timer;
         timer.start();
         z210::WaitUntil([&] {
-            started = started || form_.Flags.InitThreadRunning.load();
-            return (started && !form_.Flags.InitThreadRunning.load() && form_.Flags.InitLaunchAllowed.load()) ||
+            started = started || z210::Probe(form_).Flags().InitThreadRunning.load();
+            return (started && !z210::Probe(form_).Flags().InitThreadRunning.load() && z210::Probe(form_).Flags().InitLaunchAllowed.load()) ||
                    timer.elapsed() > 20000;
         });
-        return started && !form_.Flags.InitThreadRunning.load();
+        return started && !z210::Probe(form_).Flags().InitThreadRunning.load();
     }
     // Writes the settings file (UTF-8 text, stored in Windows-1251).
-    void WriteSettings(const char* text) { WriteAll(form_.SettingsPath, Cp1251(text)); }
+    void WriteSettings(const char* text) { WriteAll(form_.SettingsFilePath(), Cp1251(text)); }
 
     QTemporaryDir dir_;
     DialogRecorder recorder_;

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "main_form_probe.h"
 #include "sim_library.h"
 #include "z210api.h"
 
@@ -81,8 +82,8 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs) {
 CycleOutcome CycleRuns(z210::TMainForm& form, const std::vector<z210::DialogRequest>& dialogs,
                        const CycleOptions& options) {
     CycleOutcome outcome;
-    QPushButton* button = form.StartMultimeterLMDSpeedButton;
-    const z210::ThreadFlags& flags = form.Flags;
+    QPushButton* button = z210::Probe(form).StartMultimeterLMDSpeedButton();
+    const z210::ThreadFlags& flags = z210::Probe(form).Flags();
     const auto idle = [&] {
         return flags.RunEnded.load() && !flags.MainThreadRunning.load() && !flags.DacThreadRunning.load() &&
                !button->isChecked() && button->text() == Text("С   Т   А   Р   Т");

@@ -1,6 +1,6 @@
-// A worker that follows the run-flag protocol of the window's threads and nothing more: it sets
-// its running flag and idles (polling its stop request every 50 ms) until it is terminated. The
-// thread classes start from it until their own work is built.
+// A test worker that follows the run-flag protocol of the window's threads and nothing more: it
+// sets its running flag and idles (polling its stop request every 50 ms) until it is terminated,
+// so the thread control can be tested without a device.
 #pragma once
 
 #include <atomic>

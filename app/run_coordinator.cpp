@@ -1,0 +1,87 @@
+#include "run_coordinator.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "dialogs.h"
+#include "led_widget.h"
+
+namespace z210 {
+
+RunCoordinator::RunCoordinator(PageWindow& window, const Controls& controls, const CalibrationTables& calibration)
+    : window_(window), c_(controls), calibration_(calibration) {}
+
+// The run threads end while the pages are still whole: their waits process events.
+RunCoordinator::~RunCoordinator() {
+    if (threads_) threads_->StopThreads();
+}
+
+void RunCoordinator::AttachPages(MultimeterPage& multimeter, GeneratorPage& generator) {
+    multimeter_ = &multimeter;
+    generator_ = &generator;
+}
+
+void RunCoordinator::AttachThreads(std::unique_ptr<ThreadControl> threads) { threads_ = std::move(threads); }
+
+void RunCoordinator::FlagLMDCheckBoxChange(QObject* sender) {
+    HandleStoppingRun(window_, [this, sender] {
+        if (sender != c_.adcFlag && sender != c_.dacFlag) {
+            ShowDialog({QStringLiteral("Ошибка FlagLMDCheckBoxChange()!!!"), QStringLiteral("Не могу привести тип!"),
+                        DialogKind::Information, kButtonOk, {}});
+            return;
+        }
+        if (sender == c_.adcFlag)
+            multimeter_->AdcFlagChanged(c_.adcFlag->isChecked());
+        else
+            generator_->ApplyDacEnable(c_.dacFlag->isChecked());
+        UpdateStartButton();
+    });
+}
+
+void RunCoordinator::UpdateStartButton() {
+    const bool valid = multimeter_->RateEntryConfirmed() && generator_->EntriesConfirmed();
+    c_.startButton->setEnabled(valid && AnyFlagTicked());
+}
+
+bool RunCoordinator::AnyFlagTicked() const { return c_.adcFlag->isChecked() || c_.dacFlag->isChecked(); }
+
+void RunCoordinator::RequestInitThread(InitMode mode, bool loadSettings) { threads_->RequestInitThread(mode, loadSettings); }
+void RunCoordinator::StartThread() { threads_->StartThread(); }
+void RunCoordinator::StopThreads() {
+    if (threads_) threads_->StopThreads();
+}
+bool RunCoordinator::HandleWindowMessage(const WindowMessage& message) {
+    return threads_ && threads_->HandleWindowMessage(message);
+}
+
+void RunCoordinator::SetFlag(QCheckBox* flag, bool checked) {
+    {
+        const BusyGuard busy(window_.Busy());
+        flag->setChecked(checked);
+    }
+    FlagLMDCheckBoxChange(flag);
+}
+
+void RunCoordinator::SetAdcFlag(bool checked) { SetFlag(c_.adcFlag, checked); }
+void RunCoordinator::SetDacFlag(bool checked) { SetFlag(c_.dacFlag, checked); }
+
+DacRunPart RunCoordinator::DacRun() const {
+    DacRunPart part;
+    part.setDacRate = c_.dacFlag->isChecked();
+    part.dacFreq = generator_->DacFreq;
+    if (part.setDacRate) part.streamBits = generator_->CheckedDacStreams();
+    return part;
+}
+
+void RunCoordinator::ShowDacRate(double dacFreq) {
+    generator_->DacFreq = dacFreq;
+    generator_->ShowDacRate();
+}
+
+DacRunSnapshot RunCoordinator::TakeDacRunSnapshot() {
+    return generator_->RunSnapshot(multimeter_->Amplitude, calibration_.WorkingCoefs.DacCodeCoef);
+}
+
+void RunCoordinator::ShowDacLed(bool on) { c_.dacLed->SetValue(on); }
+
+}  // namespace z210
