@@ -6,6 +6,11 @@
 // - BM_PlotsRecordAndPaint: the same and the page painted at once (what the event loop does next).
 // - BM_PlotsRecordWithSpectrum: AddRecord with the chosen channel's spectrum of N = 131072
 //   (65536 bins) as well; goal at most 3 ms more than BM_PlotsRecord.
+// - BM_PlotsRedrawAll: every line reduced again from the whole history and handed to the chart,
+//   as when the plot is resized, another value is chosen or "Сброс" pressed; BM_PlotsReduceAll the
+//   reduction alone (so the rest is the cost of handing every line to the chart, as when the
+//   columns double, about 17 times in a day and mostly in its first minutes, or the time unit
+//   changes).
 // - BM_HistoryBytesPerReading: the history's memory per reading after 24 h of 32 channels, for
 //   each channel type (goal at most 16 bytes).
 //
@@ -22,6 +27,7 @@
 #include "adc/core/measurement.h"
 #include "offscreen_screen.h"
 #include "plots_page.h"
+#include "trend_chart.h"
 #include "trend_history.h"
 
 namespace {
@@ -111,6 +117,21 @@ void BM_PlotsRecordWithSpectrum(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlotsRecordWithSpectrum)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_PlotsRedrawAll(benchmark::State& state) {
+    DayOnThePage day;
+    for (auto _ : state) {
+        day.page.Trend().Rebuild();
+        day.page.Trend().Refresh();
+    }
+}
+BENCHMARK(BM_PlotsRedrawAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PlotsReduceAll(benchmark::State& state) {
+    DayOnThePage day;
+    for (auto _ : state) day.page.Trend().Rebuild();
+}
+BENCHMARK(BM_PlotsReduceAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_HistoryBytesPerReading(benchmark::State& state) {
     const int type = static_cast<int>(state.range(0));
