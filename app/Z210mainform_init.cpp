@@ -68,13 +68,14 @@ void TMainForm::MoveWindowTo(int top, int left) {
 
 bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     if (!settings) return false;
-    const settings::AppSettings app = settings::ReadAppSettings(*settings);
+    // One reading of the file for every key.
+    const settings::SettingsValues values = settings::ReadSettings(*settings);
     {
         const BusyGuard busy(busy_);
-        AutoSaveSettingsLMDCheckBox->setChecked(app.autoSave);
+        AutoSaveSettingsLMDCheckBox->setChecked(values.app.autoSave);
     }
     saving_->AutoSaveSettingsLMDCheckBoxChange();
-    const settings::DeviceSettings device = settings::ReadDeviceSettings(*settings);
+    const settings::DeviceSettings& device = values.device;
     bool ok = multimeter_->ReadAdcSettings(device);
     if (session_.State() == DeviceState::Configured) {
         ok = generator_->InitDacsTabSheet(device) && ok;

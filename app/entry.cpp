@@ -1,10 +1,9 @@
 #include "entry.h"
 
-#include <QApplication>
-
 #include <exception>
 
 #include "dialogs.h"
+#include "program_identity.h"
 
 namespace z210 {
 
@@ -14,7 +13,7 @@ bool ScreenLargeEnough(QSize screen) {
 
 int RunEntry(QSize screen, const std::function<void()>& runWindow) {
     try {
-        QApplication::setApplicationName(QStringLiteral("Z210_Metr"));
+        SetProgramIdentity();
         if (ScreenLargeEnough(screen)) {
             runWindow();
         } else {

@@ -1,13 +1,24 @@
-// Z210_Metr: binds the device library, checks the screen and runs the main window.
+// Z210_Metr: answers --version and --help without a display; otherwise binds the device library,
+// checks the screen and runs the main window.
 #include <QApplication>
 #include <QScreen>
 
+#include <iostream>
+#include <string_view>
+#include <vector>
+
 #include "Z210mainform.h"
+#include "command_line.h"
 #include "dialogs.h"
 #include "entry.h"
 #include "z210binding.h"
 
 int main(int argc, char* argv[]) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (const z210::InfoRequest request = z210::FindInfoRequest(arguments); request != z210::InfoRequest::None) {
+        std::cout << z210::InfoText(request) << std::flush;
+        return std::cout ? 0 : 1;
+    }
     QApplication application(argc, argv);
     return z210::RunEntry(QApplication::primaryScreen()->size(), [&application] {
         const std::string error = z210::BindApi();

@@ -2,11 +2,19 @@
 // spectrum measurement of a channel and of a whole 32-channel record, and the sum method against
 // one plain pass over the same samples and window.
 //
-// Run: build/bench/bench_fft   (the ratio of BM_OwnRealFft to BM_FftwR2c per length is the figure)
+// BM_OwnOverFftw is the comparison: both transforms of one length in the same process, timed in
+// alternating rounds by the thread's CPU time, and the ratio of their medians (own_over_fftw;
+// below 1 is faster than FFTW). On a shared machine a burst of load then falls on both sides
+// alike. BM_OwnRealFft and
+// BM_FftwR2c time each side alone.
+//
+// Run: build/bench/bench_fft --benchmark_filter=OwnOverFftw   (three runs for the figure)
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -27,6 +35,100 @@ void FftLengths(benchmark::internal::Benchmark* b) {
     for (int log : {10, 14, 17, 20, 22}) b->Arg(1 << log);
 }
 
+void EveryFftLength(benchmark::internal::Benchmark* b) {
+    for (int log = 10; log <= 22; ++log) b->Arg(1 << log);
+}
+
+// FFTW's real-to-complex transform of n samples, planned with FFTW_MEASURE on its own buffers.
+class FftwR2c {
+public:
+    explicit FftwR2c(const std::vector<double>& x)
+        : n_(static_cast<int>(x.size())),
+          in_(fftw_alloc_real(x.size())),
+          out_(fftw_alloc_complex(x.size() / 2 + 1)),
+          plan_(fftw_plan_dft_r2c_1d(n_, in_, out_, FFTW_MEASURE)) {
+        std::copy(x.begin(), x.end(), in_);
+    }
+    ~FftwR2c() {
+        fftw_destroy_plan(plan_);
+        fftw_free(in_);
+        fftw_free(out_);
+    }
+    FftwR2c(const FftwR2c&) = delete;
+    FftwR2c& operator=(const FftwR2c&) = delete;
+
+    void Execute() {
+        fftw_execute(plan_);
+        benchmark::DoNotOptimize(out_);
+        benchmark::ClobberMemory();
+    }
+
+private:
+    int n_;
+    double* in_;
+    fftw_complex* out_;
+    fftw_plan plan_;
+};
+
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The CPU time of this thread: what a batch costs, without the time other processes had the core.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Seconds per call of `call`, over a batch of `count` calls.
+template <class Call>
+double SecondsPerCall(Call&& call, int count) {
+    const double start = ThreadSeconds();
+    for (int i = 0; i < count; ++i) call();
+    return (ThreadSeconds() - start) / count;
+}
+
+// Our transform and FFTW's on the same samples, in rounds of one batch each, the side that goes
+// first alternating. A batch lasts about 2 ms (at least one transform), the rounds about a second.
+void BM_OwnOverFftw(benchmark::State& state) {
+    const auto n = static_cast<uint32_t>(state.range(0));
+    const std::vector<double> x = Noise(n);
+    std::vector<double> f(n);
+    z210::RealFft own(n);
+    FftwR2c fftw(x);
+    const auto ownCall = [&] {
+        own.Transform(x.data(), f.data());
+        benchmark::DoNotOptimize(f.data());
+        benchmark::ClobberMemory();
+    };
+    const auto fftwCall = [&] { fftw.Execute(); };
+    const double warmUp = SecondsPerCall(ownCall, 3) + SecondsPerCall(fftwCall, 3);
+    const int batch = std::max(1, static_cast<int>(2e-3 / warmUp));
+    const int rounds = std::clamp(static_cast<int>(0.5 / (warmUp * batch)), 15, 201) | 1;
+    std::vector<double> ownTimes, fftwTimes;
+    for (auto _ : state) {
+        ownTimes.clear();
+        fftwTimes.clear();
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                ownTimes.push_back(SecondsPerCall(ownCall, batch));
+                fftwTimes.push_back(SecondsPerCall(fftwCall, batch));
+            } else {
+                fftwTimes.push_back(SecondsPerCall(fftwCall, batch));
+                ownTimes.push_back(SecondsPerCall(ownCall, batch));
+            }
+        }
+    }
+    const double ownMedian = Median(ownTimes), fftwMedian = Median(fftwTimes);
+    state.counters["own_us"] = ownMedian * 1e6;
+    state.counters["fftw_us"] = fftwMedian * 1e6;
+    state.counters["own_over_fftw"] = ownMedian / fftwMedian;
+}
+BENCHMARK(BM_OwnOverFftw)->Apply(EveryFftLength)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_OwnRealFft(benchmark::State& state) {
     const auto n = static_cast<uint32_t>(state.range(0));
     z210::RealFft fft(n);
@@ -42,21 +144,10 @@ void BM_OwnRealFft(benchmark::State& state) {
 BENCHMARK(BM_OwnRealFft)->Apply(FftLengths)->Unit(benchmark::kMicrosecond);
 
 void BM_FftwR2c(benchmark::State& state) {
-    const auto n = static_cast<int>(state.range(0));
-    double* in = fftw_alloc_real(static_cast<size_t>(n));
-    fftw_complex* out = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
-    const fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
-    const std::vector<double> x = Noise(static_cast<size_t>(n));
-    std::copy(x.begin(), x.end(), in);
-    for (auto _ : state) {
-        fftw_execute(plan);
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
+    const auto n = static_cast<uint32_t>(state.range(0));
+    FftwR2c fftw(Noise(n));
+    for (auto _ : state) fftw.Execute();
     state.SetItemsProcessed(state.iterations() * n);
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(out);
 }
 BENCHMARK(BM_FftwR2c)->Apply(FftLengths)->Unit(benchmark::kMicrosecond);
 

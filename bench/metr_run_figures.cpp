@@ -11,6 +11,9 @@
 //                                           the simulated board counts) and the program (the rest)
 //   build/bench/metr_run_figures --cycles N  unpaced bench: N start/stop cycles (default 1000) of
 //                                           runs with ADC and DAC; stop times, resident memory
+//   build/bench/metr_run_figures --settings-mb M   start-up with M MB of unknown keys in the device
+//                                           section of the settings file, and how long closing the
+//                                           window waits when it closes as the init thread starts
 // Every mode also prints the peak memory. The exit code is 1 when a run went wrong.
 #include <QApplication>
 #include <QEventLoop>
@@ -195,6 +198,32 @@ int Cycles(int cycles) {
     return outcome.failure.empty() && ReportDialogs(window) ? 0 : 1;
 }
 
+// The start-up figures with a settings file of about `megabytes` MB, then a second window closed
+// as soon as its initialization thread runs: closing waits for that thread.
+int LargeSettings(int megabytes) {
+    std::string settings = kStopSettings;
+    for (int n = 0; settings.size() < static_cast<size_t>(megabytes) << 20; ++n)
+        settings += "Ключ " + std::to_string(n) + " = " + std::to_string(n % 997) + "\n";
+    std::printf("settings file: %.1f MB (in Windows-1251)\n", static_cast<double>(settings.size()) / (1 << 20));
+    {
+        z210bench::MetrWindow window(z210sim::DefaultBench(), settings);
+        if (!InitWindow(window)) return 1;
+        std::printf("start-up ms: init request to configured device %.0f, to the end of the init thread %.0f\n",
+                    window.InitMs(), window.ReadyMs());
+        if (!ReportDialogs(window)) return 1;
+    }
+    z210bench::MetrWindow window(z210sim::DefaultBench(), settings);
+    z210::TMainForm& form = window.Form();
+    form.RequestInitThread(1, true);
+    if (!WaitFor([&] { return form.Flags.InitThreadRunning.load(); }, 20000)) return 1;
+    const auto closing = std::chrono::steady_clock::now();
+    form.close();
+    const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - closing;
+    std::printf("closing while the init thread runs: %.0f ms\n", waited.count());
+    std::printf("peak memory %.0f MiB\n", PeakMiB());
+    return 0;
+}
+
 // The number after argv[i], or `fallback` when there is none; 0 when it is not a positive number.
 int Count(int argc, char** argv, int i, int fallback) {
     if (i >= argc) return fallback;
@@ -212,7 +241,8 @@ int main(int argc, char** argv) {
     int n = 0;
     if (mode == "--cpu" && (n = Count(argc, argv, 2, 60)) > 0) return CpuShares(n);
     if (mode == "--cycles" && (n = Count(argc, argv, 2, 1000)) > 0) return Cycles(n);
+    if (mode == "--settings-mb" && (n = Count(argc, argv, 2, 50)) > 0) return LargeSettings(n);
     if ((n = Count(argc, argv, 1, 100)) > 0) return StopLatency(n);
-    std::fprintf(stderr, "usage: %s [STOPS] | --cpu SECONDS | --cycles N\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [STOPS] | --cpu SECONDS | --cycles N | --settings-mb M\n", argv[0]);
     return 2;
 }

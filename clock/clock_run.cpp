@@ -1,6 +1,7 @@
 #include "clock_run.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,14 @@ namespace z210clock {
 
 namespace {
 
-// About 0.41 s of the three channels at 2 MHz per receive call.
+// About 0.41 s of the three channels at 2 MHz fill the buffer.
 constexpr uint32_t kBlockWords = 819200;
-constexpr uint32_t kReceiveTimeoutMs = 2000;
+// A receive returns what came within this time (about 100,000 words at 2 MHz), so the keys and a
+// stop request are looked at within about this time, however long the buffer takes to fill.
+constexpr uint32_t kReceiveTimeoutMs = 50;
+// Keys read between two receives at most: an input that never runs dry (a pipe from /dev/zero)
+// must not keep the loop from the device.
+constexpr int kMaxKeysPerCycle = 4096;
 
 // Progress line texts by cycle number modulo 16: one to fifteen dots, then blanks.
 const std::array<std::string, 16> kProgress = [] {
@@ -65,10 +71,14 @@ void PrintDescription(z210::Console& console, const Z210_DEV_INFO& info) {
     }
 }
 
-// Reads the waiting keys up to an ESC; the keys behind it stay for the final discard.
+// Reads the waiting keys up to an ESC, a stop request or kMaxKeysPerCycle keys; the keys behind
+// them stay for the final discard.
 bool EscapePressed(z210::Console& console) {
-    while (const auto key = console.ReadKey())
+    for (int read = 0; read < kMaxKeysPerCycle && console.StopSignal() == 0; ++read) {
+        const std::optional<int> key = console.ReadKey();
+        if (!key) return false;
         if (*key == z210::kEscapeKey) return true;
+    }
     return false;
 }
 
@@ -113,7 +123,9 @@ int32_t Stream(z210::Console& console, Z210_HANDLE h, const std::string& deviceN
     console.Flush();
     Buffers buffers;
     int32_t r = Acquire(console, h, buffers);
-    if (const int32_t s = Z210_StreamsStop(h)) {
+    const int32_t s = Z210_StreamsStop(h);
+    console.DeviceStopped();
+    if (s != Z210_OK) {
         console.Write(FillPattern("\n Ошибка останова сбора данных %d: %s\n", {std::to_string(s), ErrorText(s)}));
         if (r == Z210_OK) r = s;
     } else {
@@ -130,7 +142,8 @@ int RunClock(z210::Console& console, std::optional<ProgramVersion> version,
     if (!version) return kVersionUnreadable;
     PrintBanner(console, *version);
     PrintLibraryVersion(console);
-    const OpenedDevice opened = OpenDevice(console, deviceArgument);
+    // A stop requested before the streams run ends the run before the next device step.
+    const OpenedDevice opened = console.StopSignal() == 0 ? OpenDevice(console, deviceArgument) : OpenedDevice{};
     int32_t r = opened.result;
     if (const auto& device = opened.handle) {
         Z210_DEV_INFO info{};
@@ -141,8 +154,10 @@ int RunClock(z210::Console& console, std::optional<ProgramVersion> version,
             PrintDescription(console, info);
         if (r == Z210_OK && (r = ConfigureClock(device->get())) != Z210_OK)
             console.Write(FillPattern("\n Ошибка настройки устройства %d: %s!", {std::to_string(r), ErrorText(r)}));
-        if (r == Z210_OK) r = Stream(console, device->get(), FieldText(info.Name, sizeof info.Name));
+        if (r == Z210_OK && console.StopSignal() == 0)
+            r = Stream(console, device->get(), FieldText(info.Name, sizeof info.Name));
     }
+    console.DeviceStopped();
     console.DiscardKeys();
     if (r == Z210_OK && console.StopSignal() != 0) return 128 + console.StopSignal();
     return r;

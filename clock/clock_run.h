@@ -20,6 +20,8 @@ inline constexpr int kVersionUnreadable = -1000;
 // Runs the utility and returns its exit code: 0 (a clean stop, or no device attached), a library
 // result code (a device list, the open or a later step failed), kVersionUnreadable,
 // kHandleUnavailable (clock_device.h), or 128 + the signal number after a clean stop on a signal.
+// A stop signal before the streams run skips the device steps still to come (a device already
+// opened is closed).
 int RunClock(z210::Console& console, std::optional<ProgramVersion> version,
              std::optional<std::string_view> deviceArgument);
 

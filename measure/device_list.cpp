@@ -41,7 +41,7 @@ std::string FirmwareText(const Z210_DEV_INFO& info, DeviceKind kind) {
     return std::to_string(v >> 8) + "." + std::to_string(v & 0xFF);
 }
 
-int ListDevices(std::ostream& out, std::ostream& err) {
+int ListDevices(std::string& lines, std::ostream& err) {
     DeviceSession session;
     const Enumeration listed = session.Enumerate();
     if (listed == Enumeration::NoDevices) {
@@ -62,9 +62,10 @@ int ListDevices(std::ostream& out, std::ostream& err) {
             firmware = FirmwareText(info, kind);
         }
         session.Close();
-        out << i + 1 << "  " << DeviceTypeText(kind) << "  " << session.SerialAt(i) << "  " << firmware << "\n";
+        lines += std::to_string(i + 1) + "  " + std::string(DeviceTypeText(kind)) + "  " + session.SerialAt(i) + "  " +
+                 firmware + "\n";
     }
-    return out.flush() ? 0 : 1;
+    return 0;
 }
 
 }  // namespace z210::measure

@@ -32,9 +32,9 @@ std::optional<size_t> ChooseDevice(const std::vector<std::string>& serials, cons
 // "1.5" for a board, "1.2.3" for a module.
 std::string FirmwareText(const Z210_DEV_INFO& info, DeviceKind kind);
 
-// --list: one line per device, "N  TYPE  SERIAL  FIRMWARE"; the firmware is read from the
-// device's description, or the line says why it could not be. No device is a message on err, not
-// a failure. Returns the exit code: 0, or 1 when the devices cannot be listed.
-int ListDevices(std::ostream& out, std::ostream& err);
+// --list: one line per device, "N  TYPE  SERIAL  FIRMWARE", added to lines; the firmware is read
+// from the device's description, or the line says why it could not be. No device is a message on
+// err, not a failure. Returns the exit code: 0, or 1 when the devices cannot be listed.
+int ListDevices(std::string& lines, std::ostream& err);
 
 }  // namespace z210::measure

@@ -4,8 +4,9 @@
 #include <functional>
 #include <set>
 
+#include "dac_limits.h"
 #include "decimal_text.h"
-#include "dac/core/voltage_text.h"
+#include "z210version.h"
 #include "z210_ranges.h"
 
 namespace z210::measure {
@@ -90,12 +91,9 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-// A voltage as the panel's edits keep it: three decimals.
-std::optional<std::string> VoltText(std::string_view text) {
-    const std::optional<double> value = ParseDecimal<double>(text);
-    if (!value) return std::nullopt;
-    return FormatDecimal(*value, 3);
-}
+// A voltage as the DAC plays it: every digit given (the panel's edits keep three decimals, which
+// would play 1.23456 V as 1.235 V, 2.7 DAC codes off).
+std::string VoltText(double volts) { return ExactDecimal(volts); }
 
 // "const:VOLTS" or "sine:AMP,KHZ[,OFFSET]", held to what the generator panel accepts: a value the
 // panel would change on Enter is refused.
@@ -105,33 +103,20 @@ Problem ReadDacOption(std::string_view text, std::optional<DacOption>& option) {
     const std::string_view kind = text.substr(0, colon);
     if (colon == std::string_view::npos) return expected;
     const std::vector<std::string_view> values = Split(text.substr(colon + 1), ',');
-    const std::string levelLimits = "вне пределов -" + FormatDecimal(kDacVoltLimit, 3) + ".." +
-                                    FormatDecimal(kDacVoltLimit, 3) + " В";
     if (kind == "const" && values.size() == 1) {
-        const std::optional<std::string> level = VoltText(values[0]);
+        const std::optional<double> level = ParseDecimal<double>(values[0]);
         if (!level) return expected;
-        if (CommitLevel(*level) != *level) return "уровень " + *level + " В " + levelLimits;
-        option = DacOption{kConstantSignal, *level, {}, {}, {}};
+        if (Problem problem = DacLimitProblem({kConstantSignal, *level, 0.0, 0.0, 0.0})) return problem;
+        option = DacOption{kConstantSignal, VoltText(*level), {}, {}, {}};
         return std::nullopt;
     }
     if (kind != "sine" || values.size() < 2 || values.size() > 3) return expected;
-    const std::optional<std::string> amplitude = VoltText(values[0]);
+    const std::optional<double> amplitude = ParseDecimal<double>(values[0]);
     const std::optional<double> khz = ParseDecimal<double>(values[1]);
-    const std::optional<std::string> offset = values.size() == 3 ? VoltText(values[2]) : std::string("0.000");
+    const std::optional<double> offset = values.size() == 3 ? ParseDecimal<double>(values[2]) : 0.0;
     if (!amplitude || !khz || !offset) return expected;
-    const std::string frequency = FormatDecimal(*khz, 3);
-    const std::optional<FrequencyCommit> commit = CommitFrequency(frequency, *amplitude);
-    if (!commit) return expected;
-    if (commit->frequency != frequency)
-        return "частота " + frequency + " кГц вне пределов " + FormatDecimal(kAlternatingFromKHz, 3) + ".." +
-               FormatDecimal(kSineFrequencyMaxKHz, 3) + " кГц";
-    if (commit->amplitude != *amplitude) {
-        const bool alternating = *khz > kAlternatingFromKHz;
-        return "амплитуда " + *amplitude + " В вне пределов " +
-               (alternating ? "0.000.." + FormatDecimal(kRmsVoltLimit, 3) + " В" : levelLimits);
-    }
-    if (CommitLevel(*offset) != *offset) return "смещение " + *offset + " В " + levelLimits;
-    option = DacOption{kSineSignal, {}, *amplitude, frequency, *offset};
+    if (Problem problem = DacLimitProblem({kSineSignal, 0.0, *amplitude, *khz, *offset})) return problem;
+    option = DacOption{kSineSignal, {}, VoltText(*amplitude), FormatDecimal(*khz, 3), VoltText(*offset)};
     return std::nullopt;
 }
 
@@ -180,6 +165,7 @@ const std::vector<OptionRule>& Rules() {
     static const std::vector<OptionRule> rules{
         {"--list", false, [](Options& o, std::string_view) -> Problem { o.list = true; return std::nullopt; }},
         {"--help", false, [](Options& o, std::string_view) -> Problem { o.help = true; return std::nullopt; }},
+        {"--version", false, [](Options& o, std::string_view) -> Problem { o.version = true; return std::nullopt; }},
         {"--device", true, StoreText(&Options::device)},
         {"--settings", true, StoreText(&Options::settingsFile)},
         {"--channels", true,
@@ -242,8 +228,16 @@ const std::vector<OptionRule>& Rules() {
              return std::nullopt;
          }},
         {"--output", true, StoreText(&Options::output)},
+        {"--append", false, [](Options& o, std::string_view) -> Problem { o.append = true; return std::nullopt; }},
     };
     return rules;
+}
+
+// The long option a short one stands for; any other argument as it is.
+std::string_view ShortOption(std::string_view arg) {
+    if (arg == "-h") return "--help";
+    if (arg == "-V") return "--version";
+    return arg;
 }
 
 }  // namespace
@@ -252,7 +246,7 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
     Options options;
     size_t given = 0;
     for (size_t i = 0; i < args.size(); ++i, ++given) {
-        const std::string_view arg = args[i];
+        const std::string_view arg = ShortOption(args[i]);
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const auto rule = std::find_if(Rules().begin(), Rules().end(), [name](const OptionRule& r) { return r.name == name; });
@@ -276,22 +270,36 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
 std::string_view UsageText() {
     return R"(Измерения модулем Z210 из командной строки.
 
-  Z210_Measure --list
+  Z210_Measure --help | --version | --list
   Z210_Measure [--device N|SERIAL] [--settings FILE] [--channels 1-8,12] [--mode se|diff]
                [--range 10|5|2|1|0.5|0.2 | --range CH=RANGE ...] [--type dc|ac|acdc | --type CH=TYPE ...]
                [--method fft|sum] [--amplitude rms|amp] [--time SECONDS] [--rate KHZ] [--average 1..128]
                [--dac1 const:VOLTS | --dac1 sine:AMP,KHZ[,OFFSET]] [--dac2 ...] [--dac-rate KHZ]
-               [--records N] [--format table|csv|json] [--output FILE]
+               [--records N] [--format table|csv|json] [--output FILE [--append]]
 
+  -h, --help   эта справка;  -V, --version - версия программы
   --list       устройства: номер (как у Z210_Clock), тип, серийный номер, версия микропрограммы
   --device     номер устройства в списке или его серийный номер (по умолчанию первое)
   --settings   настройки из файла Z210_Metr.ini (без него - штатные настройки); ключи их меняют
+  --time       длительность записи, с: не дольше наибольшей записи устройства и не короче 64 отсчётов
+               на канал (иначе - отказ с пределом)
+  --dac1/2     напряжения ЦАП берутся со всеми данными цифрами (с разрешением ЦАП)
   --records    число записей, 0 - до Ctrl+C или SIGTERM (по умолчанию 1)
-  --format     table - с точностью окна, csv и json - с полной точностью
+  --format     table - с точностью окна, csv и json - с полной точностью и столбцами status (ok,
+               overload, no-signal), utc, serial, frame_khz, n
+  --output     записи в файл вместо стандартного вывода; файл заменяется, когда устройство готово
+               к измерению (до того он не трогается)
+  --append     дописывать записи в конец файла --output (заголовок - только в пустой файл)
 
-Коды завершения: 0 - готово, 1 - ошибка устройства или измерения, 2 - ошибка в командной строке,
-128 + номер сигнала - сигнал остановил измерение раньше заданного числа записей.
+Коды завершения: 0 - готово (также когда читатель вывода закрыл его), 1 - ошибка устройства,
+измерения или вывода, 2 - ошибка в командной строке или в файле настроек, 128 + номер сигнала -
+сигнал остановил измерение раньше заданного числа записей.
 )";
+}
+
+std::string VersionText() {
+    return "Z210_Measure " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+           std::to_string(kVersionPatch) + "\n";
 }
 
 }  // namespace z210::measure

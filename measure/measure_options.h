@@ -38,7 +38,8 @@ struct DacOption {
 
 struct Options {
     bool list = false;
-    bool help = false;
+    bool help = false;     // --help, -h
+    bool version = false;  // --version, -V
     std::optional<std::string> device;        // a number in the list, or a serial
     std::optional<std::string> settingsFile;
     std::optional<std::vector<int>> channels;  // 0-based, ascending, each once
@@ -55,6 +56,7 @@ struct Options {
     uint64_t records = 1;  // 0: until stopped
     OutputFormat format = OutputFormat::Table;
     std::optional<std::string> output;  // the file the records go to; standard output without
+    bool append = false;                // add to the output file instead of replacing it
     bool operator==(const Options&) const = default;
 };
 
@@ -66,10 +68,14 @@ struct OptionError {
 
 // Reads the arguments after the program name. Options take their value as the next argument or
 // after "=" ("--rate 100", "--rate=100"); an option given twice keeps its last value, except
-// --range and --type, which apply in order.
+// --range and --type, which apply in order. -h is --help and -V --version. The generator's
+// voltages keep every digit given (the DAC's resolution, not the panel's three decimals).
 std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view> args);
 
 // The usage text of --help.
 std::string_view UsageText();
+
+// The text of --version: "Z210_Measure MAJOR.MINOR.PATCH" and a line feed.
+std::string VersionText();
 
 }  // namespace z210::measure

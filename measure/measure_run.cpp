@@ -1,8 +1,13 @@
 #include "measure_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "adc/run/acquisition_run.h"
 #include "adc/run/acquisition_texts.h"
@@ -10,94 +15,24 @@
 #include "adc/rules/adc_rate_device.h"
 #include "calibration_table.h"
 #include "adc/rules/channel_table_device.h"
-#include "decimal_text.h"
 #include "device_list.h"
 #include "device_session.h"
 #include "library_failure.h"
 #include "dac/core/output_core.h"
+#include "record_time.h"
+#include "record_writer.h"
 #include "result_format.h"
 
 namespace z210::measure {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-constexpr const char* kRunStep = "измерение";
 constexpr const char* kGeneratorStep = "генератор";
 constexpr const char* kOpenFailedText = "Ошибка установления связи с устройством!";
 constexpr const char* kConfigureFailedText = "Ошибка настройки устройства!";
 constexpr const char* kNoDacText = "у устройства нет ЦАП, генератор недоступен";
 // The window's text when the device refuses the DAC rate of the settings.
 constexpr const char* kDacRateRefusedText = "Не могу установить чатоту вывода синхронных данных!";
-
-// The run's window: writes each measured record, counts the records and ends the run after the
-// last one; keeps the run's failure.
-class RecordWriter : public AcquisitionView {
-public:
-    RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request,
-                 const RunStreams& streams, std::string deviceName, std::atomic<bool>& stop)
-        : setup_(std::move(setup)),
-          measure_(measure),
-          request_(request),
-          streams_(streams),
-          deviceName_(std::move(deviceName)),
-          stop_(stop) {}
-
-    AcquisitionSetup RunStarted() override {
-        start_ = SteadyClock::now();
-        return setup_;
-    }
-
-    void AdcConfigured(const AdcRunShape& shape) override {
-        if (!streams_.progress) return;
-        *streams_.progress << deviceName_ << ": АЦП " << FormatDecimal(shape.rates.adcFreq / 1000, 1) << " кГц, кадр "
-                           << FormatDecimal(shape.rates.frameFreq / 1000, 3) << " кГц"
-                           << ", каналов: " << shape.lChannelCount << ", запись "
-                           << FormatDecimal(shape.samplesPerChannel / shape.rates.frameFreq, 3) << " с\n"
-                           << std::flush;
-    }
-
-    void DacRateSet(double) override {}
-
-    void ShowRecord(const RecordValues& values) override {
-        ++records_;
-        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start_).count();
-        std::string text;
-        for (size_t k = 0; k < kAdcChannelCount; ++k) {
-            if (setup_.lChannelOfChannel[k] == kNoLogicalChannel) continue;
-            const ResultLine line{records_, seconds, static_cast<int>(k), setup_.rangeIndex[k], setup_.parType[k], values[k]};
-            text += LineText(request_.format, line, setup_.method, measure_.precision);
-        }
-        streams_.out << text << std::flush;
-        if (!streams_.out) {
-            writeFailed_ = true;
-            stop_.store(true);
-            return;
-        }
-        if (streams_.progress)
-            *streams_.progress << "\rзапись " << records_ << ", " << FormatDecimal(seconds, 1) << " с" << std::flush;
-        if (request_.records != 0 && records_ >= request_.records) stop_.store(true);
-    }
-
-    void ReportError(const std::string& text) override { error_ = FailureText(kRunStep, text); }
-
-    uint64_t Records() const { return records_; }
-    const std::string& Error() const { return error_; }
-    bool WriteFailed() const { return writeFailed_; }
-
-private:
-    AcquisitionSetup setup_;
-    const MeasureSetup& measure_;
-    const RunRequest& request_;
-    const RunStreams& streams_;
-    std::string deviceName_;
-    std::atomic<bool>& stop_;
-    SteadyClock::time_point start_ = SteadyClock::now();
-    uint64_t records_ = 0;
-    std::string error_;
-    bool writeFailed_ = false;
-};
 
 // The generator's thread and window: no LED, real pauses.
 class GeneratorHost : public OutputHost {
@@ -159,17 +94,24 @@ using Ended = std::optional<int>;
 // Lists the devices and opens the one to measure with in the fixed clocking mode; `name` is then
 // its type and serial.
 Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunRequest& request,
-                 const RunStreams& streams, std::string& name) {
+                 const RunStreams& streams, DeviceNames& device) {
     const Enumeration listed = session.Enumerate();
     if (listed == Enumeration::NoDevices) return Fail(streams, kNoDeviceText);
     if (listed != Enumeration::Listed) return Fail(streams, ListFailureText(listed));
-    const std::optional<size_t> index = ChooseDevice(ListedSerials(session), request.device, setup.serial);
+    const std::vector<std::string> serials = ListedSerials(session);
+    const std::optional<size_t> index = ChooseDevice(serials, request.device, setup.serial);
     if (!index) {
         streams.err << "Z210_Measure: --device: нет устройства '" << *request.device << "' среди "
                     << session.DeviceCount() << " найденных (список: --list)\n";
         return kExitBadCommandLine;
     }
-    name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + session.SerialAt(*index);
+    device.serial = session.SerialAt(*index);
+    device.name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + device.serial;
+    const std::string& name = device.name;
+    const bool savedAttached = std::find(serials.begin(), serials.end(), setup.serial) != serials.end();
+    if (!request.device && !setup.serial.empty() && !savedAttached)
+        streams.err << "Z210_Measure: устройства " << setup.serial
+                    << " из настроек нет среди подключённых, измерение устройством " << name << "\n";
     if (session.Open(*index) != Z210_OK) return Fail(streams, FailureText(name, kOpenFailedText));
     if (session.Configure() != ConfigureFailure::None) return Fail(streams, FailureText(name, kConfigureFailedText));
     return std::nullopt;
@@ -207,19 +149,53 @@ Ended ProgramDevice(Z210_HANDLE h, const MeasureSetup& run, const std::string& n
     return std::nullopt;
 }
 
+// The output of the records: the file of --output, opened now (emptied or added to), or the
+// standard output. Null, with its message written, when the file cannot be opened.
+std::unique_ptr<RecordOutput> OpenOutput(const RunRequest& request, const RunStreams& streams, StopRequest& stop) {
+    if (!request.output) return nullptr;
+    std::string reason;
+    std::unique_ptr<RecordOutput> file =
+        FdOutput::OpenFile(*request.output, request.append ? FdOutput::FileMode::Append : FdOutput::FileMode::Replace,
+                           &stop.raised, reason);
+    if (!file) streams.err << "Z210_Measure: --output: не могу создать файл '" << *request.output << "' (" << reason << ")\n";
+    return file;
+}
+
+// The exit code and the message of a run that has ended.
+int RunEnd(const RecordWriter& writer, const std::string& generatorError, const RunRequest& request,
+           const RunStreams& streams, const StopRequest& stop) {
+    int code = 0;
+    if (!writer.Error().empty()) code = Fail(streams, writer.Error());
+    if (!generatorError.empty()) code = Fail(streams, generatorError);
+    const WriteOutcome& output = writer.OutputEnd();
+    if (output.end == WriteEnd::Failed) {
+        const std::string name = request.output ? "'" + *request.output + "'" : "стандартный вывод";
+        code = Fail(streams, "не могу записать результаты в " + name + " (" + output.reason + ")");
+    }
+    // A reader that went away wanted no more: the run ends as asked.
+    if (output.end == WriteEnd::Closed) return code;
+    const int signal = stop.signal.load();
+    if (code == 0 && signal != 0 && request.records != 0 && writer.Records() < request.records)
+        code = kExitSignalBase + signal;
+    return code;
+}
+
 // The acquisition run, with the generator on its own thread when a DAC channel takes part.
 int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& programmed, const CalibrationTable& working,
-               const RunRequest& request, const RunStreams& streams, const std::string& name, StopRequest& stop) {
+               const RunRequest& request, const RunStreams& streams, const DeviceNames& device, StopRequest& stop) {
     const AcquisitionSetup acquisition =
         MakeAcquisitionSetup(run, programmed.table, programmed.adcFreq, programmed.frameFreq, working.AdcCodeCoef);
     ChannelSelection selected{};
     for (const LogicalChannelEntry& entry : acquisition.channelTable) selected[entry.physical].store(true);
     std::atomic<bool> adcStreamsReady{false}, dacPreloaded{false};
 
-    streams.out << HeaderText(request.format) << std::flush;
-    RecordWriter writer(acquisition, run, request, streams, name, stop.raised);
+    const std::unique_ptr<RecordOutput> file = OpenOutput(request, streams, stop);
+    if (request.output && !file) return kExitBadCommandLine;
+    RecordOutput& out = file ? *file : streams.standardOutput;
+    RecordWriter writer(acquisition, run, request, out, streams, device, stop.raised);
     std::string generatorError;
-    {
+    const bool header = !request.append || out.StartsEmpty();
+    if (!header || writer.Write(HeaderText(request.format))) {
         std::optional<GeneratorThread> generator;
         if (acquisition.streamMask & (Z210_STREAM_DAC1 | Z210_STREAM_DAC2))
             // The generator takes part only on a device with DAC (RunMeasurement sees to it).
@@ -229,16 +205,9 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
         RunAcquisition(h, writer, {stop.raised, adcStreamsReady, dacPreloaded, selected});
         if (generator) generatorError = generator->Finish();
     }
+    stop.deviceStopped.store(true);
     if (streams.progress && writer.Records() > 0) *streams.progress << "\n" << std::flush;
-
-    int code = 0;
-    if (!writer.Error().empty()) code = Fail(streams, writer.Error());
-    if (!generatorError.empty()) code = Fail(streams, generatorError);
-    if (writer.WriteFailed()) code = Fail(streams, "не могу записать результаты в " + streams.outName);
-    const int signal = stop.signal.load();
-    if (code == 0 && signal != 0 && request.records != 0 && writer.Records() < request.records)
-        code = kExitSignalBase + signal;
-    return code;
+    return RunEnd(writer, generatorError, request, streams, stop);
 }
 
 }  // namespace
@@ -246,19 +215,26 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
 int RunMeasurement(const MeasureSetup& setup, const RunRequest& request, const RunStreams& streams,
                    StopRequest& stop) {
     DeviceSession session;
-    std::string name;
-    if (const Ended ended = OpenDevice(session, setup, request, streams, name)) return *ended;
+    DeviceNames device;
+    if (const Ended ended = OpenDevice(session, setup, request, streams, device)) return *ended;
     CalibrationTables calibration;
     LoadCalibrationTables(calibration, session.DeviceInfo());
     MeasureSetup run = setup;
     if (run.dacEnabled && !session.HasDac()) {
         // A settings file's generator is off on a device without DAC, as in the window.
-        if (request.dacNamed) return Fail(streams, name + ": " + kNoDacText);
+        if (request.dacNamed) return Fail(streams, device.name + ": " + kNoDacText);
         run.dacEnabled = false;
     }
     Programmed programmed;
-    if (const Ended ended = ProgramDevice(session.Handle(), run, name, streams, programmed)) return *ended;
-    return RunRecords(session.Handle(), run, programmed, calibration.WorkingCoefs, request, streams, name, stop);
+    if (const Ended ended = ProgramDevice(session.Handle(), run, device.name, streams, programmed)) return *ended;
+    const auto channels = static_cast<uint32_t>(programmed.table.entries.size());
+    if (const std::optional<std::string> problem =
+            RecordTimeProblem(run.method, run.acquisitionTime, programmed.frameFreq, channels)) {
+        streams.err << "Z210_Measure: " << (request.timeNamed ? "--time" : "время записи из настроек") << ": " << *problem
+                    << "\n";
+        return kExitBadCommandLine;
+    }
+    return RunRecords(session.Handle(), run, programmed, calibration.WorkingCoefs, request, streams, device, stop);
 }
 
 }  // namespace z210::measure

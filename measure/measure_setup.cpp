@@ -35,6 +35,8 @@ AcquisitionSetup MakeAcquisitionSetup(const MeasureSetup& setup, const ChannelTa
     acquisition.method = setup.method;
     acquisition.amplitudeType = setup.amplitudeType;
     acquisition.adcCoefs = adcCoefs;
+    // A channel without signal is a status of its line here, not the end of the run.
+    acquisition.noSignalEndsRun = false;
     return acquisition;
 }
 

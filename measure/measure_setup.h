@@ -55,7 +55,7 @@ ChannelTable ChannelTableOf(const MeasureSetup& setup, uint32_t averaging);
 uint32_t StreamMaskOf(const MeasureSetup& setup);
 
 // The acquisition run's set-up: the programmed table, the rates the device reported for it, the
-// requested DAC rate and the working ADC pairs.
+// requested DAC rate and the working ADC pairs; a channel without signal does not end the run.
 AcquisitionSetup MakeAcquisitionSetup(const MeasureSetup& setup, const ChannelTable& table, double adcFreq,
                                       double frameFreq, const std::array<CoefPair, 6>& adcCoefs);
 

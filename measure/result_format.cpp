@@ -1,9 +1,8 @@
 #include "result_format.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "decimal_text.h"
@@ -13,7 +12,10 @@ namespace z210::measure {
 
 namespace {
 
-constexpr std::array<const char*, 3> kTypeNames{"dc", "ac", "acdc"};
+using reading_log::LogReading;
+using reading_log::ReadingStatus;
+using reading_log::RecordStamp;
+
 constexpr std::array<const char*, 3> kTableTypeNames{"DC", "AC", "AC+DC"};
 
 // The table's columns: their headers and widths (in characters).
@@ -21,51 +23,30 @@ struct Column {
     const char* header;
     size_t width;
 };
-constexpr std::array<Column, 8> kColumns{{{"Запись", 8},
+constexpr std::array<Column, 9> kColumns{{{"Запись", 8},
                                           {"Время, с", 10},
                                           {"Канал", 6},
                                           {"Диапазон, В", 12},
                                           {"Тип", 6},
                                           {"DC, мВ", 16},
                                           {"AC, мВ", 16},
-                                          {"F, кГц", 14}}};
+                                          {"F, кГц", 14},
+                                          {"Состояние", 12}}};
 
-// The values a line shows, scaled to mV and kHz.
-struct Shown {
-    std::optional<double> dcMv, acMv, khz;
-};
-
-Shown ShownValues(const ResultLine& line, ComputationMethod method) {
-    const ChannelValues& v = line.values;
-    switch (line.parameterType) {
-        case kParameterDc: return {v.dc * 1000.0, std::nullopt, std::nullopt};
-        case kParameterAc:
-            return {std::nullopt, v.ac * 1000.0,
-                    method == ComputationMethod::Fft ? std::optional<double>(v.frequency * 0.001) : std::nullopt};
-        case kParameterAcDc: return {v.dc * 1000.0, v.ac * 1000.0, std::nullopt};
-        default: return {};
+std::string TableStatus(ReadingStatus status) {
+    switch (status) {
+        case ReadingStatus::Ok: return "";
+        case ReadingStatus::Overload: return "перегрузка";
+        case ReadingStatus::NoSignal: break;
     }
+    return "нет сигнала";
 }
 
-// The shortest text that reads back as the same double.
-std::string Exact(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-std::string TypeName(int type, const std::array<const char*, 3>& names) {
-    return type >= 0 && type < static_cast<int>(names.size()) ? names[static_cast<size_t>(type)] : "";
-}
-
-std::string RangeText(int rangeIndex) {
-    return rangeIndex >= 0 && rangeIndex < static_cast<int>(kRangeVolts.size())
-               ? Exact(kRangeVolts[static_cast<size_t>(rangeIndex)])
-               : "";
-}
-
-uint16_t Decimals(const std::array<uint16_t, kRangeCount>& decimals, int rangeIndex) {
-    return rangeIndex >= 0 && rangeIndex < static_cast<int>(kRangeCount) ? decimals[static_cast<size_t>(rangeIndex)] : 0;
+// The range's index 0..5, or nothing for a voltage that is no range.
+std::optional<size_t> RangeIndex(double volts) {
+    const auto found = std::find(kRangeVolts.begin(), kRangeVolts.end(), volts);
+    if (found == kRangeVolts.end()) return std::nullopt;
+    return static_cast<size_t>(found - kRangeVolts.begin());
 }
 
 // Characters of UTF-8 text: bytes that do not continue a character.
@@ -89,13 +70,42 @@ std::string TableRow(const std::array<std::string, kColumns.size()>& fields) {
     return row + "\n";
 }
 
-std::string Optional(const std::optional<double>& value, const std::string& none,
-                     const std::function<std::string(double)>& text) {
-    return value ? text(*value) : none;
+std::string TableLine(const RecordStamp& stamp, const LogReading& r, const DisplayPrecision& precision) {
+    const std::optional<size_t> range = RangeIndex(r.rangeVolts);
+    const auto fixed = [&range](const std::optional<double>& value, double scale,
+                                const std::array<uint16_t, kRangeCount>& decimals) {
+        return value ? FormatDecimal(*value * scale, range ? decimals[*range] : 0) : std::string();
+    };
+    const std::string type = r.parameterType >= 0 && r.parameterType < static_cast<int>(kTableTypeNames.size())
+                                 ? kTableTypeNames[static_cast<size_t>(r.parameterType)]
+                                 : "";
+    return TableRow({std::to_string(stamp.record), FormatDecimal(stamp.seconds, 3), std::to_string(r.channel),
+                     ExactDecimal(r.rangeVolts), type, fixed(r.dcVolts, 1000.0, precision.dc),
+                     fixed(r.acVolts, 1000.0, precision.ac), fixed(r.frequencyHz, 0.001, precision.frequency),
+                     TableStatus(r.status)});
 }
 
-std::string JsonNumber(const std::optional<double>& value) {
-    return value && std::isfinite(*value) ? Exact(*value) : "null";
+std::string JsonNumber(const std::optional<double>& value, double scale) {
+    return value && std::isfinite(*value * scale) ? ExactDecimal(*value * scale) : "null";
+}
+
+std::string JsonText(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string JsonLine(const RecordStamp& stamp, const LogReading& r) {
+    return "{\"record\":" + std::to_string(stamp.record) + ",\"time_s\":" + FormatDecimal(stamp.seconds, 6) +
+           ",\"channel\":" + std::to_string(r.channel) + ",\"range_v\":" + ExactDecimal(r.rangeVolts) +
+           ",\"type\":\"" + reading_log::TypeName(r.parameterType) + "\",\"dc_mv\":" + JsonNumber(r.dcVolts, 1000.0) +
+           ",\"ac_mv\":" + JsonNumber(r.acVolts, 1000.0) + ",\"freq_khz\":" + JsonNumber(r.frequencyHz, 0.001) +
+           ",\"status\":\"" + std::string(reading_log::StatusName(r.status)) + "\",\"utc\":\"" +
+           reading_log::UtcText(stamp.utc) + "\",\"serial\":" + JsonText(stamp.serial) +
+           ",\"frame_khz\":" + JsonNumber(stamp.frameHz, 0.001) + ",\"n\":" + std::to_string(stamp.samples) + "}\n";
 }
 
 }  // namespace
@@ -107,37 +117,19 @@ std::string HeaderText(OutputFormat format) {
             for (size_t i = 0; i < kColumns.size(); ++i) headers[i] = kColumns[i].header;
             return TableRow(headers);
         }
-        case OutputFormat::Csv: return "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz\n";
+        case OutputFormat::Csv: return reading_log::CsvHeader();
         case OutputFormat::Json: break;
     }
     return {};
 }
 
-std::string LineText(OutputFormat format, const ResultLine& line, ComputationMethod method,
-                     const DisplayPrecision& precision) {
-    const Shown shown = ShownValues(line, method);
-    const std::string record = std::to_string(line.record), channel = std::to_string(line.channel + 1);
-    switch (format) {
-        case OutputFormat::Table: {
-            const auto fixed = [&](const std::array<uint16_t, kRangeCount>& decimals) {
-                return [&decimals, &line](double value) { return FormatDecimal(value, Decimals(decimals, line.rangeIndex)); };
-            };
-            return TableRow({record, FormatDecimal(line.seconds, 3), channel, RangeText(line.rangeIndex),
-                             TypeName(line.parameterType, kTableTypeNames), Optional(shown.dcMv, "", fixed(precision.dc)),
-                             Optional(shown.acMv, "", fixed(precision.ac)),
-                             Optional(shown.khz, "", fixed(precision.frequency))});
-        }
-        case OutputFormat::Csv:
-            return record + "," + FormatDecimal(line.seconds, 6) + "," + channel + "," + RangeText(line.rangeIndex) + "," +
-                   TypeName(line.parameterType, kTypeNames) + "," + Optional(shown.dcMv, "", Exact) + "," +
-                   Optional(shown.acMv, "", Exact) + "," + Optional(shown.khz, "", Exact) + "\n";
-        case OutputFormat::Json:
-            return "{\"record\":" + record + ",\"time_s\":" + FormatDecimal(line.seconds, 6) + ",\"channel\":" + channel +
-                   ",\"range_v\":" + RangeText(line.rangeIndex) + ",\"type\":\"" +
-                   TypeName(line.parameterType, kTypeNames) + "\",\"dc_mv\":" + JsonNumber(shown.dcMv) +
-                   ",\"ac_mv\":" + JsonNumber(shown.acMv) + ",\"freq_khz\":" + JsonNumber(shown.khz) + "}\n";
-    }
-    return {};
+std::string RecordText(OutputFormat format, const RecordStamp& stamp, std::span<const LogReading> readings,
+                       const DisplayPrecision& precision) {
+    if (format == OutputFormat::Csv) return reading_log::CsvLines(stamp, readings);
+    std::string text;
+    for (const LogReading& reading : readings)
+        text += format == OutputFormat::Table ? TableLine(stamp, reading, precision) : JsonLine(stamp, reading);
+    return text;
 }
 
 }  // namespace z210::measure

@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "adc/rules/adc_divider.h"
+#include "dac/core/voltage_text.h"
 #include "decimal_text.h"
 #include "ini_file.h"
 #include "settings_reader.h"
-#include "dac/core/voltage_text.h"
+#include "settings_table.h"
 
 namespace z210::measure {
 
@@ -30,6 +31,17 @@ DacChannelTexts PanelTexts(const settings::DacChannelSettings& dac) {
         texts.amplitude = commit->amplitude;
     }
     return texts;
+}
+
+// Whether the file holds any key of the settings table (a value line, even an empty one).
+bool HoldsKnownKey(const IniFile& file) {
+    // No value can hold a line break: the read gives it back only for a missing key.
+    const QString missing = QStringLiteral("\n");
+    bool found = false;
+    settings::ForEachKey([&](const settings::SettingRow& row, int index) {
+        if (!found) found = file.ReadString(settings::SectionName(row.section), settings::KeyName(row, index), missing) != missing;
+    });
+    return found;
 }
 
 }  // namespace
@@ -64,12 +76,19 @@ MeasureSetup SetupFromSettings(const settings::SettingsValues& values) {
 
 MeasureSetup DefaultSetup() { return SetupFromSettings(settings::DefaultSettingsValues()); }
 
-std::optional<MeasureSetup> ReadSetupFile(const std::string& path) {
+std::variant<MeasureSetup, std::string> ReadSetupFile(const std::string& path) {
     const QString name = QFile::decodeName(path.c_str());
     const QFileInfo info(name);
-    if (!info.isFile() || !info.isReadable()) return std::nullopt;
+    const std::string unreadable = "не могу прочитать файл '" + path + "'";
+    if (!info.isFile() || !info.isReadable()) return unreadable;
     const std::unique_ptr<IniFile> file = IniFile::Create(name);
-    if (!file) return std::nullopt;
+    if (!file) return unreadable;
+    if (!HoldsKnownKey(*file)) {
+        std::string sections;
+        for (const settings::Section section : {settings::Section::App, settings::Section::Discovery, settings::Section::Device})
+            sections += (sections.empty() ? "[" : ", [") + settings::SectionName(section).toStdString() + "]";
+        return "в файле '" + path + "' нет настроек Z210_Metr.ini (разделов " + sections + ")";
+    }
     settings::SettingsValues values;
     values.app = settings::ReadAppSettings(*file);
     values.device = settings::ReadDeviceSettings(*file);

@@ -2,8 +2,8 @@
 // a fresh default file. Reads the file through the settings table (Qt Core).
 #pragma once
 
-#include <optional>
 #include <string>
+#include <variant>
 
 #include "measure_setup.h"
 #include "settings_values.h"
@@ -21,7 +21,9 @@ MeasureSetup SetupFromSettings(const settings::SettingsValues& values);
 // The set-up of a fresh Z210_Metr.ini.
 MeasureSetup DefaultSetup();
 
-// The set-up of the settings file at path; nothing when the file cannot be read.
-std::optional<MeasureSetup> ReadSetupFile(const std::string& path);
+// The set-up of the settings file at path, or why it is refused (a phrase naming the file): it
+// cannot be read, or it holds no key of Z210_Metr.ini's sections (an empty file, another file,
+// another encoding), which would silently measure with fallback settings.
+std::variant<MeasureSetup, std::string> ReadSetupFile(const std::string& path);
 
 }  // namespace z210::measure

@@ -1,5 +1,8 @@
 #include "settings_reader.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace z210::settings {
 
 namespace {
@@ -11,17 +14,17 @@ T FallbackOf(const SettingRow& row) {
     return std::get<T>(row.fallback);
 }
 
-void ReadKey(const IniFile& file, const SettingRow& row, int index, SettingsValues& values) {
+void ReadKey(const IniSnapshot& snapshot, const SettingRow& row, int index, SettingsValues& values) {
     const QString section = SectionName(row.section), key = KeyName(row, index);
     const FieldRef field = row.field(values, index);
     switch (row.type) {
-        case KeyType::Bool: *std::get<bool*>(field) = file.ReadBool(section, key, FallbackOf<bool>(row)); break;
+        case KeyType::Bool: *std::get<bool*>(field) = snapshot.ReadBool(section, key, FallbackOf<bool>(row)); break;
         case KeyType::Text:
-            *std::get<QString*>(field) = file.ReadString(section, key, QString::fromUtf8(FallbackOf<const char*>(row)));
+            *std::get<QString*>(field) = snapshot.ReadString(section, key, QString::fromUtf8(FallbackOf<const char*>(row)));
             break;
         case KeyType::Integer: {
             const int fallback = FallbackOf<int>(row);
-            int value = file.ReadInteger(section, key, fallback);
+            int value = snapshot.ReadInteger(section, key, fallback);
             if (row.check == Check::Range && (value < row.low || value > row.high)) value = fallback;
             if (row.check == Check::Precision) value = PrecisionCount(value);
             *std::get<int*>(field) = value;
@@ -29,7 +32,7 @@ void ReadKey(const IniFile& file, const SettingRow& row, int index, SettingsValu
         }
         case KeyType::Float: {
             const double fallback = FallbackOf<double>(row);
-            const double value = file.ReadFloat(section, key, fallback);
+            const double value = snapshot.ReadFloat(section, key, fallback);
             *std::get<double*>(field) = row.check == Check::Positive && !(value > 0) ? fallback : value;
             break;
         }
@@ -53,19 +56,29 @@ void SelectMethodAndAmplitude(DeviceSettings& device) {
     device.amplitudeType = AmplitudeTypeFromText(device.amplitudeTypeText.toStdString());
 }
 
+// The keys of the sections from one reading of the file.
+void ReadSections(const IniFile& file, std::initializer_list<Section> sections, SettingsValues& values) {
+    const IniSnapshot snapshot = file.Snapshot();
+    ForEachKey([&](const SettingRow& row, int index) {
+        if (std::find(sections.begin(), sections.end(), row.section) != sections.end()) ReadKey(snapshot, row, index, values);
+    });
+    if (std::find(sections.begin(), sections.end(), Section::Device) != sections.end())
+        SelectMethodAndAmplitude(values.device);
+}
+
 }  // namespace
 
-void ReadSection(const IniFile& file, Section section, SettingsValues& values) {
-    ForEachKey([&](const SettingRow& row, int index) {
-        if (row.section == section) ReadKey(file, row, index, values);
-    });
-    if (section == Section::Device) SelectMethodAndAmplitude(values.device);
+void ReadSection(const IniFile& file, Section section, SettingsValues& values) { ReadSections(file, {section}, values); }
+
+SettingsValues ReadSettings(const IniFile& file) {
+    SettingsValues values;
+    ReadSections(file, {Section::App, Section::Discovery, Section::Device}, values);
+    return values;
 }
 
 AppSettings ReadAppSettings(const IniFile& file) {
     SettingsValues values;
-    ReadSection(file, Section::App, values);
-    ReadSection(file, Section::Discovery, values);
+    ReadSections(file, {Section::App, Section::Discovery}, values);
     return values.app;
 }
 

@@ -1,5 +1,6 @@
 // Reading Z210_Metr.ini through the settings table: every key with its fallback. A value outside
 // the range its control can show counts as one that does not parse and gives the fallback too.
+// Each function reads the file once, whatever the number of keys.
 #pragma once
 
 #include "ini_file.h"
@@ -11,6 +12,8 @@ namespace z210::settings {
 // Reads the keys of one section into values; the other values stay as they are.
 void ReadSection(const IniFile& file, Section section, SettingsValues& values);
 
+// Every key of the three sections.
+SettingsValues ReadSettings(const IniFile& file);
 // The application and discovery keys.
 AppSettings ReadAppSettings(const IniFile& file);
 // The device keys, with the method and amplitude texts turned into what they select.

@@ -56,11 +56,11 @@ struct SettingRow {
     Value defaultValue;
     Saved saved;
     Check check;
-    int low, high;  // the accepted integers with Check::Range
+    int low = 0, high = 0;  // the accepted integers with Check::Range
     // Where the value of index i (0-based) lives.
     FieldRef (*field)(SettingsValues& values, int index);
     // A default-file value that depends on the index, when not null.
-    Value (*defaultFor)(int index);
+    Value (*defaultFor)(int index) = nullptr;
 };
 
 std::span<const SettingRow> SettingsTable();

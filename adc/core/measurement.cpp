@@ -37,13 +37,22 @@ WeightedSums SumWeighted(const double* __restrict x, const double* __restrict w,
     return sums;
 }
 
+// X[k]^2 / 2 for 0 < k < N/2 (half = N/2), from the transform's output f.
+double HalfSquaredMagnitude(const double* f, uint32_t half, uint32_t k) {
+    const double scale = 1.0 / half;
+    const double re = f[k] * scale, im = f[half + k] * scale;
+    return (re * re + im * im) / 2;
+}
+
 // DC value from bins 0 .. D-1 (those below N/2 only): the signed root of their power.
-double SpectrumDc(const double* magnitudes, uint32_t dcBins, uint32_t half, double windowPower) {
-    double power = magnitudes[0] * magnitudes[0];
-    for (uint32_t k = 1; k < dcBins && k < half; ++k) power += magnitudes[k] * magnitudes[k] / 2;
+double SpectrumDc(const double* f, uint32_t n, uint32_t dcBins, double windowPower) {
+    const uint32_t half = n / 2;
+    const double x0 = f[0] / n;
+    double power = x0 * x0;
+    for (uint32_t k = 1; k < dcBins && k < half; ++k) power += HalfSquaredMagnitude(f, half, k);
     const double dc = std::sqrt(power / windowPower);
     if (!std::isfinite(dc)) return 0.0;
-    return magnitudes[0] < 0 ? -dc : dc;
+    return x0 < 0 ? -dc : dc;
 }
 
 struct BandPower {
@@ -51,11 +60,12 @@ struct BandPower {
     double weighted = 0.0;  // M: sum of k X[k]^2 / 2
 };
 
-BandPower SpectrumBand(const double* magnitudes, int peak, uint32_t halfWidth, uint32_t half) {
+BandPower SpectrumBand(const double* f, uint32_t n, int peak, uint32_t halfWidth) {
+    const uint32_t half = n / 2;
     BandPower band;
     const BinBand bins = PeakBand(peak, halfWidth, half);
     for (int64_t k = bins.first; k <= bins.last; ++k) {
-        const double p = magnitudes[k] * magnitudes[k] / 2;
+        const double p = HalfSquaredMagnitude(f, half, static_cast<uint32_t>(k));
         band.power += p;
         band.weighted += static_cast<double>(k) * p;
     }
@@ -93,21 +103,28 @@ MeasureOutcome MeasureBySpectrum(double* x, const double* w, double* spectrum, T
                                  AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values) {
     if (parameterType != kParameterDc && parameterType != kParameterAc && parameterType != kParameterAcDc)
         return MeasureOutcome::Done;
-    const uint32_t n = analyzer.Length();
-    const uint32_t half = n / 2;
     analyzer.ApplyWindow(x, w);
     if (stop.Raised()) return MeasureOutcome::Stopped;
-    if (!analyzer.Transform(x, spectrum) || stop.Raised()) return MeasureOutcome::Stopped;
-    analyzer.Magnitudes(spectrum, spectrum);
-    if (stop.Raised()) return MeasureOutcome::Stopped;
-    const int peak = analyzer.FindPeak(spectrum, kPeakFloor);
-    if (stop.Raised()) return MeasureOutcome::Stopped;
+    return MeasureWindowedSpectrum(x, spectrum, analyzer, parameterType, windowPower, frameFreq, amplitudeType, stop,
+                                   values);
+}
 
+MeasureOutcome MeasureWindowedSpectrum(const double* windowed, double* spectrum, TSpectrumAnalyzer& analyzer,
+                                       int parameterType, double windowPower, double frameFreq,
+                                       AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values) {
+    if (parameterType != kParameterDc && parameterType != kParameterAc && parameterType != kParameterAcDc)
+        return MeasureOutcome::Done;
+    const uint32_t n = analyzer.Length();
+    if (!analyzer.Transform(windowed, spectrum) || stop.Raised()) return MeasureOutcome::Stopped;
     if (parameterType == kParameterDc) {
-        values.dc = SpectrumDc(spectrum, analyzer.DcBins(), half, windowPower);
+        values.dc = SpectrumDc(spectrum, n, analyzer.DcBins(), windowPower);
         return MeasureOutcome::Done;
     }
-    const BandPower band = peak < 0 ? BandPower{} : SpectrumBand(spectrum, peak, analyzer.HalfWidth(), half);
+    // The floor of the search (-67108864, which the analyser raises to -6e7) is below every
+    // magnitude, so the search on squared magnitudes finds the same bin.
+    const int peak = analyzer.FindPeakInSpectrum(spectrum);
+    if (stop.Raised()) return MeasureOutcome::Stopped;
+    const BandPower band = peak < 0 ? BandPower{} : SpectrumBand(spectrum, n, peak, analyzer.HalfWidth());
     const double relative = band.power / windowPower;
     if (!(relative > 0) || !std::isfinite(relative)) return MeasureOutcome::NoSignal;
     values.ac = ConvertAmplitude(std::sqrt(relative), amplitudeType);
@@ -116,7 +133,7 @@ MeasureOutcome MeasureBySpectrum(double* x, const double* w, double* spectrum, T
         return MeasureOutcome::Done;
     }
     if (stop.Raised()) return MeasureOutcome::Stopped;
-    values.dc = SpectrumDc(spectrum, analyzer.DcBins(), half, windowPower);
+    values.dc = SpectrumDc(spectrum, n, analyzer.DcBins(), windowPower);
     return MeasureOutcome::Done;
 }
 

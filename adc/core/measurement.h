@@ -14,9 +14,6 @@ enum ParameterType : int { kParameterDc = 0, kParameterAc = 1, kParameterAcDc = 
 
 inline constexpr const char* kNoSignalText = "Опаньки!!! Судя по всему на вход модуля не был подан сигнал!!!";
 
-// The peak floor the measurement passes to the analyser (below the analyser's own limit).
-inline constexpr double kPeakFloor = -67108864.0;
-
 struct ChannelValues {
     double dc = 0.0;         // volts, signed
     double ac = 0.0;         // volts, RMS or amplitude
@@ -51,5 +48,13 @@ MeasureOutcome MeasureBySums(const double* x, const double* w, uint32_t n, int p
 MeasureOutcome MeasureBySpectrum(double* x, const double* w, double* spectrum, TSpectrumAnalyzer& analyzer,
                                  int parameterType, double windowPower, double frameFreq,
                                  AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
+
+// The spectrum method from its second step, on samples windowed already (the record's split
+// windows them as it takes the channel out). The magnitudes are taken only where they are used,
+// straight from the transform's output: the peak search compares squared magnitudes, the DC
+// value and the band sum the squares of the few bins they use, and a DC channel searches no peak.
+MeasureOutcome MeasureWindowedSpectrum(const double* windowed, double* spectrum, TSpectrumAnalyzer& analyzer,
+                                       int parameterType, double windowPower, double frameFreq,
+                                       AmplitudeType amplitudeType, const StopFlags& stop, ChannelValues& values);
 
 }  // namespace z210

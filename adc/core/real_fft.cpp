@@ -2,23 +2,33 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include "lanes.h"
 
 namespace z210 {
 
 namespace {
 
-// Sub-transforms up to this many complex points (2 x 128 KiB) are finished in the cache.
-constexpr uint32_t kCacheSpan = 1u << 14;
+using lanes::kWidth;
+using lanes::Lanes;
+
+// Blocks of the middle passes up to this many complex points (2 x 32 KiB) are finished in the
+// first-level cache before the passes above them run.
+constexpr uint32_t kCacheSpan = 1u << 11;
 constexpr size_t kAlignment = 64;
 // The imaginary parts start this far behind the end of the real parts, so the two arrays do not
 // share a power-of-two offset and compete for the same cache sets.
 constexpr size_t kImaginaryOffset = 24;
-// From this complex length on, the last three stages are done inside the blocked bit reversal.
+// From this complex length on (a work buffer of 4 MiB), the first pass writes past the caches:
+// its data would be evicted before the middle passes read it.
+constexpr uint32_t kStreamingLength = 1u << 18;
+// From this log2 of the complex length on (N = 128), the passes run; below it the definition.
 constexpr int kTiledLog = 6;
 constexpr double kSqrtHalf = 0.70710678118654752440;
+// Vectors per group of the last pass in its table: w^j, w^2j, w^3j and the two split twiddles.
+constexpr size_t kLastTableVectors = 10;
 
 int Log2(uint32_t n) {
     int log = 0;
@@ -62,210 +72,149 @@ void UnitCircle(uint32_t n, uint32_t count, std::vector<double>& cosines, std::v
     }
 }
 
-// (xr + i xi) times (c - i s), the twiddle e^(-i theta) given as c = cos theta, s = sin theta.
-#define Z210_TWIDDLE(outR, outI, xr, xi, c, s) \
-    outR = (xr) * (c) + (xi) * (s);            \
-    outI = (xi) * (c) - (xr) * (s)
-
-// One radix-4 decimation-in-frequency butterfly at position j of quarters of q points: reads
-// a0..a3, writes them back in binary bit-reversed order (bins 0, 2, 1, 3 mod 4), the last three
-// multiplied by their twiddles t (cos and sin of w^j, w^2j, w^3j as six arrays of q).
-struct Twiddles {
-    const double* __restrict c1;
-    const double* __restrict s1;
-    const double* __restrict c2;
-    const double* __restrict s2;
-    const double* __restrict c3;
-    const double* __restrict s3;
+// kWidth complex values, real and imaginary parts in a vector each.
+struct Cx {
+    Lanes re, im;
 };
 
-// The twiddles of positions from..from+count-1 of a table of quarters of q points.
-inline Twiddles TwiddlesOf(const double* t, size_t q, size_t from = 0) {
-    t += from;
-    return {t, t + q, t + 2 * q, t + 3 * q, t + 4 * q, t + 5 * q};
+inline Cx LoadCx(const double* re, const double* im) { return {lanes::Load(re), lanes::Load(im)}; }
+inline void StoreCx(double* re, double* im, const Cx& v) {
+    lanes::Store(re, v.re);
+    lanes::Store(im, v.im);
+}
+inline Cx operator+(const Cx& a, const Cx& b) { return {a.re + b.re, a.im + b.im}; }
+inline Cx operator-(const Cx& a, const Cx& b) { return {a.re - b.re, a.im - b.im}; }
+// a w and a conj(w) (the compiler fuses the products and sums where the target has FMA).
+inline Cx Mul(const Cx& a, const Cx& w) { return {a.re * w.re - a.im * w.im, a.re * w.im + a.im * w.re}; }
+inline Cx MulConj(const Cx& a, const Cx& w) { return {a.re * w.re + a.im * w.im, a.im * w.re - a.re * w.im}; }
+// Multiplying by -i swaps the parts and negates one: no arithmetic but a sign.
+inline Cx TimesMinusI(const Cx& a) { return {a.im, -a.re}; }
+
+// Transforms of 2, 4 and 8 points, inputs and outputs in natural order; each lane is a transform
+// of its own.
+inline void Dft(Cx (&u)[2]) {
+    const Cx difference = u[0] - u[1];
+    u[0] = u[0] + u[1];
+    u[1] = difference;
 }
 
-inline void RadixFour(double& a0r, double& a0i, double& a1r, double& a1i, double& a2r, double& a2i, double& a3r,
-                      double& a3i, const Twiddles& t, size_t j) {
-    const double t0r = a0r + a2r, t0i = a0i + a2i;
-    const double t1r = a0r - a2r, t1i = a0i - a2i;
-    const double t2r = a1r + a3r, t2i = a1i + a3i;
-    const double t3r = a1r - a3r, t3i = a1i - a3i;
-    const double x2r = t0r - t2r, x2i = t0i - t2i;
-    const double x1r = t1r + t3i, x1i = t1i - t3r;
-    const double x3r = t1r - t3i, x3i = t1i + t3r;
-    a0r = t0r + t2r;
-    a0i = t0i + t2i;
-    Z210_TWIDDLE(a1r, a1i, x2r, x2i, t.c2[j], t.s2[j]);
-    Z210_TWIDDLE(a2r, a2i, x1r, x1i, t.c1[j], t.s1[j]);
-    Z210_TWIDDLE(a3r, a3i, x3r, x3i, t.c3[j], t.s3[j]);
+inline void Dft(Cx (&u)[4]) {
+    const Cx t0 = u[0] + u[2], t1 = u[0] - u[2], t2 = u[1] + u[3], t3 = TimesMinusI(u[1] - u[3]);
+    u[0] = t0 + t2;
+    u[1] = t1 + t3;
+    u[2] = t0 - t2;
+    u[3] = t1 - t3;
 }
 
-// A radix-4 pass in place on the quarters r0..r3 / i0..i3 of q points each.
-[[gnu::noinline]] void RadixFourQuarters(double* __restrict r0, double* __restrict r1, double* __restrict r2, double* __restrict r3,
-                       double* __restrict i0, double* __restrict i1, double* __restrict i2, double* __restrict i3,
-                       const Twiddles t, size_t q) {
-    for (size_t j = 0; j < q; ++j) {
-        double a0r = r0[j], a0i = i0[j], a1r = r1[j], a1i = i1[j], a2r = r2[j], a2i = i2[j], a3r = r3[j], a3i = i3[j];
-        RadixFour(a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i, t, j);
-        r0[j] = a0r;
-        i0[j] = a0i;
-        r1[j] = a1r;
-        i1[j] = a1i;
-        r2[j] = a2r;
-        i2[j] = a2i;
-        r3[j] = a3r;
-        i3[j] = a3i;
-    }
+// Radix 2 on two 4-point transforms: X_k = E_k + w^k O_k, X_(k+4) = E_k - w^k O_k with
+// w = e^(-i pi / 4), whose powers are sums, differences and one scaling by sqrt(1/2).
+inline void Dft(Cx (&u)[8]) {
+    Cx even[4] = {u[0], u[2], u[4], u[6]};
+    Cx odd[4] = {u[1], u[3], u[5], u[7]};
+    Dft(even);
+    Dft(odd);
+    const Lanes h = lanes::Broadcast(kSqrtHalf);
+    const Cx o1 = {h * (odd[1].re + odd[1].im), h * (odd[1].im - odd[1].re)};
+    const Cx o2 = TimesMinusI(odd[2]);
+    const Cx o3 = {h * (odd[3].im - odd[3].re), -h * (odd[3].re + odd[3].im)};
+    u[0] = even[0] + odd[0];
+    u[4] = even[0] - odd[0];
+    u[1] = even[1] + o1;
+    u[5] = even[1] - o1;
+    u[2] = even[2] + o2;
+    u[6] = even[2] - o2;
+    u[3] = even[3] + o3;
+    u[7] = even[3] - o3;
 }
 
-// Even samples to real parts, odd samples to imaginary parts.
-void Deinterleave(const double* __restrict x, double* __restrict re, double* __restrict im, size_t count) {
-    for (size_t j = 0; j < count; ++j) {
-        re[j] = x[2 * j];
-        im[j] = x[2 * j + 1];
-    }
+// The block of sub-transform s of a radix-R pass: after a binary bit reversal of the input the
+// sub-transforms lie in bit-reversed order too.
+template <uint32_t R>
+constexpr size_t RowOf(size_t s) {
+    if constexpr (R == 2) return s;
+    if constexpr (R == 4) return (s & 1) << 1 | (s >> 1);
+    return (s & 1) << 2 | (s & 2) | (s >> 2);
 }
 
-// The first radix-4 pass, on the samples read as complex points (even sample real, odd
-// imaginary): chunk by chunk, the points are split into re/im and the pass runs while they are
-// still in the first-level cache.
-void RadixFourFromSamples(const double* x, double* re, double* im, const double* table, size_t q) {
-    constexpr size_t kChunk = 256;
-    for (size_t from = 0; from < q; from += kChunk) {
-        const size_t count = q - from < kChunk ? q - from : kChunk;
-        for (size_t part = 0; part < 4; ++part)
-            Deinterleave(x + 2 * (part * q + from), re + part * q + from, im + part * q + from, count);
-        RadixFourQuarters(re + from, re + q + from, re + 2 * q + from, re + 3 * q + from, im + from, im + q + from,
-                          im + 2 * q + from, im + 3 * q + from, TwiddlesOf(table, q, from), count);
-    }
-}
-
-// The first pass as radix 2 (for an even log2 of the complex length, so radix-4 passes end at 8).
-[[gnu::noinline]] void RadixTwoFromSamples(const double* __restrict x, double* __restrict re, double* __restrict im,
-                         const double* __restrict t, size_t h) {
-    const double* x1 = x + 2 * h;
-    for (size_t j = 0; j < h; ++j) {
-        const double ar = x[2 * j], ai = x[2 * j + 1], br = x1[2 * j], bi = x1[2 * j + 1];
-        re[j] = ar + br;
-        im[j] = ai + bi;
-        Z210_TWIDDLE(re[h + j], im[h + j], ar - br, ai - bi, t[j], t[h + j]);
-    }
-}
-
-// Eight doubles in one value: the compiler maps its operations and shuffles onto the widest
-// vector registers the target has (several narrower ones where it has no 512-bit registers).
-using Lanes = double __attribute__((vector_size(64)));
-
-inline Lanes LoadLanes(const double* from) {
-    Lanes v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-inline void StoreLanes(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
-
-// rows[i][j] becomes rows[j][i].
-inline void Transpose(Lanes (&rows)[8]) {
-    Lanes t[8], u[8];
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = __builtin_shufflevector(rows[i], rows[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
-        t[i + 1] = __builtin_shufflevector(rows[i], rows[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
-    }
-    for (int i = 0; i < 8; i += 4) {
-        for (int j = 0; j < 2; ++j) {
-            u[i + j] = __builtin_shufflevector(t[i + j], t[i + j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-            u[i + j + 2] = __builtin_shufflevector(t[i + j], t[i + j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+// The first three stages for one tile: rows c = 0..7 of eight complex points each, at
+// c M/8 + `from` (from = the bit-reversed middle bits times 8), read as sample pairs. An 8-point
+// transform down the rows, with the lanes running along the points, does the three stages; a
+// transpose then turns every point's eight results into one output row of eight, which goes to
+// row rev(point) at `to` (the middle bits times 8), with streaming stores if Streaming.
+template <bool Streaming>
+void FirstStagesTile(const double* x, double* re, double* im, size_t m, size_t from, size_t to) {
+    static constexpr size_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    constexpr size_t kGroups = 8 / kWidth;
+    const size_t rowStride = m / 8;
+    for (size_t g = 0; g < kGroups; ++g) {
+        Cx u[8];
+        for (size_t c = 0; c < 8; ++c) {
+            const double* pair = x + 2 * (c * rowStride + from + g * kWidth);
+            const Lanes a = lanes::Load(pair), b = lanes::Load(pair + kWidth);
+            u[c] = {lanes::EvenLanes(a, b), lanes::OddLanes(a, b)};
+        }
+        Dft(u);
+        for (size_t block = 0; block < kGroups; ++block) {
+            Lanes rowsRe[kWidth], rowsIm[kWidth];
+            for (size_t k = 0; k < kWidth; ++k) {
+                rowsRe[k] = u[block * kWidth + k].re;
+                rowsIm[k] = u[block * kWidth + k].im;
+            }
+            lanes::Transpose(rowsRe);
+            lanes::Transpose(rowsIm);
+            for (size_t k = 0; k < kWidth; ++k) {
+                const size_t at = kRev3[g * kWidth + k] * rowStride + to + block * kWidth;
+                if constexpr (Streaming) {
+                    lanes::StoreStreaming(re + at, rowsRe[k]);
+                    lanes::StoreStreaming(im + at, rowsIm[k]);
+                } else {
+                    lanes::Store(re + at, rowsRe[k]);
+                    lanes::Store(im + at, rowsIm[k]);
+                }
+            }
         }
     }
-    for (int j = 0; j < 4; ++j) {
-        rows[j] = __builtin_shufflevector(u[j], u[j + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-        rows[j + 4] = __builtin_shufflevector(u[j], u[j + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
+// A radix-R decimation-in-time pass over `blocks` blocks of `span` points from `offset`: the R
+// sub-transforms of span / R points are turned by their twiddles w^(j s) and combined by an
+// R-point transform, kWidth positions j at a time. The table holds, per group of positions, the
+// R - 1 twiddles (real parts, then imaginary parts) in the order they are applied.
+template <uint32_t R>
+void MiddlePass(double* re, double* im, size_t offset, size_t blocks, size_t span, const double* table) {
+    const size_t q = span / R;
+    for (size_t block = 0; block < blocks; ++block) {
+        double* blockRe = re + offset + block * span;
+        double* blockIm = im + offset + block * span;
+        const double* t = table;
+        for (size_t j = 0; j < q; j += kWidth, t += 2 * (R - 1) * kWidth) {
+            Cx u[R];
+            u[0] = LoadCx(blockRe + j, blockIm + j);
+            for (size_t s = 1; s < R; ++s) {
+                const size_t at = j + RowOf<R>(s) * q;
+                const double* w = t + 2 * (s - 1) * kWidth;
+                u[s] = Mul(LoadCx(blockRe + at, blockIm + at), LoadCx(w, w + kWidth));
+            }
+            Dft(u);
+            for (size_t s = 0; s < R; ++s) StoreCx(blockRe + j + s * q, blockIm + j + s * q, u[s]);
+        }
     }
 }
 
-// Radix-2 decimation in frequency of 8 points in place, each point 8 independent lanes; the
-// result is in bit-reversed point order.
-inline void EightPoints(Lanes (&re)[8], Lanes (&im)[8]) {
-    // Span 8: the differences of points j and j + 4 turn by w8^j, w8 = e^(-i pi / 4).
-    Lanes dr[4], di[4];
-    for (int j = 0; j < 4; ++j) {
-        dr[j] = re[j] - re[j + 4];
-        di[j] = im[j] - im[j + 4];
-        re[j] += re[j + 4];
-        im[j] += im[j + 4];
-    }
-    re[4] = dr[0];
-    im[4] = di[0];
-    re[5] = kSqrtHalf * (dr[1] + di[1]);
-    im[5] = kSqrtHalf * (di[1] - dr[1]);
-    re[6] = di[2];
-    im[6] = -dr[2];
-    re[7] = kSqrtHalf * (di[3] - dr[3]);
-    im[7] = -kSqrtHalf * (di[3] + dr[3]);
-    // Span 4: the difference of points 1 and 3 turns by -i.
-    for (int b = 0; b < 8; b += 4) {
-        const Lanes d0r = re[b] - re[b + 2], d0i = im[b] - im[b + 2];
-        const Lanes d1r = re[b + 1] - re[b + 3], d1i = im[b + 1] - im[b + 3];
-        re[b] += re[b + 2];
-        im[b] += im[b + 2];
-        re[b + 1] += re[b + 3];
-        im[b + 1] += im[b + 3];
-        re[b + 2] = d0r;
-        im[b + 2] = d0i;
-        re[b + 3] = d1i;
-        im[b + 3] = -d1r;
-    }
-    // Span 2.
-    for (int b = 0; b < 8; b += 2) {
-        const Lanes dr2 = re[b] - re[b + 1], di2 = im[b] - im[b + 1];
-        re[b] += re[b + 1];
-        im[b] += im[b + 1];
-        re[b + 1] = dr2;
-        im[b + 1] = di2;
-    }
+// The split of one pair of mirrored bins into the real spectrum: a = Z_k, b = Z_(M-k) (lanes in
+// the order of a), wHalf = e^(-i pi k / M) / 2. With E = (a + conj b) / 2 and O = -i (a - conj b) / 2,
+// F_k = E + w O and F_(M-k) = conj(E - w O); the halves are folded into the twiddle and into the
+// final sums. F_k is stored at loAt, F_(M-k) lane-reversed at hiAt.
+inline void SplitPair(const Cx& a, const Cx& b, const Cx& wHalf, double* fRe, double* fIm, size_t loAt,
+                      size_t hiAt) {
+    const Lanes half = lanes::Broadcast(0.5);
+    const Lanes evenRe = a.re + b.re, evenIm = a.im - b.im;
+    const Cx turned = Mul(Cx{a.im + b.im, b.re - a.re}, wHalf);
+    lanes::Store(fRe + loAt, half * evenRe + turned.re);
+    lanes::Store(fIm + loAt, half * evenIm + turned.im);
+    lanes::Store(fRe + hiAt, lanes::Reverse(half * evenRe - turned.re));
+    lanes::Store(fIm + hiAt, lanes::Reverse(turned.im - half * evenIm));
 }
-
-// The split of the half-length complex spectrum z into the spectrum of the real samples, in
-// place; lo/hi point at the same arrays, hi one past the end, so bin k pairs with hi[-k].
-void SplitPairs(double* __restrict loRe, double* __restrict loIm, double* __restrict hiRe, double* __restrict hiIm,
-                const double* __restrict c, const double* __restrict s, size_t half) {
-    for (size_t k = 1; k < half; ++k) {
-        const double ar = loRe[k], ai = loIm[k];
-        const double br = *(hiRe - k), bi = *(hiIm - k);
-        const double er = 0.5 * (ar + br), ei = 0.5 * (ai - bi);
-        const double orr = 0.5 * (ai + bi), oi = 0.5 * (br - ar);
-        double tr, ti;
-        Z210_TWIDDLE(tr, ti, orr, oi, c[k], s[k]);
-        loRe[k] = er + tr;
-        loIm[k] = ei + ti;
-        *(hiRe - k) = er - tr;
-        *(hiIm - k) = ti - ei;
-    }
-}
-
-// One 8 x 8 tile of the bit reversal with the last three stages: the rows at `from` (high bits
-// h) go, transformed, to the rows at `to` (high bits rev l).
-void BitReverseTile(const double* __restrict re, const double* __restrict im, double* __restrict outRe,
-                    double* __restrict outIm, int shift, size_t from, size_t to) {
-    static constexpr uint32_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    Lanes blockRe[8], blockIm[8];
-    for (uint32_t hh = 0; hh < 8; ++hh) {
-        const size_t row = (size_t{kRev3[hh]} << shift) + from;
-        blockRe[hh] = LoadLanes(re + row);
-        blockIm[hh] = LoadLanes(im + row);
-    }
-    Transpose(blockRe);
-    Transpose(blockIm);
-    EightPoints(blockRe, blockIm);
-    for (uint32_t p = 0; p < 8; ++p) {
-        const size_t row = (size_t{kRev3[p]} << shift) + to;
-        StoreLanes(outRe + row, blockRe[p]);
-        StoreLanes(outIm + row, blockIm[p]);
-    }
-}
-
-#undef Z210_TWIDDLE
 
 }  // namespace
 
@@ -289,51 +238,65 @@ RealFft::RealFft(uint32_t n) : n_(n), m_(n / 2) {
     }
     work_ = Allocate(2 * size_t{m_} + kImaginaryOffset);
     workIm_ = work_.get() + m_ + kImaginaryOffset;
-
-    std::vector<double> cosines, sines;
-    UnitCircle(m_, m_ / 4 * 3 + 1, cosines, sines);
-    twiddles_.resize(static_cast<size_t>(logM_) + 1);
-    // Radix-4 spans step down from the complex length, or from half of it when a radix-2 first
-    // pass (with its own table) makes the count of halvings odd.
-    int logSpan = logM_;
-    if (logM_ % 2 == 0) {
-        const uint32_t h = m_ / 2;
-        Buffer table = Allocate(2 * size_t{h});
-        for (uint32_t j = 0; j < h; ++j) {
-            table[j] = cosines[j];
-            table[h + j] = sines[j];
-        }
-        twiddles_[static_cast<size_t>(logM_)] = std::move(table);
-        --logSpan;
-    }
-    for (; logSpan > 3; logSpan -= 2) {
-        const uint32_t span = 1u << logSpan, q = span / 4, stride = m_ / span;
-        Buffer table = Allocate(6 * size_t{q});
-        for (uint32_t j = 0; j < q; ++j) {
-            for (uint32_t r = 1; r <= 3; ++r) {
-                table[(2 * r - 2) * q + j] = cosines[size_t{r} * j * stride];
-                table[(2 * r - 1) * q + j] = sines[size_t{r} * j * stride];
-            }
-        }
-        twiddles_[static_cast<size_t>(logSpan)] = std::move(table);
-    }
-    {
-        UnitCircle(n_, m_ / 2, cosines, sines);
-        splitCos_ = Allocate(m_ / 2);
-        splitSin_ = Allocate(m_ / 2);
-        for (uint32_t k = 0; k < m_ / 2; ++k) {
-            splitCos_[k] = cosines[k];
-            splitSin_[k] = sines[k];
-        }
-    }
-    {
-        const int middleBits = logM_ - 6;
-        reverseMiddle_.resize(size_t{1} << middleBits);
-        for (uint32_t i = 0; i < reverseMiddle_.size(); ++i) reverseMiddle_[i] = ReverseBits(i, middleBits);
-    }
+    MakeTables();
 }
 
 RealFft::~RealFft() = default;
+
+void RealFft::MakeTables() {
+    const int middleBits = logM_ - 6;
+    reverseMiddle_.resize(size_t{1} << middleBits);
+    for (uint32_t i = 0; i < reverseMiddle_.size(); ++i) reverseMiddle_[i] = ReverseBits(i, middleBits);
+
+    // Twiddles of the complex length: w^e = cos - i sin of 2 pi e / M.
+    std::vector<double> cosines, sines;
+    UnitCircle(m_, m_, cosines, sines);
+
+    // The middle passes take the stages from span 8 up to M/4: radix 8, the first one radix 2 or 4
+    // when the count of stages is not a multiple of three.
+    const int stages = logM_ - 5;
+    uint32_t span = 8;
+    for (int done = 0; done < stages;) {
+        const int log = done == 0 && stages % 3 != 0 ? stages % 3 : 3;
+        const uint32_t radix = 1u << log;
+        span *= radix;
+        const uint32_t q = span / radix, stride = m_ / span;
+        Buffer table = Allocate(2 * size_t{radix - 1} * q);
+        double* t = table.get();
+        for (uint32_t j = 0; j < q; j += kWidth) {
+            for (uint32_t s = 1; s < radix; ++s, t += 2 * kWidth) {
+                for (uint32_t lane = 0; lane < kWidth; ++lane) {
+                    const size_t e = size_t{j + lane} * s * stride;
+                    t[lane] = cosines[e];
+                    t[kWidth + lane] = -sines[e];
+                }
+            }
+        }
+        passes_.push_back({radix, span, std::move(table)});
+        done += log;
+    }
+
+    // The last pass, per group of positions j = 1 + kWidth g + lane: w^j, w^2j, w^3j of the
+    // complex length, and half of e^(-i pi k / M) for k = j and k = M/4 + j.
+    std::vector<double> splitCos, splitSin;
+    UnitCircle(n_, m_ / 2 + 1, splitCos, splitSin);
+    const size_t groups = m_ / 8 / kWidth;
+    lastTwiddles_ = Allocate(groups * kLastTableVectors * kWidth);
+    double* t = lastTwiddles_.get();
+    for (size_t g = 0; g < groups; ++g, t += kLastTableVectors * kWidth) {
+        for (size_t lane = 0; lane < kWidth; ++lane) {
+            const size_t j = 1 + g * kWidth + lane;
+            for (size_t power = 1; power <= 3; ++power) {
+                t[(2 * power - 2) * kWidth + lane] = cosines[power * j];
+                t[(2 * power - 1) * kWidth + lane] = -sines[power * j];
+            }
+            t[6 * kWidth + lane] = 0.5 * splitCos[j];
+            t[7 * kWidth + lane] = -0.5 * splitSin[j];
+            t[8 * kWidth + lane] = 0.5 * splitCos[m_ / 4 + j];
+            t[9 * kWidth + lane] = -0.5 * splitSin[m_ / 4 + j];
+        }
+    }
+}
 
 void RealFft::SmallTransform(const double* x, double* f) const {
     for (uint32_t k = 0; k <= m_; ++k) {
@@ -348,64 +311,108 @@ void RealFft::SmallTransform(const double* x, double* f) const {
     }
 }
 
-void RealFft::RadixFourPass(double* re, double* im, uint32_t span) const {
-    const uint32_t q = span / 4;
-    RadixFourQuarters(re, re + q, re + 2 * q, re + 3 * q, im, im + q, im + 2 * q, im + 3 * q,
-                      TwiddlesOf(twiddles_[static_cast<size_t>(Log2(span))].get(), q), q);
+void RealFft::FirstStages(const double* x) const {
+    double* re = work_.get();
+    double* im = workIm_;
+    // The tiles in the order of their reads: every row of samples is read straight through, and
+    // every tile writes whole cache lines (aligned: the work buffer is, and rows are 8 apart).
+    const uint32_t tiles = static_cast<uint32_t>(reverseMiddle_.size());
+    if (m_ < kStreamingLength) {
+        for (uint32_t from = 0; from < tiles; ++from)
+            FirstStagesTile<false>(x, re, im, m_, size_t{from} * 8, size_t{reverseMiddle_[from]} * 8);
+        return;
+    }
+    for (uint32_t from = 0; from < tiles; ++from)
+        FirstStagesTile<true>(x, re, im, m_, size_t{from} * 8, size_t{reverseMiddle_[from]} * 8);
+    lanes::FenceStreaming();
 }
 
-bool RealFft::Dif(double* re, double* im, uint32_t span, const std::atomic<bool>* stop) {
-    if (span <= kCacheSpan) {
-        // The table of each span is looked up once for all its blocks.
-        for (uint32_t l = span; l > 8; l /= 4) {
-            const uint32_t q = l / 4;
-            const Twiddles t = TwiddlesOf(twiddles_[static_cast<size_t>(Log2(l))].get(), q);
-            for (uint32_t b = 0; b < span; b += l)
-                RadixFourQuarters(re + b, re + b + q, re + b + 2 * q, re + b + 3 * q, im + b, im + b + q,
-                                  im + b + 2 * q, im + b + 3 * q, t, q);
-        }
+void RealFft::RunPass(size_t level, size_t offset, size_t blocks) const {
+    const Pass& pass = passes_[level];
+    double* re = work_.get();
+    switch (pass.radix) {
+        case 2: MiddlePass<2>(re, workIm_, offset, blocks, pass.span, pass.twiddles.get()); break;
+        case 4: MiddlePass<4>(re, workIm_, offset, blocks, pass.span, pass.twiddles.get()); break;
+        default: MiddlePass<8>(re, workIm_, offset, blocks, pass.span, pass.twiddles.get()); break;
+    }
+}
+
+bool RealFft::MiddleStages(size_t offset, size_t level, const std::atomic<bool>* stop) const {
+    const Pass& pass = passes_[level];
+    if (pass.span <= kCacheSpan) {
+        // The whole block is in the cache: pass after pass over it.
+        for (size_t below = 0; below <= level; ++below) RunPass(below, offset, pass.span / passes_[below].span);
         return true;
     }
     if (Stopped(stop)) return false;
-    RadixFourPass(re, im, span);
-    const uint32_t q = span / 4;
-    for (uint32_t part = 0; part < 4; ++part)
-        if (!Dif(re + part * q, im + part * q, q, stop)) return false;
+    const size_t sub = pass.span / pass.radix;
+    for (size_t s = 0; s < pass.radix; ++s)
+        if (!MiddleStages(offset + s * sub, level - 1, stop)) return false;
+    RunPass(level, offset, 1);
     return true;
 }
 
-void RealFft::BitReverse(const double* re, const double* im, double* outRe, double* outIm) const {
-    // 8 x 8 tiles: index (high 3 bits h, middle, low 3 bits l) goes to (rev l, rev middle, rev h).
-    // A tile's rows are blocks of 8 points that still lack their last three stages; they are read
-    // in rev-h order into a local block so that, across rows, every stage is a vector operation
-    // and every output row a straight store of whole cache lines.
-    const int shift = logM_ - 3;
-    const auto tile = [re, im, outRe, outIm, shift, this](uint32_t middle) {
-        BitReverseTile(re, im, outRe, outIm, shift, size_t{middle} << 3, size_t{reverseMiddle_[middle]} << 3);
-    };
-    // Tiles in an order that keeps both sides local: with middle = (a, b, c), a and c of 3 bits,
-    // the 64 tiles of one b read 8-line runs along c and fill 8-line output runs along a (whose
-    // reversal puts it lowest), all within 64 KiB per array.
-    const int middleBits = logM_ - 6;
-    if (middleBits < 6) {
-        for (uint32_t middle = 0; middle < reverseMiddle_.size(); ++middle) tile(middle);
-        return;
-    }
-    const int bBits = middleBits - 6;
-    for (uint32_t b = 0; b < (1u << bBits); ++b)
-        for (uint32_t a = 0; a < 8; ++a)
-            for (uint32_t c = 0; c < 8; ++c) tile(a << (bBits + 3) | b << 3 | c);
-}
+void RealFft::LastStages(double* f) const {
+    const double* re = work_.get();
+    const double* im = workIm_;
+    double* fRe = f;
+    double* fIm = f + m_;  // fIm[0] = f[N/2] holds the real part of bin N/2
+    const size_t q = m_ / 4;
 
-void RealFft::SplitRealSpectrum(double* f) const {
-    double* re = f;
-    double* im = f + m_;
-    const double z0r = re[0], z0i = im[0];
-    re[0] = z0r + z0i;
-    im[0] = z0r - z0i;  // f[N/2]: the real part of bin N/2
-    const uint32_t half = m_ / 2;
-    SplitPairs(re, im, re + m_, im + m_, splitCos_.get(), splitSin_.get(), half);
-    if (half > 0) im[half] = -im[half];
+    // Position 0: the bins 0, M/4, M/2 and 3M/4; 0 and M/2 pair with themselves.
+    {
+        double ur[4], ui[4];
+        for (size_t s = 0; s < 4; ++s) {
+            ur[s] = re[RowOf<4>(s) * q];
+            ui[s] = im[RowOf<4>(s) * q];
+        }
+        const double t0r = ur[0] + ur[2], t0i = ui[0] + ui[2], t1r = ur[0] - ur[2], t1i = ui[0] - ui[2];
+        const double t2r = ur[1] + ur[3], t2i = ui[1] + ui[3], t3r = ui[1] - ui[3], t3i = ur[3] - ur[1];
+        const double z0r = t0r + t2r, z0i = t0i + t2i, z2r = t0r - t2r, z2i = t0i - t2i;
+        const double z1r = t1r + t3r, z1i = t1i + t3i, z3r = t1r - t3r, z3i = t1i - t3i;
+        fRe[0] = z0r + z0i;
+        fIm[0] = z0r - z0i;
+        fRe[2 * q] = z2r;
+        fIm[2 * q] = -z2i;
+        // Bins M/4 and 3M/4, with w = e^(-i pi / 4).
+        const double evenRe = z1r + z3r, evenIm = z1i - z3i, oddRe = z1i + z3i, oddIm = z3r - z1r;
+        const double turnedRe = 0.5 * kSqrtHalf * (oddRe + oddIm), turnedIm = 0.5 * kSqrtHalf * (oddIm - oddRe);
+        fRe[q] = 0.5 * evenRe + turnedRe;
+        fIm[q] = 0.5 * evenIm + turnedIm;
+        fRe[3 * q] = 0.5 * evenRe - turnedRe;
+        fIm[3 * q] = turnedIm - 0.5 * evenIm;
+    }
+
+    // Positions j = 1 .. M/8 (lo) with j' = M/4 - j (hi), kWidth at a time. Bin r M/4 + j pairs
+    // with (3 - r) M/4 + j'. The hi side is read lane-reversed, so both run in the order of j;
+    // its twiddles w^(j' s) are (-i)^s conj(w^(j s)), and the (-i)^s only rotates its outputs by
+    // one: hi output r is the transform's output r + 1 (mod 4). The split twiddles of bins M/2 + j
+    // and 3M/4 + j are -i times those of j and M/4 + j. Position M/8 is in both sides of the last
+    // group, as the same bins: both give them the same values.
+    const size_t groups = m_ / 8 / kWidth;
+    const double* t = lastTwiddles_.get();
+    for (size_t g = 0; g < groups; ++g, t += kLastTableVectors * kWidth) {
+        const size_t lo = 1 + g * kWidth, hi = q - kWidth - g * kWidth;
+        Cx a[4], b[4];
+        for (size_t s = 0; s < 4; ++s) {
+            const size_t row = RowOf<4>(s) * q;
+            a[s] = LoadCx(re + lo + row, im + lo + row);
+            b[s] = {lanes::Reverse(lanes::Load(re + hi + row)), lanes::Reverse(lanes::Load(im + hi + row))};
+        }
+        for (size_t s = 1; s < 4; ++s) {
+            const Cx w = LoadCx(t + (2 * s - 2) * kWidth, t + (2 * s - 1) * kWidth);
+            a[s] = Mul(a[s], w);
+            b[s] = MulConj(b[s], w);
+        }
+        Dft(a);
+        Dft(b);
+        const Cx split0 = LoadCx(t + 6 * kWidth, t + 7 * kWidth);
+        const Cx split1 = LoadCx(t + 8 * kWidth, t + 9 * kWidth);
+        SplitPair(a[0], b[0], split0, fRe, fIm, lo, hi + 3 * q);
+        SplitPair(a[1], b[3], split1, fRe, fIm, lo + q, hi + 2 * q);
+        SplitPair(a[2], b[2], TimesMinusI(split0), fRe, fIm, lo + 2 * q, hi + q);
+        SplitPair(a[3], b[1], TimesMinusI(split1), fRe, fIm, lo + 3 * q, hi);
+    }
 }
 
 bool RealFft::Transform(const double* x, double* f, const std::atomic<bool>* stop) {
@@ -417,23 +424,12 @@ bool RealFft::Transform(const double* x, double* f, const std::atomic<bool>* sto
         SmallTransform(x, f);
         return true;
     }
-    double* re = work_.get();
-    double* im = workIm_;
-    if (logM_ % 2 == 0) {
-        const uint32_t h = m_ / 2;
-        RadixTwoFromSamples(x, re, im, twiddles_[static_cast<size_t>(logM_)].get(), h);
-        for (uint32_t part = 0; part < 2; ++part)
-            if (!Dif(re + part * h, im + part * h, h, stop)) return false;
-    } else {
-        const uint32_t q = m_ / 4;
-        RadixFourFromSamples(x, re, im, twiddles_[static_cast<size_t>(logM_)].get(), q);
-        for (uint32_t part = 0; part < 4; ++part)
-            if (!Dif(re + part * q, im + part * q, q, stop)) return false;
-    }
+    FirstStages(x);
+    const size_t quarter = m_ / 4;
+    for (size_t part = 0; part < 4; ++part)
+        if (!MiddleStages(part * quarter, passes_.size() - 1, stop)) return false;
     if (Stopped(stop)) return false;
-    BitReverse(re, im, f, f + m_);
-    if (Stopped(stop)) return false;
-    SplitRealSpectrum(f);
+    LastStages(f);
     return true;
 }
 

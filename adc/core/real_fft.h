@@ -2,11 +2,18 @@
 // layout: f[0] .. f[N/2] are the real parts of bins 0 .. N/2 and f[N/2 + k] is the imaginary part
 // of bin k for k = 1 .. N/2 - 1 (ascending). F_k = sum over n of x[n] e^(-2 pi i k n / N).
 //
-// It is the transform of a complex FFT of length N/2 on the even and odd samples, done in split
-// real and imaginary arrays: radix-4 decimation-in-frequency passes, depth-first so that every
-// sub-transform that fits in the cache is finished there, a blocked bit-reversal, then the split
-// into the real spectrum. All tables and the work buffer are made once, by the constructor;
-// Transform allocates nothing.
+// It is a complex FFT of length M = N/2 on the samples taken in pairs (even sample real part, odd
+// sample imaginary part), decimation in time, in split real and imaginary arrays, followed by the
+// split of that spectrum into the spectrum of the real samples. Three kinds of pass:
+// - the first reads the samples in bit-reversed order, eight rows of eight points at a time, and
+//   does the first three stages on them: an 8-point transform down the rows, then a transpose;
+// - radix-8 passes (one radix-2 or radix-4 pass where the count of stages asks for it) do the
+//   middle stages, depth-first, so that every block that fits in the cache is finished there;
+// - the last does the last two stages for the positions j and M/4 - j together, which hold the
+//   mirrored bins k and M - k, and splits them into the real spectrum as it writes the output.
+// Lengths below 128 use the plain definition. All tables and the work buffer are made once, by
+// the constructor, with the twiddles of each pass in the order the pass reads them; Transform
+// allocates nothing.
 #pragma once
 
 #include <atomic>
@@ -41,25 +48,30 @@ private:
     using Buffer = std::unique_ptr<double[], AlignedFree>;
     static Buffer Allocate(size_t count);
 
+    // A middle pass: radix 2, 4 or 8 over blocks of `span` points, with its twiddle table.
+    struct Pass {
+        uint32_t radix;
+        uint32_t span;
+        Buffer twiddles;
+    };
+
     bool Stopped(const std::atomic<bool>* stop) const { return stop && stop->load(std::memory_order_relaxed); }
+    void MakeTables();
     void SmallTransform(const double* x, double* f) const;
-    bool Dif(double* re, double* im, uint32_t span, const std::atomic<bool>* stop);
-    void RadixFourPass(double* re, double* im, uint32_t span) const;
-    void BitReverse(const double* re, const double* im, double* outRe, double* outIm) const;
-    void SplitRealSpectrum(double* f) const;
+    void FirstStages(const double* x) const;
+    bool MiddleStages(size_t offset, size_t level, const std::atomic<bool>* stop) const;
+    void RunPass(size_t level, size_t offset, size_t blocks) const;
+    void LastStages(double* f) const;
 
     uint32_t n_;
     uint32_t m_;       // complex length N/2
     int logM_ = 0;
     Buffer work_;      // the complex data: real parts, then (offset) imaginary parts
     double* workIm_ = nullptr;
-    // Per radix-4 span L (index log2 L): w^j, w^2j, w^3j for j < L/4, w = e^(-2 pi i / L), as
-    // six contiguous arrays (cos and sin of each).
-    std::vector<Buffer> twiddles_;
-    Buffer splitCos_;  // cos and sin of pi k / M for k < M/2
-    Buffer splitSin_;
-    std::vector<uint32_t> reverseMiddle_;
-    std::vector<double> smallCos_, smallSin_;  // lengths up to 64: cos and sin of 2 pi e / N
+    std::vector<Pass> passes_;         // the middle passes, smallest span first
+    Buffer lastTwiddles_;              // per group of the last pass: its ten twiddle vectors
+    std::vector<uint32_t> reverseMiddle_;  // bit reversal of the middle bits of the first pass
+    std::vector<double> smallCos_, smallSin_;  // lengths below 128: cos and sin of 2 pi e / N
 };
 
 }  // namespace z210

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lanes.h"
+
 namespace z210 {
 
 TSpectrumAnalyzer::TSpectrumAnalyzer(uint32_t n, const std::atomic<bool>* stop) : stop_(stop) { CreateTransform(n); }
@@ -60,6 +62,42 @@ int TSpectrumAnalyzer::FindPeak(const double* magnitudes, double floor) const {
         }
     }
     return peak;
+}
+
+int TSpectrumAnalyzer::FindPeakInSpectrum(const double* f) const {
+    using lanes::kWidth;
+    using lanes::Lanes;
+    const uint32_t half = n_ / 2;
+    if (halfWidth_ >= half) return -1;
+    // kWidth running searches over the bins k = lane mod kWidth, each keeping its first largest
+    // power (strictly greater replaces; a power that is not a number never does) and its bin;
+    // then the largest of them, the lowest bin among equals, and the bins left over.
+    Lanes best = lanes::Broadcast(-1.0), bestBin = lanes::Broadcast(-1.0), bin;
+    for (size_t lane = 0; lane < kWidth; ++lane) bin[lane] = static_cast<double>(halfWidth_ + lane);
+    uint32_t k = halfWidth_;
+    for (; k + kWidth <= half; k += kWidth) {
+        const Lanes re = lanes::Load(f + k), im = lanes::Load(f + half + k);
+        const Lanes power = re * re + im * im;
+        const auto greater = power > best;
+        best = greater ? power : best;
+        bestBin = greater ? bin : bestBin;
+        bin += static_cast<double>(kWidth);
+    }
+    double top = -1.0, topBin = -1.0;
+    for (size_t lane = 0; lane < kWidth; ++lane) {
+        if (best[lane] > top || (best[lane] == top && bestBin[lane] < topBin)) {
+            top = best[lane];
+            topBin = bestBin[lane];
+        }
+    }
+    for (; k < half; ++k) {
+        const double power = f[k] * f[k] + f[half + k] * f[half + k];
+        if (power > top) {
+            top = power;
+            topBin = k;
+        }
+    }
+    return static_cast<int>(topBin);
 }
 
 }  // namespace z210

@@ -43,6 +43,10 @@ public:
     // The first index k in H .. N/2 - 1 with the largest X[k] above the floor (never below
     // kPeakFloorLimit), or -1.
     int FindPeak(const double* magnitudes, double floor) const;
+    // The same search straight on the transform's output f, for the floor of the measurement
+    // (negative: every bin with a number takes part): the first k in H .. N/2 - 1 with the
+    // largest |F_k|^2 (X[k] grows with it), or -1. No magnitude is stored and no root taken.
+    int FindPeakInSpectrum(const double* f) const;
 
 private:
     void CreateTransform(uint32_t n);

@@ -101,6 +101,7 @@ private:
         const uint32_t count = shape_.recordWords;
         if (!Report(ReceiveRecord(h_, words, count, shape_.recvBlockWords, signals_.terminated))) return false;
         if (Stopped() || !Report(DisableAdcStream(h_))) return false;
+        view_.RecordReceived();
         if (Stopped() || !Report(ConvertRecord(h_, words, buffers_.adcData.get(), count))) return false;
         if (Stopped() || !Report(CheckLChannelCount(h_, shape_.lChannelCount))) return false;
         if (Stopped()) return false;

@@ -37,6 +37,9 @@ public:
     virtual void AdcConfigured(const AdcRunShape& shape) = 0;
     // The DAC output rate was set, or setting it failed: the rate as it now stands.
     virtual void DacRateSet(double dacFreq) = 0;
+    // The words of a record have all arrived (the record ends now); its values follow. Nothing by
+    // default; a view that only notes the time needs no synchronized step for it.
+    virtual void RecordReceived() {}
     // A record was measured: show its values and blink the LED (the pause of the blink is the
     // view's). The ADC stream is off meanwhile; it is switched on again after this returns.
     virtual void ShowRecord(const RecordValues& values) = 0;

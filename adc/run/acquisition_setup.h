@@ -48,6 +48,9 @@ struct AcquisitionSetup {
     AmplitudeType amplitudeType = AmplitudeType::Rms;
     // The working {offset, scale} pair of each ADC range, handed to the device.
     std::array<CoefPair, 6> adcCoefs{};
+    // A channel without signal (spectrum method) ends the run with kNoSignalText, as in the
+    // window; off, its reading says so and the record goes on with the other channels.
+    bool noSignalEndsRun = true;
 };
 
 // Per physical channel: its panel is enabled and its channel box checked. The GUI thread keeps

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "lanes.h"
+
 namespace z210 {
 
 namespace {
+
+using lanes::kWidth;
+using lanes::Lanes;
 
 // Slots a power of two apart would share cache sets; a few lines more keep them apart.
 constexpr size_t kSlotPad = 24;
@@ -14,16 +19,33 @@ size_t SlotStride(uint32_t n) { return size_t{n} + kSlotPad; }
 
 uint32_t GroupSize(uint32_t lChannelCount) { return lChannelCount >= kSplitGroup ? kSplitGroup : 1; }
 
-template <uint32_t Count>
-void SplitFixed(const double* __restrict frame, uint32_t l, uint32_t n, double* __restrict slots, size_t stride) {
-    for (uint32_t s = 0; s < n; ++s, frame += l)
-        for (uint32_t k = 0; k < Count; ++k) slots[k * stride + s] = frame[k];
+// Window value s, or 1 without a window.
+inline double WindowAt(const double* window, uint32_t s) { return window ? window[s] : 1.0; }
+
+// The split of kSplitGroup channels: square blocks of kWidth frames by kWidth channels are read
+// as vectors (one per frame), transposed in registers into one vector per channel and multiplied
+// by the window's kWidth values, so that every slot is written a whole vector at a time.
+void SplitGroup(const double* __restrict frames, uint32_t l, uint32_t n, const double* __restrict window,
+                double* __restrict slots, size_t stride) {
+    const uint32_t blocked = n - n % static_cast<uint32_t>(kWidth);
+    for (uint32_t s = 0; s < blocked; s += kWidth) {
+        const Lanes weights = window ? lanes::Load(window + s) : lanes::Broadcast(1.0);
+        for (uint32_t first = 0; first < kSplitGroup; first += kWidth) {
+            Lanes block[kWidth];
+            for (size_t frame = 0; frame < kWidth; ++frame) block[frame] = lanes::Load(frames + (s + frame) * l + first);
+            lanes::Transpose(block);
+            for (size_t channel = 0; channel < kWidth; ++channel)
+                lanes::Store(slots + (first + channel) * stride + s, block[channel] * weights);
+        }
+    }
+    for (uint32_t s = blocked; s < n; ++s)
+        for (uint32_t k = 0; k < kSplitGroup; ++k) slots[k * stride + s] = frames[size_t{s} * l + k] * WindowAt(window, s);
 }
 
-void SplitAny(const double* __restrict frame, uint32_t count, uint32_t l, uint32_t n, double* __restrict slots,
-              size_t stride) {
-    for (uint32_t s = 0; s < n; ++s, frame += l)
-        for (uint32_t k = 0; k < count; ++k) slots[k * stride + s] = frame[k];
+void SplitAny(const double* __restrict frames, uint32_t count, uint32_t l, uint32_t n,
+              const double* __restrict window, double* __restrict slots, size_t stride) {
+    for (uint32_t s = 0; s < n; ++s)
+        for (uint32_t k = 0; k < count; ++k) slots[k * stride + s] = frames[size_t{s} * l + k] * WindowAt(window, s);
 }
 
 }  // namespace
@@ -32,8 +54,10 @@ size_t ChannelSplitSize(uint32_t n, uint32_t lChannelCount) {
     return GroupSize(lChannelCount) * SlotStride(n);
 }
 
-ChannelSplit::ChannelSplit(const double* record, uint32_t n, uint32_t lChannelCount, double* slots)
+ChannelSplit::ChannelSplit(const double* record, uint32_t n, uint32_t lChannelCount, double* slots,
+                           const double* window)
     : record_(record),
+      window_(window),
       n_(n),
       l_(lChannelCount),
       slots_(slots),
@@ -52,11 +76,11 @@ double* ChannelSplit::Samples(uint32_t lChannel) {
 void ChannelSplit::Split(uint32_t group) {
     const uint32_t first = group * groupSize_;
     const uint32_t count = std::min(groupSize_, l_ - first);
-    const double* frame = record_ + first;
+    const double* frames = record_ + first;
     if (count == kSplitGroup)
-        SplitFixed<kSplitGroup>(frame, l_, n_, slots_, slotStride_);
+        SplitGroup(frames, l_, n_, window_, slots_, slotStride_);
     else
-        SplitAny(frame, count, l_, n_, slots_, slotStride_);
+        SplitAny(frames, count, l_, n_, window_, slots_, slotStride_);
     group_ = group;
     handedOut_.fill(false);
 }

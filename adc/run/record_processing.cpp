@@ -1,53 +1,82 @@
 #include "adc/run/record_processing.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "adc/run/channel_split.h"
+#include "z210_ranges.h"
 
 namespace z210 {
 
+std::vector<double> LogicalChannelPeaks(const double* frames, uint32_t n, uint32_t l) {
+    std::vector<double> peaks(l, 0.0);
+    for (uint32_t k = 0; k < n; ++k) {
+        const double* frame = frames + static_cast<size_t>(k) * l;
+        for (uint32_t c = 0; c < l; ++c) peaks[c] = std::max(peaks[c], std::fabs(frame[c]));
+    }
+    return peaks;
+}
+
 namespace {
 
-// The analyser's magnitudes of the channel just measured, with the peak and band the measurement
-// found in them.
+// The magnitudes of the channel just transformed (the transform's output in the buffers), with
+// the peak the spectrum method finds in them and its band.
 void TakeSpectrum(const RecordShape& shape, const RunBuffers& buffers, SpectrumSnapshot& spectrum) {
     const TSpectrumAnalyzer& analyzer = *buffers.analyzer;
     const uint32_t half = analyzer.Length() / 2;
-    const double* magnitudes = buffers.fftAdcDataPerChannel.get();
-    spectrum.magnitudes.assign(magnitudes, magnitudes + half);
+    const double* transform = buffers.fftAdcDataPerChannel.get();
+    spectrum.magnitudes.resize(half);
+    analyzer.Magnitudes(transform, spectrum.magnitudes.data());
     spectrum.binHz = shape.frameFreq / analyzer.Length();
     spectrum.windowGain = analyzer.Window().c[0];
-    spectrum.peak = analyzer.FindPeak(magnitudes, kPeakFloor);
+    spectrum.peak = analyzer.FindPeakInSpectrum(transform);
     const BinBand band = spectrum.peak < 0 ? BinBand{} : PeakBand(spectrum.peak, analyzer.HalfWidth(), half);
     spectrum.bandFirst = static_cast<uint32_t>(band.first);
     spectrum.bandLast = static_cast<uint32_t>(band.last < band.first ? band.first - 1 : band.last);
     spectrum.valid = true;
 }
 
+bool MeasuredType(int parameterType) { return parameterType >= kParameterDc && parameterType <= kParameterAcDc; }
+
 }  // namespace
 
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
                              const ChannelSelection& selected, const StopFlags& stop, RecordValues& values,
-                             SpectrumSnapshot* spectrum) {
-    values.fill(ChannelValues{});
-    if (spectrum) spectrum->valid = false;
+                             SpectrumSnapshot* snapshot) {
+    values.fill(ChannelReading{});
+    if (snapshot) snapshot->valid = false;
     const uint32_t n = shape.samplesPerChannel;
     const uint32_t l = shape.lChannelCount;
-    ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get());
+    // The peaks come from the record as converted: the spectrum method windows the samples as
+    // they are split.
+    const std::vector<double> peaks = LogicalChannelPeaks(buffers.adcData.get(), n, l);
+    // The spectrum method's window is applied as the channels are taken out of the record.
+    const bool spectrum = setup.method == ComputationMethod::Fft;
+    ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get(),
+                       spectrum ? buffers.window.get() : nullptr);
     for (size_t i = 0; i < kAdcChannelCount; ++i) {
         const int lChannel = setup.lChannelOfChannel[i];
         if (selected[i].load() && lChannel >= 0 && static_cast<uint32_t>(lChannel) < l) {
             double* samples = split.Samples(static_cast<uint32_t>(lChannel));
-            const bool byFft = setup.method == ComputationMethod::Fft;
+            ChannelReading& reading = values[i];
+            const size_t entry = static_cast<size_t>(lChannel);
+            const size_t range = entry < setup.channelTable.size() ? setup.channelTable[entry].rangeCode : kRangeVolts.size();
+            reading.overRange = range < kRangeVolts.size() && peaks[entry] >= kRangeVolts[range] * kFullScaleShare;
             const MeasureOutcome outcome =
-                byFft ? MeasureBySpectrum(samples, buffers.window.get(), buffers.fftAdcDataPerChannel.get(),
-                                          *buffers.analyzer, setup.parType[i], buffers.windowPower, shape.frameFreq,
-                                          setup.amplitudeType, stop, values[i])
-                      : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
-                                      setup.amplitudeType, stop, values[i]);
-            const bool transformed = setup.parType[i] >= kParameterDc && setup.parType[i] <= kParameterAcDc &&
-                                     outcome != MeasureOutcome::Stopped;
-            if (byFft && transformed && spectrum && spectrum->channel == static_cast<int>(i))
-                TakeSpectrum(shape, buffers, *spectrum);
-            if (outcome == MeasureOutcome::NoSignal) return outcome;
+                spectrum ? MeasureWindowedSpectrum(samples, buffers.fftAdcDataPerChannel.get(), *buffers.analyzer,
+                                                   setup.parType[i], buffers.windowPower, shape.frameFreq,
+                                                   setup.amplitudeType, stop, reading)
+                         : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
+                                         setup.amplitudeType, stop, reading);
+            if (snapshot && snapshot->channel == static_cast<int>(i) && spectrum && MeasuredType(setup.parType[i]) &&
+                outcome != MeasureOutcome::Stopped)
+                TakeSpectrum(shape, buffers, *snapshot);
+            if (outcome == MeasureOutcome::NoSignal) {
+                if (setup.noSignalEndsRun) return outcome;
+                static_cast<ChannelValues&>(reading) = ChannelValues{};
+                reading.noSignal = true;
+            }
         }
         if (stop.Raised()) return MeasureOutcome::Stopped;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "adc/run/acquisition_setup.h"
 #include "adc/core/measurement.h"
@@ -13,8 +14,27 @@
 
 namespace z210 {
 
-// Per physical channel: DC, AC and frequency of the record (0 where nothing was computed).
-using RecordValues = std::array<ChannelValues, kAdcChannelCount>;
+// One channel's reading of a record: DC, AC and frequency (0 where nothing was computed), and
+// what the record says about them.
+struct ChannelReading : ChannelValues {
+    // The record holds a sample at its range's full-scale code, of either sign: the input exceeds
+    // the range and the values are those of a clipped signal (they are still computed).
+    bool overRange = false;
+    // Spectrum method: the AC band held no power (kNoSignalText); the values were not measured.
+    bool noSignal = false;
+};
+
+// Per physical channel.
+using RecordValues = std::array<ChannelReading, kAdcChannelCount>;
+
+// A sample (converted to volts) at or beyond this share of its range's full-scale voltage is at
+// the full-scale code: the margin, 1e-5 of the range (60 of its 6,000,000 codes), covers the
+// rounding of the clipped code and of its conversion.
+inline constexpr double kFullScaleShare = 1.0 - 1e-5;
+
+// The largest magnitude of each of the l logical channels over the n frames of a record: a peak
+// at or beyond kFullScaleShare of its range is at the full-scale code.
+std::vector<double> LogicalChannelPeaks(const double* frames, uint32_t n, uint32_t l);
 
 struct RecordShape {
     uint32_t samplesPerChannel = 0;  // N
@@ -23,14 +43,18 @@ struct RecordShape {
 };
 
 // Measures the record in buffers.adcData (N frames of L values) into `values`, which it first
-// sets to 0; the buffers are the ones MakeRunBuffers made for the set-up's method. Channels are taken in order 0..31, each when it is selected now and has a logical
-// channel, with a stop check after each. Stopped when a stop condition ended the loop; NoSignal
-// when a channel's AC band had no power (the loop ends there).
+// sets to 0; the buffers are the ones MakeRunBuffers made for the set-up's method. Channels are
+// taken in order 0..31, each when it is selected now and has a logical channel, with a stop check
+// after each; each reading says whether its samples reached the full-scale code of the range its
+// logical channel was programmed with. Stopped when a stop condition ended the loop. A channel
+// whose AC band had no power: with setup.noSignalEndsRun, NoSignal and the loop ends there;
+// without, its reading says noSignal (values 0) and the loop goes on.
 // With the spectrum method and a snapshot whose channel is measured, the snapshot receives that
-// channel's magnitudes, peak and band right after its measurement (valid is cleared first, and set
-// only then); its vector keeps its capacity from record to record.
+// channel's magnitudes, the peak the spectrum method finds in them and its band, right after the
+// channel's measurement (valid is cleared first and set only then); its vector keeps its capacity
+// from record to record. Without a snapshot the record costs what it did.
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
                              const ChannelSelection& selected, const StopFlags& stop, RecordValues& values,
-                             SpectrumSnapshot* spectrum = nullptr);
+                             SpectrumSnapshot* snapshot = nullptr);
 
 }  // namespace z210

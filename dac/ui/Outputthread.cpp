@@ -1,7 +1,6 @@
 #include "dac/ui/Outputthread.h"
 
 #include <QString>
-#include <QThread>
 
 #include <string>
 #include <utility>
@@ -25,7 +24,7 @@ public:
         Synchronize([&window, on] { window.ShowDacLed(on); });
     }
     void Sleep(std::chrono::milliseconds duration) override {
-        QThread::msleep(static_cast<unsigned long>(duration.count()));
+        thread_.PauseUnlessTerminated(static_cast<int>(duration.count()));
     }
 
 private:
@@ -56,7 +55,7 @@ void TOutputThread::Execute() {
         });
     }
     Synchronize([this] { window_.ShowDacLed(false); });
-    while (!Terminated()) QThread::msleep(kWaitStepMs);
+    while (!Terminated()) PauseUnlessTerminated(kWaitStepMs);
 }
 
 }  // namespace z210

@@ -26,6 +26,9 @@ public:
     virtual void DiscardKeys() = 0;
     // 0, or the number of the signal that asked the program to stop.
     virtual int StopSignal() const = 0;
+    // The program has stopped its device (or never started it): a repeated stop signal may now
+    // end the program the default way.
+    virtual void DeviceStopped() {}
 };
 
 }  // namespace z210

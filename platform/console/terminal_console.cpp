@@ -1,10 +1,14 @@
 #include "terminal_console.h"
 
+#include <limits.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+
+#include "stop_signals.h"
 
 namespace z210 {
 
@@ -13,19 +17,18 @@ namespace {
 // How long a lone ESC waits for the rest of an escape sequence. Terminals send a sequence in one
 // burst, well within this; a person cannot type the next key this fast.
 constexpr int kEscapePauseMs = 30;
+// After a stop request, how long a write waits for an output that takes nothing.
+constexpr int kStoppedWriteWaitMs = 50;
 
 // Shared with the signal handler, which may only touch these.
-std::atomic<int> stopSignal{0};
+StopRequest stopRequest;
 std::atomic<bool> terminalSaved{false};
 struct termios savedTerminal {};
 int savedTerminalFd = -1;
 
 void OnStopSignal(int signalNumber) {
-    if (stopSignal.load() == 0) {
-        stopSignal.store(signalNumber);
-        return;
-    }
-    // Asked twice: the program may hang in a device call; leave the terminal usable and go.
+    if (TakeStopSignal(stopRequest, signalNumber, MonotonicNs()) != StopVerdict::ForceDefault) return;
+    // Asked again well after the stop was handled: leave the terminal usable and go.
     if (terminalSaved.load()) tcsetattr(savedTerminalFd, TCSANOW, &savedTerminal);
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
@@ -46,7 +49,9 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd)
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1),
       decoder_(inputIsTerminal_) {
-    stopSignal.store(0);
+    stopRequest.signal.store(0);
+    stopRequest.raised.store(false);
+    stopRequest.deviceStopped.store(false);
     if (inputIsTerminal_ && tcgetattr(inputFd_, &savedTerminal) == 0) {
         savedTerminalFd = inputFd_;
         terminalSaved.store(true);
@@ -77,12 +82,33 @@ void TerminalConsole::ClearScreen() {
 
 void TerminalConsole::Write(std::string_view text) {
     while (!text.empty()) {
-        const ssize_t written = write(outputFd_, text.data(), text.size());
+        const size_t written = WriteSome(text);
+        // A closed, failing or (after a stop request) blocked output loses the text; the run
+        // itself goes on to its clean end.
+        if (written == 0) return;
+        lineOpen_ = text[written - 1] != '\n';
+        text.remove_prefix(written);
+    }
+}
+
+size_t TerminalConsole::WriteSome(std::string_view text) {
+    for (;;) {
+        size_t size = text.size();
+        if (StopSignal() != 0) {
+            // Only what a ready output takes without blocking; once it took nothing for the
+            // wait, the rest of the program's text is dropped without waiting again.
+            struct pollfd output {outputFd_, POLLOUT, 0};
+            if (outputStalled_ || poll(&output, 1, kStoppedWriteWaitMs) <= 0 || !(output.revents & POLLOUT)) {
+                outputStalled_ = true;
+                return 0;
+            }
+            size = std::min<size_t>(size, PIPE_BUF);
+        }
+        const ssize_t written = write(outputFd_, text.data(), size);
+        if (written > 0) return static_cast<size_t>(written);
+        // Interrupted (a stop signal, most likely): try again under the rule above.
         if (written < 0 && errno == EINTR) continue;
-        // A closed or failing output loses the text; the run itself goes on to its clean end.
-        if (written <= 0) return;
-        lineOpen_ = text[static_cast<size_t>(written) - 1] != '\n';
-        text.remove_prefix(static_cast<size_t>(written));
+        return 0;
     }
 }
 
@@ -124,6 +150,8 @@ void TerminalConsole::DiscardKeys() {
     decoder_.Clear();
 }
 
-int TerminalConsole::StopSignal() const { return stopSignal.load(); }
+int TerminalConsole::StopSignal() const { return stopRequest.signal.load(); }
+
+void TerminalConsole::DeviceStopped() { stopRequest.deviceStopped.store(true); }
 
 }  // namespace z210

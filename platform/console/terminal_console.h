@@ -4,13 +4,18 @@
 // key presses can be polled; SIGINT, SIGTERM and SIGHUP only request a stop (see StopSignal), and
 // SIGPIPE is ignored so a closed output cannot kill the program while it holds a device. The
 // destructor ends an unfinished output line and restores the terminal and the signal handlers.
-// A second stop signal restores the terminal at once and ends the program the default way.
+// Repeated stop signals follow TakeStopSignal (stop_signals.h): a forced one restores the terminal
+// at once and ends the program the default way. The handlers are installed without SA_RESTART, and
+// once a stop is requested a write waits at most 50 ms for a blocked output before its text (and
+// all text after it) is dropped, so a reader that stops reading cannot hold the program.
 // Only one instance may exist at a time.
 #pragma once
 
 #include <termios.h>
 
 #include <csignal>
+#include <cstddef>
+#include <string_view>
 
 #include "console.h"
 #include "key_decoder.h"
@@ -30,8 +35,12 @@ public:
     std::optional<int> ReadKey() override;
     void DiscardKeys() override;
     int StopSignal() const override;
+    void DeviceStopped() override;
 
 private:
+    // Writes part of text, waiting for a blocked output only while no stop is requested. The
+    // bytes written, or 0 when the text is to be dropped.
+    size_t WriteSome(std::string_view text);
     // Reads what the input holds, waiting at most timeoutMs for the first byte. False when
     // nothing came.
     bool ReadInput(int timeoutMs);
@@ -42,6 +51,7 @@ private:
     bool outputIsTerminal_;
     bool inputOpen_ = true;
     bool lineOpen_ = false;  // the last byte written was not a line feed
+    bool outputStalled_ = false;  // after a stop request the output took nothing for a while
     KeyDecoder decoder_;
     struct sigaction previousInt_ {}, previousTerm_ {}, previousHup_ {}, previousPipe_ {};
 };

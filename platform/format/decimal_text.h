@@ -54,4 +54,21 @@ inline std::string FormatDecimal(double value, int decimals) {
     return shown;
 }
 
+// value short, for messages: at most six significant digits, "." as separator, an exponent only
+// for very large or small values ("7", "3.53553", "1e+308"), as printf's %g.
+inline std::string FormatShort(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    if (result.ec != std::errc()) return {};
+    return std::string(text, result.ptr);
+}
+
+// The shortest text that reads back as the same double ("0.1", "1234.5678", "1e-07").
+inline std::string ExactDecimal(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    if (result.ec != std::errc()) return {};
+    return std::string(text, result.ptr);
+}
+
 }  // namespace z210

@@ -2,72 +2,23 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "decimal_text.h"
+#include "ini_line.h"
+#include "ini_text.h"
 
 namespace z210 {
 
-namespace {
-
-constexpr const char* kEncoding = "windows-1251";
-
-QString Decode(const QByteArray& bytes) {
-    QStringDecoder decoder(kEncoding);
-    return decoder.decode(bytes);
-}
-
-std::optional<QByteArray> Encode(const QString& text) {
-    QStringEncoder encoder(kEncoding);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) return std::nullopt;
-    return bytes;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
-
-QByteArray Trimmed(const QByteArray& bytes) {
-    qsizetype from = 0, to = bytes.size();
-    while (from < to && IsBlank(bytes[from])) ++from;
-    while (to > from && IsBlank(bytes[to - 1])) --to;
-    return bytes.mid(from, to - from);
-}
-
-bool SameName(const QByteArray& rawName, const QString& name) {
-    return QString::compare(Decode(rawName), name.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-enum class LineKind { Section, Key, Other };
-
-struct LineParts {
-    LineKind kind = LineKind::Other;
-    QByteArray name;   // trimmed
-    QByteArray value;  // trimmed (keys only)
-};
-
-LineParts Parse(const QByteArray& line) {
-    const QByteArray text = Trimmed(line);
-    if (text.startsWith('[')) {
-        const qsizetype close = text.indexOf(']');
-        if (close > 0) return {LineKind::Section, Trimmed(text.mid(1, close - 1)), {}};
-        return {};
-    }
-    if (text.startsWith(';')) return {};
-    const qsizetype equals = text.indexOf('=');
-    if (equals <= 0) return {};
-    return {LineKind::Key, Trimmed(text.left(equals)), Trimmed(text.mid(equals + 1))};
-}
-
-}  // namespace
+using ini::AsView;
+using ini::LineKind;
+using ini::ParseLine;
 
 // The file as lines of raw bytes. A line keeps its own "\r" when it had one, so lines nobody
 // writes keep their bytes; new lines take the file's first line ending.
@@ -82,7 +33,7 @@ struct IniDocument {
         if (bytes.isEmpty()) return document;
         // A UTF-8 byte-order mark counts only at the start of the file; it is kept apart, so the
         // first line parses like any other and the mark is written back.
-        document.byteOrderMark = bytes.startsWith(kByteOrderMark);
+        document.byteOrderMark = AsView(bytes).starts_with(ini::kByteOrderMark);
         const QList<QByteArray> parts = (document.byteOrderMark ? bytes.mid(3) : bytes).split('\n');
         document.lines.assign(parts.begin(), parts.end());
         document.finalNewline = bytes.endsWith('\n');
@@ -92,7 +43,7 @@ struct IniDocument {
     }
 
     QByteArray Bytes() const {
-        QByteArray bytes = byteOrderMark ? QByteArray(kByteOrderMark) : QByteArray();
+        QByteArray bytes = byteOrderMark ? QByteArray(ini::kByteOrderMark.data(), 3) : QByteArray();
         for (size_t i = 0; i < lines.size(); ++i) {
             bytes += lines[i];
             if (i + 1 < lines.size() || finalNewline) bytes += '\n';
@@ -104,9 +55,11 @@ struct IniDocument {
 
     // The index of the first section with that name, or -1.
     long FindSection(const QString& section) const {
+        const std::optional<std::string> name = ini::FoldedName(section);
+        if (!name) return -1;
         for (size_t i = 0; i < lines.size(); ++i) {
-            const LineParts parts = Parse(lines[i]);
-            if (parts.kind == LineKind::Section && SameName(parts.name, section)) return static_cast<long>(i);
+            const ini::LineParts parts = ParseLine(AsView(lines[i]));
+            if (parts.kind == LineKind::Section && ini::SameName(parts.name, *name)) return static_cast<long>(i);
         }
         return -1;
     }
@@ -114,16 +67,18 @@ struct IniDocument {
     // The index of the line after the section's last line.
     size_t SectionEnd(long header) const {
         size_t i = static_cast<size_t>(header) + 1;
-        while (i < lines.size() && Parse(lines[i]).kind != LineKind::Section) ++i;
+        while (i < lines.size() && ParseLine(AsView(lines[i])).kind != LineKind::Section) ++i;
         return i;
     }
 
     // The index of the first line of the key in the section, or -1.
     long FindKey(long header, const QString& key) const {
-        const size_t end = SectionEnd(header);
-        for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-            const LineParts parts = Parse(lines[i]);
-            if (parts.kind == LineKind::Key && SameName(parts.name, key)) return static_cast<long>(i);
+        const std::optional<std::string> name = ini::FoldedName(key);
+        if (!name) return -1;
+        for (size_t i = static_cast<size_t>(header) + 1; i < lines.size(); ++i) {
+            const ini::LineParts parts = ParseLine(AsView(lines[i]));
+            if (parts.kind == LineKind::Section) break;
+            if (parts.kind == LineKind::Key && ini::SameName(parts.name, *name)) return static_cast<long>(i);
         }
         return -1;
     }
@@ -150,58 +105,34 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
-std::string_view AsView(const QByteArray& bytes) { return {bytes.constData(), static_cast<size_t>(bytes.size())}; }
-
 bool BreaksStructure(const QString& text) { return text.contains('\n') || text.contains('\r'); }
-
-// One pair of single or double quotation marks around a value is not part of it; quotes inside stay.
-QByteArray Unquoted(const QByteArray& value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.mid(1, value.size() - 2);
-    return value;
-}
 
 }  // namespace
 
 std::unique_ptr<IniFile> IniFile::Create(const QString& path) {
-    if (path.isEmpty() || !QStringEncoder(kEncoding).isValid() || !QStringDecoder(kEncoding).isValid()) return nullptr;
+    if (path.isEmpty() || !ini::TextAvailable()) return nullptr;
     return std::unique_ptr<IniFile>(new IniFile(path));
 }
 
-std::unique_ptr<QByteArray> IniFile::Lookup(const QString& section, const QString& key) const {
+IniSnapshot IniFile::Snapshot() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::optional<QByteArray> bytes = ReadBytes(path_);
-    if (!bytes) return nullptr;
-    const IniDocument document = IniDocument::From(*bytes);
-    const long header = document.FindSection(section);
-    if (header < 0) return nullptr;
-    const long line = document.FindKey(header, key);
-    if (line < 0) return nullptr;
-    return std::make_unique<QByteArray>(Unquoted(Parse(document.lines[static_cast<size_t>(line)]).value));
+    return IniSnapshot(ReadBytes(path_).value_or(QByteArray()));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
-    const auto raw = Lookup(section, key);
-    return raw ? Decode(*raw) : fallback;
+    return Snapshot().ReadString(section, key, fallback);
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
-    const auto raw = Lookup(section, key);
-    if (!raw) return fallback;
-    return ParseDecimal<int>(AsView(*raw)).value_or(fallback);
+    return Snapshot().ReadInteger(section, key, fallback);
 }
 
 bool IniFile::ReadBool(const QString& section, const QString& key, bool fallback) const {
-    const auto raw = Lookup(section, key);
-    if (!raw) return fallback;
-    const std::optional<int> value = ParseDecimal<int>(AsView(*raw));
-    return value ? *value != 0 : fallback;
+    return Snapshot().ReadBool(section, key, fallback);
 }
 
 double IniFile::ReadFloat(const QString& section, const QString& key, double fallback) const {
-    const auto raw = Lookup(section, key);
-    if (!raw) return fallback;
-    return ParseDecimal<double>(AsView(*raw)).value_or(fallback);
+    return Snapshot().ReadFloat(section, key, fallback);
 }
 
 namespace {
@@ -216,7 +147,7 @@ bool IniEdit::Set(const QString& section, const QString& key, const QString& val
     if (!ValidName(section) || !ValidName(key) || BreaksStructure(value) || sectionName.contains(']') ||
         keyName.contains('=') || keyName.startsWith(';') || keyName.startsWith('['))
         return false;
-    const auto sectionBytes = Encode(sectionName), keyBytes = Encode(keyName), valueBytes = Encode(value);
+    const auto sectionBytes = ini::Encode(sectionName), keyBytes = ini::Encode(keyName), valueBytes = ini::Encode(value);
     if (!sectionBytes || !keyBytes || !valueBytes) return false;
     IniDocument& document = *document_;
     const QByteArray keyLine = document.NewLine(*keyBytes + '=' + *valueBytes);
@@ -230,7 +161,7 @@ bool IniEdit::Set(const QString& section, const QString& key, const QString& val
         existing = existing.endsWith('\r') ? *keyBytes + '=' + *valueBytes + '\r' : *keyBytes + '=' + *valueBytes;
     } else {
         size_t insertAt = document.SectionEnd(header);
-        while (insertAt > static_cast<size_t>(header) + 1 && Trimmed(document.lines[insertAt - 1]).isEmpty())
+        while (insertAt > static_cast<size_t>(header) + 1 && ini::Trimmed(AsView(document.lines[insertAt - 1])).empty())
             --insertAt;
         if (insertAt == document.lines.size()) document.finalNewline = true;
         document.lines.insert(document.lines.begin() + static_cast<long>(insertAt), keyLine);

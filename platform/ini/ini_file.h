@@ -2,9 +2,14 @@
 //
 // - Sections in brackets, "key=value" lines. Section and key names match without regard to letter
 //   case (Cyrillic included) and to blanks around them; runs of blanks inside a name count.
-// - Every read reads the file. A write, or an edit of many keys, reads the file once and replaces
-//   it once through a temporary file that takes its place only when complete, so a crash or a
-//   full disk leaves the previous file whole and Flush has nothing left to do.
+// - A read of one key reads the file; Snapshot reads it once for reading any number of keys (an
+//   index of its sections and keys, so that a large file costs one pass, not one per key). A
+//   write, or an edit of many keys, reads the file once and replaces it once through a temporary
+//   file that takes its place only when complete, so a crash or a full disk leaves the previous
+//   file whole and Flush has nothing left to do.
+// - A key is read from the first section of its name (keys in a later section of the same name
+//   are never read); the first line of the key there wins. Lines before the first section header,
+//   comments (";" first), text without "=" and headers without "]" are no keys.
 // - Writing a key replaces the first matching line of the first matching section; a new key goes
 //   after the last non-blank line of its section, a new section at the end of the file. Every
 //   other line - comments, unknown keys, text that is neither, duplicates - keeps its bytes.
@@ -21,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include "ini_snapshot.h"
 
 namespace z210 {
 
@@ -52,6 +59,10 @@ public:
 
     const QString& Path() const { return path_; }
 
+    // The file as it stands now, for reading many keys; a file that cannot be read reads as empty.
+    IniSnapshot Snapshot() const;
+
+    // One key, the file read for it.
     QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
     int ReadInteger(const QString& section, const QString& key, int fallback) const;
     bool ReadBool(const QString& section, const QString& key, bool fallback) const;
@@ -77,9 +88,6 @@ public:
 
 private:
     explicit IniFile(QString path) : path_(std::move(path)) {}
-
-    // The raw text of the key's value, or null when the key is missing.
-    std::unique_ptr<QByteArray> Lookup(const QString& section, const QString& key) const;
 
     QString path_;
     mutable std::mutex mutex_;

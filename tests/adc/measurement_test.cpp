@@ -35,6 +35,14 @@ struct RunSetUp {
         return z210::MeasureBySpectrum(x.data(), window.data(), spectrum.data(), analyzer, type, power, kFrameFreq,
                                        z210::AmplitudeTypeFromText(amplitude), stop, values);
     }
+    // The same from samples windowed beforehand, as the record's split hands them out.
+    MeasureOutcome WindowedSpectrum(std::vector<double> x, int type, const std::string& amplitude,
+                                    z210::ChannelValues& values) {
+        for (size_t t = 0; t < x.size(); ++t) x[t] *= window[t];
+        std::vector<double> spectrum(x.size());
+        return z210::MeasureWindowedSpectrum(x.data(), spectrum.data(), analyzer, type, power, kFrameFreq,
+                                             z210::AmplitudeTypeFromText(amplitude), {}, values);
+    }
     MeasureOutcome Sums(const std::vector<double>& x, int type, const std::string& amplitude,
                         z210::ChannelValues& values) {
         return z210::MeasureBySums(x.data(), window.data(), static_cast<uint32_t>(x.size()), type, sum,
@@ -83,6 +91,12 @@ TEST(Measurement, SpectrumMethodOnKnownSignals) {
         EXPECT_NEAR(values.dc, c.dc, 1e-12) << c.what;
         EXPECT_NEAR(values.ac, c.ac, 1e-12) << c.what;
         EXPECT_NEAR(values.frequency, c.frequency, 1e-9) << c.what;
+
+        z210::ChannelValues windowed;
+        EXPECT_EQ(run.WindowedSpectrum(Signal(4096, c.signal), c.type, c.amplitude, windowed), c.outcome) << c.what;
+        EXPECT_EQ(windowed.dc, values.dc) << c.what;
+        EXPECT_EQ(windowed.ac, values.ac) << c.what;
+        EXPECT_EQ(windowed.frequency, values.frequency) << c.what;
     }
 }
 

@@ -2,6 +2,7 @@
 // long-double reference FFT for the accuracy at 2^20, and spectra known in closed form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <random>
@@ -151,6 +152,20 @@ TEST(RealFft, ConstantAndCosineGiveSingleBins) {
         ASSERT_TRUE(fft.Transform(x.data(), f.data()));
         for (uint32_t k = 0; k <= n / 2; ++k)
             EXPECT_NEAR(std::abs(Bin(f, k)) / (n / 2), k == k0 ? 1.0 : 0.0, 1e-13) << n << " " << k;
+    }
+}
+
+// The caller's buffers need no alignment: one double off gives the same output, at a length of
+// cache-resident passes and at one whose first pass writes past the caches.
+TEST(RealFft, TakesBuffersAtAnyAlignment) {
+    for (uint32_t n : {4096u, 1u << 19}) {
+        const std::vector<double> x = RandomSamples(n, 11);
+        std::vector<double> shiftedX(n + 1), f(n), shiftedF(n + 1);
+        std::copy(x.begin(), x.end(), shiftedX.begin() + 1);
+        RealFft fft(n);
+        ASSERT_TRUE(fft.Transform(x.data(), f.data()));
+        ASSERT_TRUE(fft.Transform(shiftedX.data() + 1, shiftedF.data() + 1));
+        EXPECT_TRUE(std::equal(f.begin(), f.end(), shiftedF.begin() + 1)) << "N = " << n;
     }
 }
 

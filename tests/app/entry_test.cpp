@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <stdexcept>
 #include <vector>
 
 #include "dialogs.h"
 #include "entry.h"
+#include "program_identity.h"
 
 namespace {
 
@@ -48,6 +51,24 @@ TEST(Entry, ShowsAnEscapedExceptionAndEndsNormally) {
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].text, QString::fromUtf8("сбой"));
     EXPECT_TRUE(dialogs[1].text.isEmpty());
+}
+
+// Every window of the program carries the icon rendered from app/icon/z210_metr.svg, in each
+// size the build renders, and the desktop finds the program's entry by its identifier.
+TEST(Entry, GivesTheProgramItsNameIconAndDesktopEntry) {
+    QApplication::setWindowIcon(QIcon());
+    EXPECT_EQ(z210::RunEntry({1920, 1080}, [] {}), 0);
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Z210_Metr"));
+    EXPECT_EQ(QApplication::desktopFileName(), QStringLiteral("org.z210.z210_metr"));
+    EXPECT_FALSE(QApplication::applicationVersion().isEmpty());
+    const QIcon icon = QApplication::windowIcon();
+    for (const int size : z210::kIconSizes) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corner of " << size;
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << "middle of " << size;
+    }
 }
 
 }  // namespace

@@ -293,4 +293,13 @@ TEST_F(ClockRun, StopSignalStopsTheStreamsAndEndsWithTheSignalCode) {
     ExpectReleased(1);
 }
 
+TEST_F(ClockRun, AStopSignalBeforeTheStreamsRunSkipsTheDeviceStepsStillToCome) {
+    console_.SignalAt(-1, SIGTERM);  // already there when the run starts
+    EXPECT_EQ(Run(), 128 + SIGTERM);
+    EXPECT_EQ(console_.output, kBanner);
+    EXPECT_EQ(z210sim::CallCount("Z210_Create"), 0u);
+    EXPECT_EQ(z210sim::CallCount("Z210_StreamsStart"), 0u);
+    EXPECT_EQ(console_.discards, 1);
+}
+
 }  // namespace

@@ -212,7 +212,8 @@ TEST_F(Measure, ABadCommandLineIsRefusedBeforeAnyDeviceIsTouched) {
         {{"--mode", "diff", "--channels", "20"}, "Z210_Measure: --channels: канала 20 нет в режиме diff (каналы 1..16)\n"},
         {{"--settings", "/nonexistent/Z210_Metr.ini"},
          "Z210_Measure: --settings: не могу прочитать файл '/nonexistent/Z210_Metr.ini'\n"},
-        {{"--output", "/nonexistent/out.csv"}, "Z210_Measure: --output: не могу создать файл '/nonexistent/out.csv'\n"},
+        {{"--output", "/nonexistent/out.csv"},
+         "Z210_Measure: --output: не могу создать файл '/nonexistent/out.csv' (No such file or directory)\n"},
     };
     for (const auto& row : rows) {
         Install({z210sim::DefaultBoard(1)});

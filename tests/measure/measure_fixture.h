@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv_log.h"
 #include "decimal_text.h"
 #include "measure_program.h"
 #include "sim_library.h"
@@ -31,7 +32,16 @@ struct CsvRow {
     double rangeVolts = 0;
     std::string type;
     std::optional<double> dcMv, acMv, khz;
+    std::string status, utc, serial;
+    double frameKhz = 0;
+    uint32_t n = 0;
 };
+
+// The CSV header line, without its line feed.
+inline std::string CsvHeaderLine() {
+    const std::string header = z210::reading_log::CsvHeader();
+    return header.substr(0, header.size() - 1);
+}
 
 inline std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -46,19 +56,21 @@ inline std::vector<CsvRow> CsvRows(const std::string& text) {
     const std::vector<std::string> lines = SplitLines(text);
     EXPECT_FALSE(lines.empty());
     if (lines.empty()) return rows;
-    EXPECT_EQ(lines[0], "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz");
+    EXPECT_EQ(lines[0], CsvHeaderLine());
     for (size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> fields;
         std::istringstream in(lines[i] + ",");
         for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-        EXPECT_EQ(fields.size(), 8u) << lines[i];
-        if (fields.size() != 8) continue;
+        EXPECT_EQ(fields.size(), 13u) << lines[i];
+        if (fields.size() != 13) continue;
         const auto optional = [](const std::string& f) {
             return f.empty() ? std::nullopt : z210::ParseDecimal<double>(f);
         };
         rows.push_back({z210::ParseDecimal<uint64_t>(fields[0]).value_or(0), z210::ParseDecimal<double>(fields[1]).value_or(-1),
                         z210::ParseDecimal<int>(fields[2]).value_or(0), z210::ParseDecimal<double>(fields[3]).value_or(0),
-                        fields[4], optional(fields[5]), optional(fields[6]), optional(fields[7])});
+                        fields[4], optional(fields[5]), optional(fields[6]), optional(fields[7]), fields[8], fields[9],
+                        fields[10], z210::ParseDecimal<double>(fields[11]).value_or(-1),
+                        z210::ParseDecimal<uint32_t>(fields[12]).value_or(0)});
     }
     return rows;
 }

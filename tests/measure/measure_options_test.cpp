@@ -64,15 +64,27 @@ const GoodRow kGood[] = {
          o.dacRateKhz = 250.0;
      }},
     {{"--rate", "100", "--rate", "200"}, [](Options& o) { o.adcRateKhz = 200.0; }},
-    {{"--dac1", "sine:1,1"}, [](Options& o) { o.dac[0] = DacOption{1, "", "1.000", "1.000", "0.000"}; }},
-    {{"--dac2", "sine:3.5,400,-1.25"}, [](Options& o) { o.dac[1] = DacOption{1, "", "3.500", "400.000", "-1.250"}; }},
-    {{"--dac2", "const:-2.5"}, [](Options& o) { o.dac[1] = DacOption{0, "-2.500", "", "", ""}; }},
-    {{"--dac1", "sine:-4.5,0.0001"}, [](Options& o) { o.dac[0] = DacOption{1, "", "-4.500", "0.000", "0.000"}; }},
+    {{"-h"}, [](Options& o) { o.help = true; }},
+    {{"--version"}, [](Options& o) { o.version = true; }},
+    {{"-V"}, [](Options& o) { o.version = true; }},
+    // Voltages keep every digit given; the frequency is held to the panel's 0.001 kHz.
+    {{"--dac1", "sine:1,1"}, [](Options& o) { o.dac[0] = DacOption{1, "", "1", "1.000", "0"}; }},
+    {{"--dac2", "sine:3.5,400,-1.25"}, [](Options& o) { o.dac[1] = DacOption{1, "", "3.5", "400.000", "-1.25"}; }},
+    {{"--dac2", "const:-2.5"}, [](Options& o) { o.dac[1] = DacOption{0, "-2.5", "", "", ""}; }},
+    {{"--dac1", "const:1.23456"}, [](Options& o) { o.dac[0] = DacOption{0, "1.23456", "", "", ""}; }},
+    {{"--dac2", "sine:0.0001234,12.3456,-0.00005"},
+     [](Options& o) { o.dac[1] = DacOption{1, "", "0.0001234", "12.346", "-5e-05"}; }},
+    {{"--dac1", "sine:-4.5,0.0001"}, [](Options& o) { o.dac[0] = DacOption{1, "", "-4.5", "0.000", "0"}; }},
     {{"--records", "0", "--format", "csv", "--output", "log.csv"},
      [](Options& o) {
          o.records = 0;
          o.format = OutputFormat::Csv;
          o.output = "log.csv";
+     }},
+    {{"--output", "log.csv", "--append"},
+     [](Options& o) {
+         o.output = "log.csv";
+         o.append = true;
      }},
     {{"--format", "json", "--records", "+12"},
      [](Options& o) {
@@ -130,11 +142,17 @@ const BadRow kBad[] = {
     {{"--format", "xml"}, "--format: 'xml' - ожидается table, csv или json"},
     {{"--dac1", "square:1"}, "--dac1: 'square:1' - ожидается const:VOLTS или sine:AMP,KHZ[,OFFSET]"},
     {{"--dac1", "sine:1"}, "--dac1: 'sine:1' - ожидается const:VOLTS или sine:AMP,KHZ[,OFFSET]"},
-    {{"--dac1", "const:7"}, "--dac1: уровень 7.000 В вне пределов -5.000..5.000 В"},
-    {{"--dac2", "sine:4,1"}, "--dac2: амплитуда 4.000 В вне пределов 0.000..3.536 В"},
-    {{"--dac2", "sine:-1,1"}, "--dac2: амплитуда -1.000 В вне пределов 0.000..3.536 В"},
-    {{"--dac2", "sine:1,500"}, "--dac2: частота 500.000 кГц вне пределов 0.001..400.000 кГц"},
-    {{"--dac1", "sine:1,1,6"}, "--dac1: смещение 6.000 В вне пределов -5.000..5.000 В"},
+    {{"--dac1", "const:7"}, "--dac1: уровень 7 В вне пределов -5..5 В"},
+    {{"--dac1", "const:1e308"}, "--dac1: уровень 1e+308 В вне пределов -5..5 В"},
+    {{"--dac1", "const:5.0004"}, "--dac1: уровень 5.0004 В вне пределов -5..5 В"},
+    {{"--dac2", "sine:4,1"}, "--dac2: амплитуда 4 В вне пределов 0..3.536 В"},
+    {{"--dac2", "sine:3.5361,1"}, "--dac2: амплитуда 3.5361 В вне пределов 0..3.536 В"},
+    {{"--dac2", "sine:-1,1"}, "--dac2: амплитуда -1 В вне пределов 0..3.536 В"},
+    {{"--dac2", "sine:6,0"}, "--dac2: амплитуда 6 В вне пределов -5..5 В"},
+    {{"--dac2", "sine:1,500"}, "--dac2: частота 500 кГц вне пределов 0.001..400 кГц"},
+    {{"--dac2", "sine:1,-1e300"}, "--dac2: частота -1e+300 кГц вне пределов 0.001..400 кГц"},
+    {{"--dac1", "sine:1,1,6"}, "--dac1: смещение 6 В вне пределов -5..5 В"},
+    {{"--dac1", "sine:1,1,-1e308"}, "--dac1: смещение -1e+308 В вне пределов -5..5 В"},
 };
 
 TEST(MeasureOptions, BadRowsGiveOneLineNamingTheOption) {
@@ -176,7 +194,7 @@ TEST(MeasureOptions, OptionsOverTheSettingsSetUp) {
     EXPECT_TRUE(generator.dacEnabled);
     EXPECT_FALSE(generator.dac[0].enabled);
     EXPECT_TRUE(generator.dac[1].enabled);
-    EXPECT_EQ(generator.dac[1].constLevel, "-2.500");
+    EXPECT_EQ(generator.dac[1].constLevel, "-2.5");
     EXPECT_EQ(generator.dac[1].amplitude, "1.000");
 
     // Channels the connection mode does not have, and no channel at all, are refused.

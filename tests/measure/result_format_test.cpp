@@ -1,20 +1,25 @@
-// The record lines: which values each type shows, the window's decimals per range in the table,
-// and full precision in CSV and JSON.
+// The record lines: which values each type shows and the status of each reading, the window's
+// decimals per range in the table, full precision and the log's columns in CSV and JSON.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "decimal_text.h"
+#include "log_reading.h"
 #include "result_format.h"
 
 namespace z210test {
 namespace {
 
-using z210::ComputationMethod;
 using z210::measure::OutputFormat;
-using z210::measure::ResultLine;
+using z210::reading_log::LogReading;
+using z210::reading_log::MeasuredChannel;
+using z210::reading_log::ReadingOf;
+using z210::reading_log::ReadingStatus;
+using z210::reading_log::RecordStamp;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -26,52 +31,84 @@ std::vector<std::string> Words(const std::string& line) {
 // Decimals per range 10, 5, 2, 1, 0.5, 0.2 V.
 const z210::measure::DisplayPrecision kPrecision{{2, 2, 3, 3, 4, 4}, {1, 1, 2, 2, 3, 3}, {5, 5, 5, 5, 0, 0}};
 
-TEST(ResultFormat, TheTableShowsTheTypesValuesWithTheWindowsDecimalsOfTheRange) {
+// 2024-06-01T12:34:56.789Z
+const auto kUtc = std::chrono::sys_days{std::chrono::year{2024} / 6 / 1} + std::chrono::hours{12} +
+                  std::chrono::minutes{34} + std::chrono::seconds{56} + std::chrono::milliseconds{789};
+
+RecordStamp Stamp(uint64_t record, double seconds) { return {record, seconds, kUtc, "21040517", 50000.0, 32768}; }
+
+TEST(ResultFormat, AReadingShowsTheValuesOfItsTypeAndItsStatus) {
+    const MeasuredChannel values{1.5, 0.25, 1000.0, false, false};
     const struct {
-        ResultLine line;
-        ComputationMethod method;
+        const char* what;
+        int type;
+        bool spectrum;
+        MeasuredChannel measured;
+        std::optional<double> dc, ac, hz;
+        ReadingStatus status;
+    } rows[] = {
+        {"DC", 0, true, values, 1.5, {}, {}, ReadingStatus::Ok},
+        {"AC by the spectrum method", 1, true, values, {}, 0.25, 1000.0, ReadingStatus::Ok},
+        {"AC by sums", 1, false, values, {}, 0.25, {}, ReadingStatus::Ok},
+        {"AC+DC", 2, true, values, 1.5, 0.25, {}, ReadingStatus::Ok},
+        {"over-range: the values stay", 0, true, {10.0, 0, 0, true, false}, 10.0, {}, {}, ReadingStatus::Overload},
+        {"no signal: no values", 1, true, {0, 0, 0, false, true}, {}, {}, {}, ReadingStatus::NoSignal},
+        {"over-range and no signal", 2, true, {0, 0, 0, true, true}, {}, {}, {}, ReadingStatus::Overload},
+    };
+    for (const auto& row : rows) {
+        const LogReading reading = ReadingOf(7, 2.0, row.type, row.spectrum, row.measured);
+        EXPECT_EQ(reading.channel, 7);
+        EXPECT_EQ(reading.rangeVolts, 2.0);
+        EXPECT_EQ(reading.dcVolts, row.dc) << row.what;
+        EXPECT_EQ(reading.acVolts, row.ac) << row.what;
+        EXPECT_EQ(reading.frequencyHz, row.hz) << row.what;
+        EXPECT_EQ(reading.status, row.status) << row.what;
+    }
+}
+
+TEST(ResultFormat, TheTableShowsTheValuesWithTheWindowsDecimalsOfTheRangeAndTheStatusInWords) {
+    const struct {
+        LogReading reading;
         std::vector<std::string> words;
     } rows[] = {
-        {{1, 0.5, 0, 0, z210::kParameterDc, {1.234567, 0.5, 100}}, ComputationMethod::Fft,
-         {"1", "0.500", "1", "10", "DC", "1234.57"}},
-        {{2, 1.25, 3, 3, z210::kParameterAc, {1.0, 0.35355339, 1234.5678}}, ComputationMethod::Fft,
-         {"2", "1.250", "4", "1", "AC", "353.55", "1.23457"}},
-        {{2, 1.25, 3, 3, z210::kParameterAc, {1.0, 0.35355339, 1234.5678}}, ComputationMethod::Sum,
-         {"2", "1.250", "4", "1", "AC", "353.55"}},
-        {{3, 2.0, 31, 5, z210::kParameterAcDc, {-0.0123456, 0.0707107, 50}}, ComputationMethod::Fft,
-         {"3", "2.000", "32", "0.2", "AC+DC", "-12.3456", "70.711"}},
-        {{4, 3.0, 7, 4, z210::kParameterAc, {0, 0.1, 777.7}}, ComputationMethod::Fft,
-         {"4", "3.000", "8", "0.5", "AC", "100.000", "1"}},
+        {{1, 10, 0, 1.234567, {}, {}, ReadingStatus::Ok}, {"3", "0.500", "1", "10", "DC", "1234.57"}},
+        {{4, 1, 1, {}, 0.35355339, 1234.5678, ReadingStatus::Ok}, {"3", "0.500", "4", "1", "AC", "353.55", "1.23457"}},
+        {{32, 0.2, 2, -0.0123456, 0.0707107, {}, ReadingStatus::Ok},
+         {"3", "0.500", "32", "0.2", "AC+DC", "-12.3456", "70.711"}},
+        {{8, 0.5, 1, {}, 0.1, 777.7, ReadingStatus::Ok}, {"3", "0.500", "8", "0.5", "AC", "100.000", "1"}},
+        {{2, 10, 0, 10.0, {}, {}, ReadingStatus::Overload}, {"3", "0.500", "2", "10", "DC", "10000.00", "перегрузка"}},
+        {{1, 10, 1, {}, {}, {}, ReadingStatus::NoSignal}, {"3", "0.500", "1", "10", "AC", "нет", "сигнала"}},
     };
     EXPECT_EQ(Words(z210::measure::HeaderText(OutputFormat::Table)),
               (std::vector<std::string>{"Запись", "Время,", "с", "Канал", "Диапазон,", "В", "Тип", "DC,", "мВ", "AC,",
-                                        "мВ", "F,", "кГц"}));
+                                        "мВ", "F,", "кГц", "Состояние"}));
     for (const auto& row : rows) {
-        const std::string text = z210::measure::LineText(OutputFormat::Table, row.line, row.method, kPrecision);
+        const LogReading readings[] = {row.reading};
+        const std::string text = z210::measure::RecordText(OutputFormat::Table, Stamp(3, 0.5), readings, kPrecision);
         EXPECT_EQ(Words(text), row.words) << text;
         EXPECT_EQ(text.back(), '\n');
         EXPECT_NE(text[text.size() - 2], ' ') << "no blanks at the end";
     }
 }
 
-TEST(ResultFormat, CsvAndJsonGiveEveryValueToFullPrecision) {
-    const ResultLine ac{7, 12.3456789, 2, 1, z210::kParameterAc, {0.0, 1.0 / 3.0, 1234.567891234}};
-    const std::string csv = z210::measure::LineText(OutputFormat::Csv, ac, ComputationMethod::Fft, kPrecision);
-    EXPECT_EQ(csv.substr(0, csv.find(",,")), "7,12.345679,3,5,ac");
-    std::istringstream fields(csv.substr(csv.find(",,") + 2));
-    std::string acText, khzText;
-    std::getline(fields, acText, ',');
-    std::getline(fields, khzText, '\n');
-    EXPECT_EQ(z210::ParseDecimal<double>(acText), 1.0 / 3.0 * 1000.0);
-    EXPECT_EQ(z210::ParseDecimal<double>(khzText), 1234.567891234 * 0.001);
-
-    const ResultLine dc{8, 0.25, 0, 5, z210::kParameterDc, {-0.0625, 0.5, 60}};
-    EXPECT_EQ(z210::measure::LineText(OutputFormat::Csv, dc, ComputationMethod::Sum, kPrecision),
-              "8,0.250000,1,0.2,dc,-62.5,,\n");
-    EXPECT_EQ(z210::measure::LineText(OutputFormat::Json, dc, ComputationMethod::Sum, kPrecision),
-              "{\"record\":8,\"time_s\":0.250000,\"channel\":1,\"range_v\":0.2,\"type\":\"dc\",\"dc_mv\":-62.5,"
-              "\"ac_mv\":null,\"freq_khz\":null}\n");
+TEST(ResultFormat, CsvAndJsonGiveEveryValueToFullPrecisionWithTheLogsColumns) {
+    const LogReading readings[] = {{3, 5, 1, {}, 1.0 / 3.0, 1234.567891234, ReadingStatus::Ok},
+                                   {1, 0.2, 0, -0.0625, {}, {}, ReadingStatus::Overload},
+                                   {2, 10, 2, {}, {}, {}, ReadingStatus::NoSignal}};
+    const RecordStamp stamp = Stamp(7, 12.3456789);
+    EXPECT_EQ(z210::measure::HeaderText(OutputFormat::Csv),
+              "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n\n");
+    EXPECT_EQ(z210::measure::RecordText(OutputFormat::Csv, stamp, readings, kPrecision),
+              "7,12.345679,3,5,ac,," + z210::ExactDecimal(1.0 / 3.0 * 1000.0) + "," + z210::ExactDecimal(1234.567891234 * 0.001) +
+                  ",ok,2024-06-01T12:34:56.789Z,21040517,50,32768\n"
+                  "7,12.345679,1,0.2,dc,-62.5,,,overload,2024-06-01T12:34:56.789Z,21040517,50,32768\n"
+                  "7,12.345679,2,10,acdc,,,,no-signal,2024-06-01T12:34:56.789Z,21040517,50,32768\n");
     EXPECT_EQ(z210::measure::HeaderText(OutputFormat::Json), "");
+    const LogReading dc[] = {readings[1]};
+    EXPECT_EQ(z210::measure::RecordText(OutputFormat::Json, stamp, dc, kPrecision),
+              "{\"record\":7,\"time_s\":12.345679,\"channel\":1,\"range_v\":0.2,\"type\":\"dc\",\"dc_mv\":-62.5,"
+              "\"ac_mv\":null,\"freq_khz\":null,\"status\":\"overload\",\"utc\":\"2024-06-01T12:34:56.789Z\","
+              "\"serial\":\"21040517\",\"frame_khz\":50,\"n\":32768}\n");
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// What the command line asks of Z210_Clock: -h and --help its usage, --version its version, both
+// printed without touching a device; any other argument (or none) a run, the argument read as
+// the device's number.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "clock_run.h"
+#include "record_output.h"
+
+namespace z210clock {
+
+enum class ClockCommand { Run, Help, Version };
+
+ClockCommand CommandOf(std::optional<std::string_view> argument);
+
+// The usage text of -h and --help.
+std::string_view UsageText();
+
+// "Z210_Clock MAJOR.MINOR" and a line feed.
+std::string VersionText(const ProgramVersion& version);
+
+// Writes a command's text to the standard output and returns the exit code: 0, also when the
+// reader went away; 1 with a message on err when the output fails.
+int PrintText(z210::RecordOutput& out, std::string_view text, std::ostream& err);
+
+}  // namespace z210clock

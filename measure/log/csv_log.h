@@ -1,0 +1,30 @@
+// The CSV lines of a record log, the same for Z210_Measure --format csv and the window's log:
+// a header, then one line per channel of each record.
+//
+//   record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n
+//
+// Numbers to full precision (the shortest text that reads back as the same double), the time
+// since the start to the microsecond; a value the channel does not give is an empty field.
+#pragma once
+
+#include <chrono>
+#include <span>
+#include <string>
+
+#include "log_reading.h"
+
+namespace z210::reading_log {
+
+// The header line, with its line feed.
+std::string CsvHeader();
+
+// The record's lines, one per reading in the order given, each with its line feed.
+std::string CsvLines(const RecordStamp& stamp, std::span<const LogReading> readings);
+
+// "dc", "ac", "acdc" for the parameter types 0, 1, 2; empty for any other.
+std::string TypeName(int parameterType);
+
+// ISO 8601 in UTC to the millisecond: "2024-06-01T12:34:56.789Z".
+std::string UtcText(std::chrono::system_clock::time_point time);
+
+}  // namespace z210::reading_log

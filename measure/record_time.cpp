@@ -1,0 +1,26 @@
+#include "record_time.h"
+
+#include <limits>
+
+#include "adc/core/record_sizing.h"
+#include "decimal_text.h"
+
+namespace z210::measure {
+
+std::optional<std::string> RecordTimeProblem(ComputationMethod method, double seconds, double frameHz,
+                                             uint32_t channels) {
+    const std::string frame = "каналов: " + std::to_string(channels) + ", кадр " + FormatShort(frameHz / 1000.0) + " кГц";
+    const RecordSize longest = SizeRecord(method, std::numeric_limits<double>::max(), frameHz, channels);
+    const double longestSeconds = longest.samplesPerChannel / frameHz;
+    if (seconds > longestSeconds)
+        return "запись " + FormatShort(seconds) + " с длиннее наибольшей, " + FormatShort(longestSeconds) + " с (" + frame +
+               ")";
+    const RecordSize size = SizeRecord(method, seconds, frameHz, channels);
+    if (size.samplesPerChannel < kMinSamplesPerChannel)
+        return "в записи " + FormatShort(seconds) + " с отсчётов на канал " + std::to_string(size.samplesPerChannel) +
+               ", нужно не меньше " + std::to_string(kMinSamplesPerChannel) + " (время от " +
+               FormatShort(kMinSamplesPerChannel / frameHz) + " с; " + frame + ")";
+    return std::nullopt;
+}
+
+}  // namespace z210::measure
