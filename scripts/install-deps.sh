@@ -5,7 +5,7 @@
 # CPack read the package's dependencies; desktop-file-utils and appstream check the desktop files;
 # pyvisa with its pure-Python backend drives the SCPI server's end-to-end tests.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
           imagemagick help2man dpkg-dev file desktop-file-utils appstream python3 python3-pyvisa python3-pyvisa-py
           "$@")
 missing=()

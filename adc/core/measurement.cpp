@@ -60,13 +60,11 @@ struct BandPower {
     double weighted = 0.0;  // M: sum of k X[k]^2 / 2
 };
 
-// The band p - H .. p + H - 1, of which only bins H < k < N/2.
 BandPower SpectrumBand(const double* f, uint32_t n, int peak, uint32_t halfWidth) {
     const uint32_t half = n / 2;
     BandPower band;
-    const int64_t first = std::max<int64_t>(int64_t{peak} - halfWidth, int64_t{halfWidth} + 1);
-    const int64_t last = std::min<int64_t>(int64_t{peak} + halfWidth - 1, int64_t{half} - 1);
-    for (int64_t k = first; k <= last; ++k) {
+    const BinBand bins = PeakBand(peak, halfWidth, half);
+    for (int64_t k = bins.first; k <= bins.last; ++k) {
         const double p = HalfSquaredMagnitude(f, half, static_cast<uint32_t>(k));
         band.power += p;
         band.weighted += static_cast<double>(k) * p;
@@ -75,6 +73,11 @@ BandPower SpectrumBand(const double* f, uint32_t n, int peak, uint32_t halfWidth
 }
 
 }  // namespace
+
+BinBand PeakBand(int peak, uint32_t halfWidth, uint32_t half) {
+    return {std::max<int64_t>(int64_t{peak} - halfWidth, int64_t{halfWidth} + 1),
+            std::min<int64_t>(int64_t{peak} + halfWidth - 1, int64_t{half} - 1)};
+}
 
 double ConvertAmplitude(double rms, AmplitudeType amplitudeType) {
     return amplitudeType == AmplitudeType::Rms ? rms : rms * std::sqrt(2.0);

@@ -26,6 +26,14 @@ enum class MeasureOutcome {
     NoSignal,  // spectrum method: no power in the AC band (to be reported as kNoSignalText)
 };
 
+// The bins around a peak whose power the spectrum method sums: peak - H .. peak + H - 1, of which
+// only bins H < k < N/2 (half = N/2). Empty (last < first) when the peak leaves none.
+struct BinBand {
+    int64_t first = 0;
+    int64_t last = -1;
+};
+BinBand PeakBand(int peak, uint32_t halfWidth, uint32_t half);
+
 // An RMS value as the amplitude type asks for it: the RMS value itself, or the amplitude, sqrt(2)
 // times as much.
 double ConvertAmplitude(double rms, AmplitudeType amplitudeType);

@@ -5,9 +5,34 @@
 
 namespace z210 {
 
+namespace {
+
+// The magnitudes of the channel just transformed (the transform's output in the buffers), with
+// the peak the spectrum method finds in them and its band.
+void TakeSpectrum(const RecordShape& shape, const RunBuffers& buffers, SpectrumSnapshot& spectrum) {
+    const TSpectrumAnalyzer& analyzer = *buffers.analyzer;
+    const uint32_t half = analyzer.Length() / 2;
+    const double* transform = buffers.fftAdcDataPerChannel.get();
+    spectrum.magnitudes.resize(half);
+    analyzer.Magnitudes(transform, spectrum.magnitudes.data());
+    spectrum.binHz = shape.frameFreq / analyzer.Length();
+    spectrum.windowGain = analyzer.Window().c[0];
+    spectrum.peak = analyzer.FindPeakInSpectrum(transform);
+    const BinBand band = spectrum.peak < 0 ? BinBand{} : PeakBand(spectrum.peak, analyzer.HalfWidth(), half);
+    spectrum.bandFirst = static_cast<uint32_t>(band.first);
+    spectrum.bandLast = static_cast<uint32_t>(band.last < band.first ? band.first - 1 : band.last);
+    spectrum.valid = true;
+}
+
+bool MeasuredType(int parameterType) { return parameterType >= kParameterDc && parameterType <= kParameterAcDc; }
+
+}  // namespace
+
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
-                             const ChannelSelection& selected, const StopFlags& stop, RecordValues& values) {
+                             const ChannelSelection& selected, const StopFlags& stop, RecordValues& values,
+                             SpectrumSnapshot* snapshot) {
     values.fill(ChannelReading{});
+    if (snapshot) snapshot->valid = false;
     const uint32_t n = shape.samplesPerChannel;
     const uint32_t l = shape.lChannelCount;
     // The spectrum method's window is applied as the channels are taken out of the record; the
@@ -31,6 +56,9 @@ MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& s
                                                    setup.amplitudeType, stop, reading)
                          : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
                                          setup.amplitudeType, stop, reading);
+            if (snapshot && snapshot->channel == static_cast<int>(i) && spectrum && MeasuredType(setup.parType[i]) &&
+                outcome != MeasureOutcome::Stopped)
+                TakeSpectrum(shape, buffers, *snapshot);
             if (outcome == MeasureOutcome::NoSignal) {
                 if (setup.noSignalEndsRun) return outcome;
                 static_cast<ChannelValues&>(reading) = ChannelValues{};

@@ -8,6 +8,7 @@
 #include "adc/run/acquisition_setup.h"
 #include "adc/core/measurement.h"
 #include "adc/run/run_buffers.h"
+#include "adc/core/spectrum_snapshot.h"
 #include "adc/core/stop_flags.h"
 
 namespace z210 {
@@ -43,7 +44,12 @@ struct RecordShape {
 // logical channel was programmed with. Stopped when a stop condition ended the loop. A channel
 // whose AC band had no power: with setup.noSignalEndsRun, NoSignal and the loop ends there;
 // without, its reading says noSignal (values 0) and the loop goes on.
+// With the spectrum method and a snapshot whose channel is measured, the snapshot receives that
+// channel's magnitudes, the peak the spectrum method finds in them and its band, right after the
+// channel's measurement (valid is cleared first and set only then); its vector keeps its capacity
+// from record to record. Without a snapshot the record costs what it did.
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
-                             const ChannelSelection& selected, const StopFlags& stop, RecordValues& values);
+                             const ChannelSelection& selected, const StopFlags& stop, RecordValues& values,
+                             SpectrumSnapshot* snapshot = nullptr);
 
 }  // namespace z210

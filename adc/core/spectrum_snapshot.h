@@ -1,0 +1,22 @@
+// The magnitude spectrum of one channel of a record, as the spectrum method windowed and
+// transformed it, for a display beside the readings. The acquisition fills it on its own thread;
+// whoever shows it takes a copy.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace z210 {
+
+struct SpectrumSnapshot {
+    int channel = -1;      // physical channel (0-based) whose spectrum is wanted; -1: none
+    bool valid = false;    // the fields below hold the last record's spectrum of that channel
+    double binHz = 0.0;    // frame rate / N: the frequency step of the bins
+    double windowGain = 0.0;  // the window's mean value: a sine of amplitude A on a bin gives A times it
+    std::vector<double> magnitudes;  // X[0 .. N/2 - 1] in volts (X[0] signed)
+    int peak = -1;                   // the bin the measurement found as the peak, or -1
+    uint32_t bandFirst = 0;          // the bins whose power made the AC value (empty when last < first)
+    uint32_t bandLast = 0;
+};
+
+}  // namespace z210

@@ -1,0 +1,30 @@
+#include "running_statistics.h"
+
+#include <cmath>
+
+namespace z210::plots {
+
+void RunningStatistics::Add(double value, bool overRange) {
+    if (overRange) ++overRange_;
+    if (!std::isfinite(value)) return;
+    ++count_;
+    last_ = value;
+    if (count_ == 1) {
+        min_ = max_ = shift_ = value;
+        return;
+    }
+    if (value < min_) min_ = value;
+    if (value > max_) max_ = value;
+    const double shifted = value - shift_;
+    const double delta = shifted - shiftedMean_;
+    shiftedMean_ += delta / static_cast<double>(count_);
+    squares_ += delta * (shifted - shiftedMean_);
+}
+
+double RunningStatistics::Mean() const { return shift_ + shiftedMean_; }
+
+double RunningStatistics::StdDev() const {
+    return count_ < 2 ? 0.0 : std::sqrt(squares_ / static_cast<double>(count_ - 1));
+}
+
+}  // namespace z210::plots

@@ -1,0 +1,157 @@
+#include "spectrum_chart.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "channel_colour.h"
+#include "plot_columns.h"
+#include "statistics_text.h"
+
+namespace z210::plots {
+
+namespace {
+
+constexpr double kKhzPerHz = 0.001;
+// The level axis: at least this far above the highest point and spanning at most this much.
+constexpr double kHeadroomDb = 5.0;
+constexpr double kMaxSpanDb = 200.0;
+
+}  // namespace
+
+SpectrumChart::SpectrumChart(QWidget* parent)
+    : chart_(new QChart),
+      view_(new QChartView(chart_, parent)),
+      linearAxis_(new QValueAxis),
+      logAxis_(new QLogValueAxis(view_)),
+      levelAxis_(new QValueAxis),
+      line_(new QLineSeries),
+      peak_(new QScatterSeries),
+      bandTop_(new QLineSeries(view_)),
+      bandBottom_(new QLineSeries(view_)),
+      band_(new QAreaSeries(bandTop_, bandBottom_)) {
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    chart_->legend()->setAlignment(Qt::AlignTop);
+    const QString frequency = QStringLiteral("Частота, кГц");
+    linearAxis_->setTitleText(frequency);
+    linearAxis_->setLabelFormat(QStringLiteral("%g"));
+    logAxis_->setTitleText(frequency);
+    logAxis_->setLabelFormat(QStringLiteral("%g"));
+    logAxis_->setBase(10);
+    logAxis_->setMinorTickCount(-1);
+    levelAxis_->setTitleText(QStringLiteral("Уровень, дБВ"));
+    levelAxis_->setLabelFormat(QStringLiteral("%g"));
+    chart_->addAxis(levelAxis_, Qt::AlignLeft);
+    chart_->addAxis(linearAxis_, Qt::AlignBottom);
+
+    band_->setName(QStringLiteral("Полоса пика"));
+    QColor bandColour(255, 160, 0, 70);
+    band_->setBrush(bandColour);
+    band_->setPen(QPen(bandColour.darker(), 1));
+    line_->setName(QStringLiteral("Спектр"));
+    peak_->setName(QStringLiteral("Пик"));
+    peak_->setMarkerSize(9);
+    peak_->setColor(Qt::red);
+    peak_->setBorderColor(Qt::red);
+    chart_->addSeries(band_);
+    chart_->addSeries(line_);
+    chart_->addSeries(peak_);
+    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(band_), static_cast<QAbstractSeries*>(line_),
+                                    static_cast<QAbstractSeries*>(peak_)}) {
+        series->attachAxis(linearAxis_);
+        series->attachAxis(levelAxis_);
+    }
+    linearAxis_->setRange(0, 1);
+    levelAxis_->setRange(-100, 0);
+    QObject::connect(chart_, &QChart::plotAreaChanged, view_, [this](const QRectF& area) {
+        if (PlotColumns(area.width(), columns_) != columns_) Refresh();
+    });
+}
+
+void SpectrumChart::SetAxis(FrequencyAxis axis) {
+    if (axis == axis_) return;
+    axis_ = axis;
+    AttachFrequencyAxis();
+    Refresh();
+}
+
+void SpectrumChart::AttachFrequencyAxis() {
+    QAbstractAxis* shown = axis_ == FrequencyAxis::Linear ? static_cast<QAbstractAxis*>(linearAxis_) : logAxis_;
+    QAbstractAxis* other = axis_ == FrequencyAxis::Linear ? static_cast<QAbstractAxis*>(logAxis_) : linearAxis_;
+    chart_->removeAxis(other);
+    other->setParent(view_);  // the chart lets go of a removed axis; the view keeps it for later
+    chart_->addAxis(shown, Qt::AlignBottom);
+    for (QAbstractSeries* series : chart_->series()) series->attachAxis(shown);
+}
+
+void SpectrumChart::Take(const SpectrumSnapshot& spectrum) {
+    if (!spectrum.valid) return;
+    if (spectrum.channel != spectrum_.channel || !spectrum_.valid) {
+        line_->setName(QString::fromStdString(ChannelName(spectrum.channel)));
+        line_->setColor(ChannelColour(spectrum.channel));
+    }
+    spectrum_ = spectrum;
+}
+
+void SpectrumChart::Clear() {
+    spectrum_.valid = false;
+    line_->clear();
+    peak_->clear();
+    ShowBand(0, 0);
+}
+
+void SpectrumChart::ShowBand(double low, double high) {
+    bandTop_->clear();
+    bandBottom_->clear();
+    if (!(high >= low) || high <= 0) return;
+    const double top = levelAxis_->max(), bottom = levelAxis_->min();
+    bandTop_->append({{low, top}, {high, top}});
+    bandBottom_->append({{low, bottom}, {high, bottom}});
+}
+
+void SpectrumChart::Refresh() {
+    if (!spectrum_.valid || spectrum_.magnitudes.size() < 2) return;
+    columns_ = PlotColumns(chart_->plotArea().width(), columns_);
+    const std::span<const double> magnitudes(spectrum_.magnitudes);
+    const std::vector<SpectrumPoint> points =
+        DecimateSpectrum(magnitudes, spectrum_.binHz, spectrum_.windowGain, axis_, columns_);
+    QList<QPointF> line;
+    line.reserve(static_cast<qsizetype>(points.size()));
+    double low = 0, high = kDbvFloor;
+    for (size_t i = 0; i < points.size(); ++i) {
+        low = i == 0 ? points[i].dbv : std::min(low, points[i].dbv);
+        high = std::max(high, points[i].dbv);
+        line.append(QPointF(points[i].hz * kKhzPerHz, points[i].dbv));
+    }
+    line_->replace(line);
+
+    const double lastKhz = static_cast<double>(magnitudes.size() - 1) * spectrum_.binHz * kKhzPerHz;
+    const double firstKhz = static_cast<double>(FirstShownBin(axis_)) * spectrum_.binHz * kKhzPerHz;
+    if (axis_ == FrequencyAxis::Linear) {
+        linearAxis_->setRange(firstKhz, lastKhz);
+    } else {
+        logAxis_->setRange(firstKhz, lastKhz);
+    }
+    const double top = std::ceil((high + kHeadroomDb) / 10.0) * 10.0;
+    const double bottom = std::max(std::floor((low - kHeadroomDb) / 10.0) * 10.0, top - kMaxSpanDb);
+    levelAxis_->setRange(bottom, top);
+
+    peak_->clear();
+    ShowBand(0, 0);
+    const int peak = spectrum_.peak;
+    if (peak < 0 || static_cast<size_t>(peak) >= magnitudes.size()) return;
+    const auto k = static_cast<size_t>(peak);
+    peak_->append(static_cast<double>(peak) * spectrum_.binHz * kKhzPerHz, BinDbv(k, magnitudes[k], spectrum_.windowGain));
+    if (spectrum_.bandLast >= spectrum_.bandFirst)
+        ShowBand(spectrum_.bandFirst * spectrum_.binHz * kKhzPerHz, spectrum_.bandLast * spectrum_.binHz * kKhzPerHz);
+}
+
+}  // namespace z210::plots

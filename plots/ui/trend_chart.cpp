@@ -1,0 +1,216 @@
+#include "trend_chart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "channel_colour.h"
+#include "plot_columns.h"
+#include "statistics_text.h"
+#include "time_unit.h"
+
+namespace z210::plots {
+
+namespace {
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString AxisTitle(std::string_view name, std::string_view unit) { return Utf8(name) + QStringLiteral(", ") + Utf8(unit); }
+
+}  // namespace
+
+TrendChart::TrendChart(const TrendHistory& history, QWidget* parent)
+    : history_(history),
+      chart_(new QChart), view_(new QChartView(chart_, parent)), timeAxis_(new QValueAxis), valueAxis_(new QValueAxis) {
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    QFont legendFont = chart_->legend()->font();
+    legendFont.setPointSize(8);
+    chart_->legend()->setFont(legendFont);
+    chart_->legend()->setAlignment(Qt::AlignRight);
+    for (QValueAxis* axis : {timeAxis_, valueAxis_}) {
+        axis->setLabelFormat(QStringLiteral("%g"));
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0.0);
+        axis->setTickInterval(1.0);
+    }
+    chart_->addAxis(timeAxis_, Qt::AlignBottom);
+    chart_->addAxis(valueAxis_, Qt::AlignLeft);
+    timeAxis_->setTitleText(AxisTitle("Время", ChooseTimeUnit(0).name));
+    timeAxis_->setRange(0, 1);
+    valueAxis_->setRange(0, 1);
+    valueAxis_->setTitleText(AxisTitle(LabelOf(kind_).name, LabelOf(kind_).unit));
+    QObject::connect(chart_, &QChart::plotAreaChanged, view_, [this] {
+        if (FollowPlotWidth()) Refresh();
+    });
+}
+
+void TrendChart::Start(const SeriesLayout& layout, ValueKind kind) {
+    layout_ = layout;
+    hidden_.assign(layout.ChannelCount(), false);
+    SetKind(kind);
+}
+
+void TrendChart::SetKind(ValueKind kind) {
+    kind_ = kind;
+    valueAxis_->setTitleText(AxisTitle(LabelOf(kind).name, LabelOf(kind).unit));
+    MakeLines();
+    Rebuild();
+}
+
+void TrendChart::MakeLines() {
+    chart_->removeAllSeries();
+    lines_.clear();
+    for (size_t c = 0; c < layout_.ChannelCount(); ++c) {
+        const int series = layout_.SeriesOf(c, kind_);
+        if (series < 0) continue;
+        Line line{c, static_cast<size_t>(series), new QLineSeries, TrendDecimator(columns_)};
+        const int channel = layout_.Run().channels[c].channel;
+        line.line->setName(QString::fromStdString(ChannelName(channel)));
+        QPen pen(ChannelColour(channel));
+        pen.setWidth(1);
+        line.line->setPen(pen);
+        chart_->addSeries(line.line);
+        line.line->attachAxis(timeAxis_);
+        line.line->attachAxis(valueAxis_);
+        lines_.push_back(std::move(line));
+    }
+    for (Line& line : lines_) {
+        ConnectLegend(line);
+        line.line->setVisible(!hidden_[line.channelIndex]);
+        ShowLegendState(line);
+    }
+}
+
+void TrendChart::ConnectLegend(Line& line) {
+    const size_t channelIndex = line.channelIndex;
+    for (QLegendMarker* marker : chart_->legend()->markers(line.line))
+        QObject::connect(marker, &QLegendMarker::clicked, view_,
+                         [this, channelIndex] { SetChannelShown(channelIndex, !ChannelShown(channelIndex)); });
+}
+
+void TrendChart::ShowLegendState(const Line& line) {
+    const bool shown = !hidden_[line.channelIndex];
+    for (QLegendMarker* marker : chart_->legend()->markers(line.line)) {
+        marker->setVisible(true);  // a hidden line keeps its entry, dimmed, to be clicked again
+        QColor label = chart_->legend()->labelColor();
+        label.setAlphaF(shown ? 1.0f : 0.35f);
+        marker->setLabelBrush(label);
+        QColor colour = ChannelColour(layout_.Run().channels[line.channelIndex].channel);
+        colour.setAlphaF(shown ? 1.0f : 0.25f);
+        marker->setBrush(colour);
+        marker->setPen(QPen(colour));
+    }
+}
+
+void TrendChart::SetChannelShown(size_t channelIndex, bool shown) {
+    if (channelIndex >= hidden_.size()) return;
+    hidden_[channelIndex] = !shown;
+    for (Line& line : lines_) {
+        if (line.channelIndex != channelIndex) continue;
+        line.line->setVisible(shown);
+        line.dirty = true;
+        ShowLegendState(line);
+    }
+    Refresh();
+}
+
+bool TrendChart::ChannelShown(size_t channelIndex) const {
+    return channelIndex < hidden_.size() && !hidden_[channelIndex];
+}
+
+QLineSeries* TrendChart::LineOf(size_t channelIndex) const {
+    for (const Line& line : lines_)
+        if (line.channelIndex == channelIndex) return line.line;
+    return nullptr;
+}
+
+void TrendChart::Append() {
+    if (history_.Size() == 0) return;
+    const size_t record = history_.Size() - 1;
+    const double t = history_.Time(record);
+    for (Line& line : lines_)
+        if (line.columns.Add({t, history_.Value(line.series, record)})) line.dirty = true;
+    if (!any_) first_ = t;
+    last_ = t;
+    any_ = true;
+}
+
+void TrendChart::MarkAllDirty() {
+    for (Line& line : lines_) line.dirty = true;
+}
+
+void TrendChart::Rebuild() {
+    MarkAllDirty();
+    for (Line& line : lines_) {
+        line.columns.Reset(columns_);
+        for (size_t i = 0; i < history_.Size(); ++i) line.columns.Add({history_.Time(i), history_.Value(line.series, i)});
+    }
+    any_ = history_.Size() > 0;
+    if (any_) {
+        first_ = history_.Time(0);
+        last_ = history_.Time(history_.Size() - 1);
+    }
+}
+
+bool TrendChart::FollowPlotWidth() {
+    const size_t columns = PlotColumns(chart_->plotArea().width(), columns_);
+    if (columns == columns_) return false;
+    columns_ = columns;
+    Rebuild();
+    return true;
+}
+
+void TrendChart::DrawLine(Line& line, double secondsPerUnit, double scale) {
+    scratch_.clear();
+    line.columns.AppendPoints(scratch_);
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(scratch_.size()));
+    line.any = !scratch_.empty();
+    for (const TrendPoint& p : scratch_) {
+        const double v = p.v * scale;
+        line.low = points.isEmpty() ? v : std::min(line.low, v);
+        line.high = points.isEmpty() ? v : std::max(line.high, v);
+        points.append(QPointF(p.t / secondsPerUnit, v));
+    }
+    line.line->replace(points);
+    line.dirty = false;
+}
+
+void TrendChart::Refresh() {
+    const TimeUnit unit = ChooseTimeUnit(any_ ? last_ - first_ : 0.0);
+    if (unit.seconds != secondsPerUnit_) {
+        secondsPerUnit_ = unit.seconds;
+        timeAxis_->setTitleText(AxisTitle("Время", unit.name));
+        MarkAllDirty();
+    }
+    const double scale = LabelOf(kind_).scale;
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (Line& line : lines_) {
+        if (hidden_[line.channelIndex]) continue;
+        if (line.dirty) DrawLine(line, secondsPerUnit_, scale);
+        if (!line.any) continue;
+        low = std::min(low, line.low);
+        high = std::max(high, line.high);
+    }
+    const AxisScale time = any_ ? TimeScale(first_ / secondsPerUnit_, last_ / secondsPerUnit_) : TimeScale(0, 0);
+    if (!(time == timeScale_)) {
+        timeScale_ = time;
+        timeAxis_->setTickInterval(time.step);
+        timeAxis_->setRange(time.min, time.max);
+    }
+    if (hold_ || !(low <= high)) return;
+    const AxisScale value = ValueScale(low, high);
+    if (!(value == valueScale_)) {
+        valueScale_ = value;
+        valueAxis_->setTickInterval(value.step);
+        valueAxis_->setRange(value.min, value.max);
+    }
+}
+
+}  // namespace z210::plots

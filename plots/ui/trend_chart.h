@@ -1,0 +1,92 @@
+// The trend chart: one line per channel ("Канал 7") of the chosen value against the time since the
+// run started, each kept reduced to min/max columns of the plot's width as records come, a legend
+// whose entries show and hide their lines, the value axis scaled to the visible lines unless held,
+// and the time axis in s, min or h as the span grows.
+#pragma once
+
+#include <vector>
+
+#include "axis_scale.h"
+#include "min_max_columns.h"
+#include "plot_record.h"
+#include "trend_decimator.h"
+#include "trend_history.h"
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QValueAxis;
+class QWidget;
+
+namespace z210::plots {
+
+class TrendChart {
+public:
+    // Draws from the history, which must outlive it.
+    TrendChart(const TrendHistory& history, QWidget* parent);
+    TrendChart(const TrendChart&) = delete;
+    TrendChart& operator=(const TrendChart&) = delete;
+
+    QChartView* View() const { return view_; }
+    ValueKind Kind() const { return kind_; }
+    bool HoldScale() const { return hold_; }
+
+    // The run's channels and the value to draw: a line for each channel that gives it, all shown.
+    void Start(const SeriesLayout& layout, ValueKind kind);
+    // Draws another value; its lines are rebuilt from the history, those hidden stay hidden.
+    void SetKind(ValueKind kind);
+    void SetHoldScale(bool hold) { hold_ = hold; }
+    // The latest record of the history, taken into the lines' columns.
+    void Append();
+    // Every line rebuilt from the history (after a clearing, or for a new plot width).
+    void Rebuild();
+    // Hands the lines that changed to the chart and scales the axes (only when their round ranges
+    // change); once per record while shown.
+    void Refresh();
+    // Shows or hides the line of a run channel, as a click on its legend entry does.
+    void SetChannelShown(size_t channelIndex, bool shown);
+    bool ChannelShown(size_t channelIndex) const;
+    // The line of a run channel, or null when it does not give the chosen value.
+    QLineSeries* LineOf(size_t channelIndex) const;
+    // Columns of the reduction: the plot area's width in pixels.
+    size_t Columns() const { return columns_; }
+    // The columns follow the plot's width (the lines rebuilt) when it changed by more than a
+    // tenth; true when they did.
+    bool FollowPlotWidth();
+
+private:
+    struct Line {
+        size_t channelIndex = 0;
+        size_t series = 0;  // the history's series
+        QLineSeries* line = nullptr;
+        TrendDecimator columns;
+        bool dirty = true;  // the columns changed since the chart got the line
+        double low = 0.0, high = 0.0;  // of the points the chart has, in the shown unit
+        bool any = false;              // the chart's line has points
+    };
+
+    void MakeLines();
+    void ConnectLegend(Line& line);
+    void ShowLegendState(const Line& line);
+    void DrawLine(Line& line, double secondsPerUnit, double scale);
+    void MarkAllDirty();
+
+    const TrendHistory& history_;
+    QChart* chart_;
+    QChartView* view_;
+    QValueAxis* timeAxis_;
+    QValueAxis* valueAxis_;
+    SeriesLayout layout_;
+    ValueKind kind_ = ValueKind::Ac;
+    bool hold_ = false;
+    size_t columns_ = 1000;
+    std::vector<Line> lines_;
+    std::vector<bool> hidden_;  // per run channel
+    std::vector<TrendPoint> scratch_;
+    double first_ = 0.0, last_ = 0.0;  // the time span of the history drawn
+    bool any_ = false;
+    double secondsPerUnit_ = 1.0;  // of the time unit the lines were drawn in
+    AxisScale timeScale_, valueScale_;
+};
+
+}  // namespace z210::plots

@@ -1,0 +1,53 @@
+// The statistics as the table shows them and as copied text; the time axis unit.
+#include <gtest/gtest.h>
+
+#include "adc/core/measurement.h"
+#include "statistics_text.h"
+#include "time_unit.h"
+
+namespace {
+
+using z210::plots::ReadingStatus;
+
+TEST(StatisticsText, RowsPerSeriesInTheWindowsUnitsTabSeparated) {
+    z210::plots::PlotRun run;
+    run.method = z210::ComputationMethod::Fft;
+    run.channels = {{6, 0, z210::kParameterAc}, {0, 0, z210::kParameterDc}};
+    const z210::plots::SeriesLayout layout(run);
+    z210::plots::TrendStatistics statistics;
+    statistics.Start(layout);
+    statistics.Add({0, {{0, 0.001, 1000, ReadingStatus::Ok}, {0.5, 0, 0, ReadingStatus::NoSignal}}, nullptr});
+    statistics.Add({1, {{0, 0.003, 3000, ReadingStatus::OverRange}, {0.5, 0, 0, ReadingStatus::NoSignal}}, nullptr});
+
+    EXPECT_EQ(StatisticsText(statistics),
+              "Канал\tВеличина\tПоследнее\tМинимум\tМаксимум\tСреднее\tСКО\tОтсчётов\tПерегрузок\n"
+              "Канал 7\tAC, мВ\t3\t1\t3\t2\t1.414214\t2\t1\n"
+              "Канал 7\tЧастота, кГц\t3\t1\t3\t2\t1.414214\t2\t1\n"
+              "Канал 1\tDC, мВ\t\t\t\t\t\t0\t0\n");
+    statistics.Clear();
+    EXPECT_EQ(z210::plots::StatisticsCells(statistics, 0)[7], "0") << "cleared";
+}
+
+TEST(StatisticsText, NumbersWithSevenSignificantDigitsAndAPoint) {
+    const std::pair<double, const char*> cases[] = {
+        {1234.5678912, "1234.568"}, {-0.000125, "-0.000125"}, {0, "0"}, {10000, "10000"}, {2.5e-9, "2.5e-09"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(z210::plots::NumberText(value), text) << value;
+}
+
+TEST(TimeUnit, GrowsWithTheSpan) {
+    struct Case {
+        double span;
+        const char* name;
+        double seconds;
+    };
+    const Case cases[] = {{0, "с", 1},         {119.9, "с", 1},     {120, "с", 1},      {120.1, "мин", 60},
+                          {7200, "мин", 60}, {7200.5, "ч", 3600}, {86400, "ч", 3600}};
+    for (const Case& c : cases) {
+        const z210::plots::TimeUnit unit = z210::plots::ChooseTimeUnit(c.span);
+        EXPECT_EQ(unit.name, c.name) << c.span;
+        EXPECT_EQ(unit.seconds, c.seconds) << c.span;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The history keeps every reading of a run as fed, no-signal readings as NaN, numbers the records
+// across a clearing, and costs at most 16 bytes a reading over 24 hours of 32 channels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "adc/core/measurement.h"
+#include "trend_history.h"
+
+namespace {
+
+using z210::plots::PlotRecord;
+using z210::plots::ReadingStatus;
+using z210::plots::ValueKind;
+
+z210::plots::SeriesLayout TwoChannels() {
+    z210::plots::PlotRun run;
+    run.method = z210::ComputationMethod::Fft;
+    run.channels = {{0, 0, z210::kParameterAc}, {4, 2, z210::kParameterAcDc}};
+    return z210::plots::SeriesLayout(run);
+}
+
+PlotRecord Record(double seconds, double base, ReadingStatus second = ReadingStatus::Ok) {
+    return {seconds, {{base, base + 1, base + 2, ReadingStatus::Ok}, {base + 3, base + 4, base + 5, second}}, nullptr};
+}
+
+TEST(TrendHistory, KeepsEachSeriesValueWithItsTimeAndStatus) {
+    z210::plots::TrendHistory history;
+    const z210::plots::SeriesLayout layout = TwoChannels();
+    history.Start(layout);
+    history.Append(Record(0.5, 10));
+    history.Append(Record(1.5, 20, ReadingStatus::OverRange));
+    history.Append(Record(2.5, 30, ReadingStatus::NoSignal));
+    history.Append({3.5, {{1, 2, 3, ReadingStatus::Ok}}, nullptr});  // the second reading missing
+
+    ASSERT_EQ(history.Size(), 4u);
+    EXPECT_EQ(history.Readings(), 16u);
+    EXPECT_EQ(history.Time(2), 2.5);
+    const auto value = [&](size_t channel, ValueKind kind, size_t record) {
+        return history.Value(static_cast<size_t>(layout.SeriesOf(channel, kind)), record);
+    };
+    EXPECT_EQ(value(0, ValueKind::Ac, 1), 21);
+    EXPECT_EQ(value(0, ValueKind::Frequency, 1), 22);
+    EXPECT_EQ(value(1, ValueKind::Dc, 0), 13);
+    EXPECT_EQ(value(1, ValueKind::Ac, 1), 24) << "an over-range reading keeps its value";
+    EXPECT_TRUE(std::isnan(value(1, ValueKind::Ac, 2))) << "no signal";
+    EXPECT_TRUE(std::isnan(value(1, ValueKind::Dc, 3))) << "a missing reading";
+    EXPECT_EQ(history.Status(1, 1), ReadingStatus::OverRange);
+    EXPECT_EQ(history.Status(1, 2), ReadingStatus::NoSignal);
+    EXPECT_EQ(history.Status(1, 3), ReadingStatus::NoSignal);
+    EXPECT_EQ(history.Status(0, 3), ReadingStatus::Ok);
+}
+
+TEST(TrendHistory, ClearingForgetsTheRecordsAndTheNumberingGoesOn) {
+    z210::plots::TrendHistory history;
+    history.Start(TwoChannels());
+    for (int i = 0; i < 5; ++i) history.Append(Record(i, i));
+    history.Clear();
+    EXPECT_EQ(history.Size(), 0u);
+    history.Append(Record(5, 5));
+    EXPECT_EQ(history.FirstRecordNumber(), 6u);
+    EXPECT_EQ(history.Time(0), 5);
+    history.Start(TwoChannels());
+    EXPECT_EQ(history.FirstRecordNumber(), 1u) << "a new run";
+}
+
+TEST(TrendHistory, ADayOf32ChannelsCostsAtMost16BytesAReading) {
+    for (const int type : {z210::kParameterDc, z210::kParameterAc, z210::kParameterAcDc}) {
+        z210::plots::PlotRun run;
+        run.method = z210::ComputationMethod::Fft;
+        for (int c = 0; c < 32; ++c) run.channels.push_back({c, 0, type});
+        z210::plots::TrendHistory history;
+        history.Start(z210::plots::SeriesLayout(run));
+        PlotRecord record{0, std::vector<z210::plots::PlotReading>(32, {0.1, 0.2, 1000, ReadingStatus::Ok}), nullptr};
+        for (int second = 0; second < 24 * 3600; ++second) {
+            record.seconds = second;
+            history.Append(record);
+        }
+        const double perReading = static_cast<double>(history.BytesUsed()) / static_cast<double>(history.Readings());
+        EXPECT_LE(perReading, 16.0) << "type " << type;
+        EXPECT_EQ(history.Size(), 86400u);
+    }
+}
+
+}  // namespace
