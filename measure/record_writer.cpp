@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kRunStep = "измерение";
 
-double RangeVolts(int rangeIndex) {
-    const auto index = static_cast<size_t>(rangeIndex);
-    return rangeIndex >= 0 && index < kRangeVolts.size() ? kRangeVolts[index] : 0.0;
-}
-
 }  // namespace
 
 RecordWriter::RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request,
@@ -57,7 +52,7 @@ std::vector<reading_log::LogReading> RecordWriter::ReadingsOf(const RecordValues
     for (size_t k = 0; k < kAdcChannelCount; ++k) {
         if (setup_.lChannelOfChannel[k] == kNoLogicalChannel) continue;
         const ChannelReading& v = values[k];
-        readings.push_back(reading_log::ReadingOf(static_cast<int>(k) + 1, RangeVolts(setup_.rangeIndex[k]),
+        readings.push_back(reading_log::ReadingOf(static_cast<int>(k) + 1, RangeVoltsOf(setup_.rangeIndex[k]),
                                                   setup_.parType[k], setup_.method == ComputationMethod::Fft,
                                                   {v.dc, v.ac, v.frequency, v.overRange, v.noSignal}));
     }

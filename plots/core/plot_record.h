@@ -2,8 +2,10 @@
 // readings as it is measured, with the spectrum of one channel when the run computes spectra.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "settings/measurement_kinds.h"
@@ -18,13 +20,18 @@ enum class ReadingStatus : uint8_t { Ok, OverRange, NoSignal };
 
 struct PlotChannel {
     int channel = 0;        // physical, 0-based: its panel is "Канал channel + 1"
-    int rangeIndex = 0;     // 0 .. 5, as the log names the range
+    int rangeIndex = 0;     // 0 .. 5: 10, 5, 2, 1, 0.5 or 0.2 V
     int parameterType = 0;  // kParameterDc, kParameterAc or kParameterAcDc
 };
 
 struct PlotRun {
     std::vector<PlotChannel> channels;  // the measured channels, in the order of every record's readings
     ComputationMethod method = ComputationMethod::Sum;
+    // What the log lines of every record repeat: the device's serial, the rate each channel was
+    // sampled at and the samples per channel of a record.
+    std::string serial;
+    double frameHz = 0.0;
+    uint32_t samples = 0;
 };
 
 struct PlotReading {
@@ -39,6 +46,7 @@ struct PlotRecord {
     std::vector<PlotReading> readings;  // one per run channel, in PlotRun::channels' order
     // The chosen channel's spectrum of this record, or null; read during the call only.
     const SpectrumSnapshot* spectrum = nullptr;
+    std::chrono::system_clock::time_point utc{};  // the record's end
 };
 
 }  // namespace z210::plots

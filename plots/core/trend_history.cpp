@@ -7,6 +7,7 @@ namespace z210::plots {
 void TrendHistory::Start(const SeriesLayout& layout) {
     layout_ = layout;
     times_.Clear();
+    utcTicks_.Clear();
     statuses_.clear();
     statuses_.resize(layout.ChannelCount());
     values_.clear();
@@ -16,6 +17,7 @@ void TrendHistory::Start(const SeriesLayout& layout) {
 
 void TrendHistory::Append(const PlotRecord& record) {
     times_.PushBack(record.seconds);
+    utcTicks_.PushBack(record.utc.time_since_epoch().count());
     const auto statusOf = [&record](size_t c) {
         return c < record.readings.size() ? record.readings[c].status : ReadingStatus::NoSignal;
     };
@@ -31,12 +33,13 @@ void TrendHistory::Append(const PlotRecord& record) {
 void TrendHistory::Clear() {
     firstRecord_ += Size();
     times_.Clear();
+    utcTicks_.Clear();
     for (auto& column : statuses_) column.Clear();
     for (auto& column : values_) column.Clear();
 }
 
 size_t TrendHistory::BytesUsed() const {
-    size_t bytes = times_.BytesUsed();
+    size_t bytes = times_.BytesUsed() + utcTicks_.BytesUsed();
     for (const auto& column : statuses_) bytes += column.BytesUsed() + sizeof column;
     for (const auto& column : values_) bytes += column.BytesUsed() + sizeof column;
     return bytes;

@@ -1,7 +1,8 @@
-// Every reading of a run: per record its time, per channel its status, per series its value
-// (8 bytes a value, the time and status shared by a record's values; see BytesUsed).
+// Every reading of a run: per record its times, per channel its status, per series its value
+// (8 bytes a value, the times and status shared by a record's values; see BytesUsed).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // The number of the record kept first (from 1).
     uint64_t FirstRecordNumber() const { return firstRecord_; }
     double Time(size_t record) const { return times_[record]; }
+    std::chrono::system_clock::time_point Utc(size_t record) const {
+        return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(utcTicks_[record]));
+    }
     double Value(size_t series, size_t record) const { return values_[series][record]; }
     ReadingStatus Status(size_t channelIndex, size_t record) const {
         return static_cast<ReadingStatus>(statuses_[channelIndex][record]);
@@ -36,6 +40,7 @@ public:
 private:
     SeriesLayout layout_;
     ChunkedColumn<double> times_;
+    ChunkedColumn<std::chrono::system_clock::rep> utcTicks_;
     std::vector<ChunkedColumn<uint8_t>> statuses_;  // per channel
     std::vector<ChunkedColumn<double>> values_;     // per series
     uint64_t firstRecord_ = 1;

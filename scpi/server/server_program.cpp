@@ -97,11 +97,11 @@ int RunServer(std::span<const std::string_view> args, std::ostream& out, std::os
         out << (options.help ? std::string(ServerUsageText()) : VersionText()) << std::flush;
         return out ? 0 : kExitFailed;
     }
-    std::optional<measure::MeasureSetup> setup = measure::DefaultSetup();
+    std::variant<measure::MeasureSetup, std::string> setup = measure::DefaultSetup();
     if (options.settingsFile) {
         setup = measure::ReadSetupFile(*options.settingsFile);
-        if (!setup) {
-            log.Line("--settings: не могу прочитать файл '" + *options.settingsFile + "'");
+        if (const auto* problem = std::get_if<std::string>(&setup)) {
+            log.Line("--settings: " + *problem);
             return kExitBadCommandLine;
         }
     }
@@ -114,7 +114,7 @@ int RunServer(std::span<const std::string_view> args, std::ostream& out, std::os
         log.Line(bound);
         return kExitFailed;
     }
-    return Serve(options, *setup, address, log);
+    return Serve(options, std::get<measure::MeasureSetup>(setup), address, log);
 }
 
 }  // namespace z210::scpi

@@ -21,6 +21,7 @@ namespace z210test {
 namespace {
 
 using namespace z210::scpi;
+using z210::RecordValues;
 using Kind = DeviceEvent::Kind;
 using Term = z210sim::SignalTerm::Kind;
 
