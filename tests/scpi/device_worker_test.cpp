@@ -81,8 +81,7 @@ protected:
         board.inputs = {};
         board.inputs[0] = {{{Term::Dac, 0, 0, 0, 0}}};
         board.inputs[1] = {{{Term::Dac, 0, 0, 0, 1}}};
-        board.inputs[2] = Level(0.25);
-        board.inputs[3] = {{{Term::Constant, -0.5, 0, 0, 0}, {Term::Sine, 0.2, 1000, 0, 0}}};
+            board.inputs[3] = {{{Term::Constant, -0.5, 0, 0, 0}, {Term::Sine, 0.2, 1000, 0, 0}}};
         z210sim::BenchSetup bench;
         bench.devices = {board};
         bench.speed = 1.0;
@@ -169,16 +168,16 @@ TEST_F(DeviceWorkerTest, OverRangeAndNoSignalAreFlaggedAndTheRunGoesOn) {
     ASSERT_TRUE(std::holds_alternative<StartedDevice>(start)) << err.str();
     worker = std::make_unique<DeviceWorker>(std::get<StartedDevice>(start).device, log.Sink());
     setup.checked = {};
-    for (const int k : {2, 3, 4}) setup.checked[static_cast<size_t>(k)] = true;
-    setup.types[2] = z210::kParameterAc;
+    for (const int k : {3, 4, 5}) setup.checked[static_cast<size_t>(k)] = true;
+    setup.types[5] = z210::kParameterAc;  // an input at 0 V: no AC signal
     setup.method = z210::ComputationMethod::Fft;
     worker->Measure(1, setup, 2);
     std::vector<RecordValues> records;
     EXPECT_EQ(log.UntilEnd(records).error.code, 0);
     ASSERT_EQ(records.size(), 2u);
     for (const RecordValues& record : records) {
-        EXPECT_TRUE(record[2].noSignal);
-        EXPECT_FALSE(record[2].overRange);
+        EXPECT_TRUE(record[5].noSignal);
+        EXPECT_FALSE(record[5].overRange);
         EXPECT_FALSE(record[3].noSignal || record[3].overRange);
         EXPECT_NEAR(record[3].ac, 0.2 / std::sqrt(2.0), 2e-3);
         EXPECT_TRUE(record[4].overRange);

@@ -19,6 +19,7 @@ input4 = -1.5 + sine 0.4 1000
 input5 = 0.75 + sine 1.2 2500
 input6 = -0.125
 input7 = 12
+input8 = 0
 """
 
 # Records of 0.1 s at 100 kHz over single-ended inputs.
@@ -54,8 +55,8 @@ class Readings(ServerTestCase):
         readings = numbers(self.scope.query("MEAS:VOLT:DC? (@7,3)"))
         self.assertEqual(readings[0], 9.9e37)
         self.assertAlmostEqual(readings[1], 0.25, delta=1e-3)
-        # A constant has no AC with the spectrum method; neither ends the measurement.
-        self.scope.write("VOLT:METH FFT;:CONF:VOLT:AC (@3,4,7);:TRIG:COUN 3;:INIT")
+        # An input at 0 V has no AC for the spectrum method; neither ends the measurement.
+        self.scope.write("VOLT:METH FFT;:CONF:VOLT:AC (@8,4,7);:TRIG:COUN 3;:INIT")
         self.assertEqual(self.scope.query("*OPC?"), "1")
         self.assertEqual(self.scope.query("DATA:POIN?"), "9")
         last = numbers(self.scope.query("FETC?"))
