@@ -15,6 +15,7 @@
 #include "device_session.h"
 #include "init_mode.h"
 #include "init_window.h"
+#include "plots_page.h"
 #include "run_coordinator.h"
 #include "settings_saving.h"
 #include "thread_flags.h"
@@ -46,7 +47,7 @@ public:
     static constexpr int kFormWidth = 1209;
 
     // The pages of the tab control, in order.
-    enum class Page : int { Multimeter = 0, Generator = 1, CorrectionFactors = 2, Verification = 3 };
+    enum class Page : int { Multimeter = 0, Generator = 1, Plots = 2, CorrectionFactors = 3, Verification = 4 };
 
     explicit TMainForm(QWidget* owner = nullptr);
     ~TMainForm() override;
@@ -76,6 +77,7 @@ public:
     Z210_HANDLE DeviceHandle() const override { return session_.Handle(); }
     std::array<CoefPair, 6> WorkingAdcCoefs() const override { return calibration_.WorkingCoefs.AdcCodeCoef; }
     bool DeviceHasDac() const override { return session_.HasDac(); }
+    std::string DeviceSerial() const override;
 
     // SettingsWindow: what saving uses.
     settings::SettingsValues CurrentSettings() const override;
@@ -174,6 +176,8 @@ private:
     // What crosses the pages, the pages and saving. The destructor ends the run threads before
     // any of them goes.
     std::unique_ptr<RunCoordinator> run_;
+    // Gone after the multimeter page, whose queued feed calls reach it.
+    std::unique_ptr<plots::PlotsPage> plots_;
     std::unique_ptr<MultimeterPage> multimeter_;
     std::unique_ptr<GeneratorPage> generator_;
     std::unique_ptr<settings::SettingsSaving> saving_;

@@ -41,7 +41,10 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
             *this, *run_, MainLMDPageControl,
             MultimeterRunControls{StartMultimeterLMDSpeedButton, AdcFlagLMDCheckBox, AdcFlashLed});
         generator_ = std::make_unique<GeneratorPage>(*this, *run_, MainLMDPageControl, DacFlagLMDCheckBox);
-        run_->AttachPages(*multimeter_, *generator_);
+        plots_ = std::make_unique<plots::PlotsPage>();
+        plots_->setObjectName(QStringLiteral("PlotsLMDTabSheet"));
+        MainLMDPageControl->addTab(plots_.get(), QStringLiteral("Графики"));
+        run_->AttachPages(*multimeter_, *generator_, *plots_);
         BuildHiddenPages();
         BuildPopupMenu();
 

@@ -77,6 +77,7 @@ bool TMainForm::ReadSettingsFile(IniFile* settings, bool) {
     saving_->AutoSaveSettingsLMDCheckBoxChange();
     const settings::DeviceSettings& device = values.device;
     bool ok = multimeter_->ReadAdcSettings(device);
+    multimeter_->ReadLogSettings(values.log);
     if (session_.State() == DeviceState::Configured) {
         ok = generator_->InitDacsTabSheet(device) && ok;
         LoadCalibrationTables(calibration_, session_.DeviceInfo());
@@ -115,6 +116,11 @@ void TMainForm::UnlockAfterInit(DeviceState state) {
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+std::string TMainForm::DeviceSerial() const {
+    const int selected = SelectedDevice();
+    return selected < 0 ? std::string() : session_.SerialAt(static_cast<size_t>(selected));
+}
+
 settings::SettingsValues TMainForm::CurrentSettings() const {
     settings::SettingsValues values;
     values.app.autoSave = AutoSaveSettingsLMDCheckBox->isChecked();
@@ -124,6 +130,7 @@ settings::SettingsValues TMainForm::CurrentSettings() const {
     if (selected >= 0) values.app.serial = QString::fromStdString(session_.SerialAt(static_cast<size_t>(selected)));
     values.device.adcEnabled = AdcFlagLMDCheckBox->isChecked();
     multimeter_->CaptureSettings(values.device);
+    multimeter_->CaptureLogSettings(values.log);
     generator_->CaptureSettings(values.device);
     return values;
 }

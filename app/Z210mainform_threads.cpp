@@ -36,7 +36,9 @@ std::unique_ptr<ThreadControl> TMainForm::MakeThreadControl() {
 
 RunPage TMainForm::ActiveRunPage() const {
     switch (static_cast<Page>(MainLMDPageControl->currentIndex())) {
-        case Page::Multimeter: return RunPage::Multimeter;
+        // The «Графики» page shows the multimeter's readings: its start runs the multimeter.
+        case Page::Multimeter:
+        case Page::Plots: return RunPage::Multimeter;
         case Page::Generator: return RunPage::Generator;
         default: return RunPage::None;
     }

@@ -5,6 +5,8 @@
 
 #include "dialogs.h"
 #include "led_widget.h"
+#include "plot_feed.h"
+#include "plots_page.h"
 
 namespace z210 {
 
@@ -16,10 +18,22 @@ RunCoordinator::~RunCoordinator() {
     if (threads_) threads_->StopThreads();
 }
 
-void RunCoordinator::AttachPages(MultimeterPage& multimeter, GeneratorPage& generator) {
+void RunCoordinator::AttachPages(MultimeterPage& multimeter, GeneratorPage& generator, plots::PlotsPage& plots) {
     multimeter_ = &multimeter;
     generator_ = &generator;
+    plots_ = &plots;
+    plots.spectrumChannelChosen = [this](int channel) { multimeter_->SetSpectrumChannel(channel); };
+    multimeter.SetSpectrumChannel(plots.SpectrumChannel());
 }
+
+void RunCoordinator::MeasuredRunStarted(const RunFeed& run) {
+    plotRun_ = PlotRunOf(run);
+    plots_->StartRun(plotRun_);
+}
+
+void RunCoordinator::RecordMeasured(const RecordFeed& record) { plots_->AddRecord(PlotRecordOf(plotRun_, record)); }
+
+void RunCoordinator::MeasuredRunEnded() { plots_->StopRun(); }
 
 void RunCoordinator::AttachThreads(std::unique_ptr<ThreadControl> threads) { threads_ = std::move(threads); }
 

@@ -12,6 +12,7 @@
 #include "dac/ui/generator_page.h"
 #include "dac/ui/output_window.h"
 #include "page_window.h"
+#include "plot_record.h"
 #include "thread_control.h"
 
 class QCheckBox;
@@ -20,6 +21,9 @@ class QPushButton;
 namespace z210 {
 
 class LedWidget;
+namespace plots {
+class PlotsPage;
+}
 
 class RunCoordinator : public MultimeterRun, public GeneratorRun, public OutputWindow {
 public:
@@ -37,7 +41,7 @@ public:
     RunCoordinator& operator=(const RunCoordinator&) = delete;
 
     // The pages, once they are built; the threads, once their factories can be made.
-    void AttachPages(MultimeterPage& multimeter, GeneratorPage& generator);
+    void AttachPages(MultimeterPage& multimeter, GeneratorPage& generator, plots::PlotsPage& plots);
     void AttachThreads(std::unique_ptr<ThreadControl> threads);
 
     // The change handler of "АЦП" and "ЦАП"; sender is the box that changed.
@@ -56,6 +60,9 @@ public:
     void SetAdcFlag(bool checked) override;
     DacRunPart DacRun() const override;
     void ShowDacRate(double dacFreq) override;
+    void MeasuredRunStarted(const RunFeed& run) override;
+    void RecordMeasured(const RecordFeed& record) override;
+    void MeasuredRunEnded() override;
     // GeneratorRun.
     void SetDacFlag(bool checked) override;
     // OutputWindow: the DAC output thread's steps.
@@ -71,6 +78,8 @@ private:
     const CalibrationTables& calibration_;
     MultimeterPage* multimeter_ = nullptr;
     GeneratorPage* generator_ = nullptr;
+    plots::PlotsPage* plots_ = nullptr;
+    plots::PlotRun plotRun_;
     std::unique_ptr<ThreadControl> threads_;
 };
 

@@ -75,7 +75,7 @@ void ReadSection(const IniFile& file, Section section, SettingsValues& values) {
 
 SettingsValues ReadSettings(const IniFile& file) {
     SettingsValues values;
-    ReadSections(file, {Section::App, Section::Discovery, Section::Device}, values);
+    ReadSections(file, {Section::App, Section::Discovery, Section::Device, Section::Log}, values);
     return values;
 }
 

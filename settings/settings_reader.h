@@ -12,7 +12,7 @@ namespace z210::settings {
 // Reads the keys of one section into values; the other values stay as they are.
 void ReadSection(const IniFile& file, Section section, SettingsValues& values);
 
-// Every key of the three sections.
+// Every key of every section.
 SettingsValues ReadSettings(const IniFile& file);
 // The application and discovery keys.
 AppSettings ReadAppSettings(const IniFile& file);

@@ -22,7 +22,8 @@ void ShowSaveFailure(const char* text) {
 
 bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {
     return WriteSettings(edit, Section::App, values, condition) &&
-           WriteSettings(edit, Section::Discovery, values, condition);
+           WriteSettings(edit, Section::Discovery, values, condition) &&
+           WriteSettings(edit, Section::Log, values, condition);
 }
 
 bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {

@@ -31,7 +31,7 @@ public:
     virtual bool ControlEnabled(const SettingRow& row, int index) const = 0;
 };
 
-// The application and discovery keys, and the device keys, that a save writes.
+// The application, discovery and log keys, and the device keys, that a save writes.
 bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
 bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
 

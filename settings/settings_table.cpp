@@ -22,7 +22,7 @@ size_t At(int index) { return static_cast<size_t>(index); }
 constexpr const char* kMaxAcquisitionTimeName = "АЦП. " "M" "аксимальное время сбора данных, " "c";
 
 // clang-format off
-const std::array<SettingRow, 29> kTable{{
+const std::array<SettingRow, 31> kTable{{
     {.id = SettingId::AutoSave, .section = Section::App, .prefix = "Сохранение настроек", .suffix = "",
      .indexing = Indexing::None, .type = KeyType::Bool, .fallback = false, .defaultValue = false, .saved = Saved::Yes,
      .check = Check::Any, .field = [](V& v, int) -> FieldRef { return &v.app.autoSave; }},
@@ -133,6 +133,12 @@ const std::array<SettingRow, 29> kTable{{
      .prefix = "ЦАП. Смещение синусоидального сигнала для канала ", .suffix = ", В", .indexing = Indexing::DacChannel,
      .type = KeyType::Float, .fallback = 0.0, .defaultValue = 0.0, .saved = Saved::WhileEnabled, .check = Check::Any,
      .field = [](V& v, int i) -> FieldRef { return &v.device.dac[At(i)].sineOffset; }},
+    {.id = SettingId::LogEnabled, .section = Section::Log, .prefix = "Запись в файл", .suffix = "",
+     .indexing = Indexing::None, .type = KeyType::Bool, .fallback = false, .defaultValue = false, .saved = Saved::Yes,
+     .check = Check::Any, .field = [](V& v, int) -> FieldRef { return &v.log.enabled; }},
+    {.id = SettingId::LogFile, .section = Section::Log, .prefix = "Файл записи", .suffix = "",
+     .indexing = Indexing::None, .type = KeyType::Text, .fallback = "", .defaultValue = "", .saved = Saved::Yes,
+     .check = Check::Any, .field = [](V& v, int) -> FieldRef { return &v.log.file; }},
 }};
 // clang-format on
 
@@ -145,6 +151,7 @@ QString SectionName(Section section) {
         case Section::App: return QStringLiteral("Приложение. Общие");
         case Section::Discovery: return QStringLiteral("Приложение. Обнаружение");
         case Section::Device: break;
+        case Section::Log: return QStringLiteral("Запись измерений");
     }
     return QStringLiteral("Устройство Z210");
 }

@@ -13,7 +13,8 @@
 
 namespace z210::settings {
 
-enum class Section { App, Discovery, Device };
+// The log section is never in the default file: only a save writes it.
+enum class Section { App, Discovery, Device, Log };
 QString SectionName(Section section);
 
 enum class KeyType { Bool, Integer, Float, Text };
@@ -40,6 +41,7 @@ enum class SettingId {
     DcPrecision, AcPrecision, FrPrecision,
     DacEnabled, DacFrequency, DacChannel, DacSignalType, DacConstantAmplitude, DacSineAmplitude,
     DacSineFrequency, DacSineOffset,
+    LogEnabled, LogFile,
 };
 
 using Value = std::variant<bool, int, double, const char*>;

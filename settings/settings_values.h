@@ -56,9 +56,16 @@ struct DeviceSettings {
     std::array<DacChannelSettings, kDacChannelCount> dac{};
 };
 
+// Logging the readings from the window: on or off, and the file appended to.
+struct LogSettings {
+    bool enabled = false;
+    QString file;
+};
+
 struct SettingsValues {
     AppSettings app;
     DeviceSettings device;
+    LogSettings log;
 };
 
 // Decimal places per range and kind with their display formats.

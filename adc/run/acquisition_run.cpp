@@ -106,10 +106,14 @@ private:
         if (Stopped() || !Report(CheckLChannelCount(h_, shape_.lChannelCount))) return false;
         if (Stopped()) return false;
         const RecordShape record{shape_.samplesPerChannel, shape_.lChannelCount, shape_.rates.frameFreq};
-        if (MeasureRecord(setup_, record, buffers_, signals_.selected, stop_, values_) == MeasureOutcome::NoSignal)
+        spectrum_.channel = signals_.spectrumChannel ? signals_.spectrumChannel->load() : -1;
+        SpectrumSnapshot* spectrum = spectrum_.channel >= 0 ? &spectrum_ : nullptr;
+        if (MeasureRecord(setup_, record, buffers_, signals_.selected, stop_, values_, spectrum) ==
+            MeasureOutcome::NoSignal)
             Report(StepResult::Failure(kNoSignalText));
         if (!Report(FlushInput(h_, words, count, signals_.terminated))) return false;
         if (Stopped()) return false;
+        if (spectrum && spectrum->valid) view_.SpectrumMeasured(*spectrum);
         view_.ShowRecord(values_);
         return !Stopped() && Report(EnableAdcStream(h_));
     }
@@ -124,6 +128,7 @@ private:
     AdcRunShape shape_;
     RunBuffers buffers_;
     RecordValues values_{};
+    SpectrumSnapshot spectrum_;
 };
 
 }  // namespace

@@ -40,6 +40,8 @@ public:
     // The words of a record have all arrived (the record ends now); its values follow. Nothing by
     // default; a view that only notes the time needs no synchronized step for it.
     virtual void RecordReceived() {}
+    // The spectrum the signals asked for, of the record whose values follow; valid until then.
+    virtual void SpectrumMeasured(const SpectrumSnapshot&) {}
     // A record was measured: show its values and blink the LED (the pause of the blink is the
     // view's). The ADC stream is off meanwhile; it is switched on again after this returns.
     virtual void ShowRecord(const RecordValues& values) = 0;
@@ -53,6 +55,9 @@ struct RunSignals {
     std::atomic<bool>& adcStreamsReady;     // raised once the run's streams are enabled
     const std::atomic<bool>& dacPreloaded;  // raised by the DAC output thread after its preload
     const ChannelSelection& selected;       // read once per record
+    // The physical channel whose spectrum the view wants (-1: none), read once per record; none
+    // when null.
+    const std::atomic<int>* spectrumChannel = nullptr;
 };
 
 // Pauses that pace the device at the start of a run.

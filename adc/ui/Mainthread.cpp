@@ -37,7 +37,8 @@ void TMainThread::Execute() {
 void TMainThread::RunMeasurement() {
     Z210_HANDLE handle = nullptr;
     Synchronize([&] { handle = window_.RunDevice(); });
-    const RunSignals runSignals{TerminatedFlag(), flags_.AdcStreamsReady, flags_.DacPreloaded, window_.Selection()};
+    const RunSignals runSignals{TerminatedFlag(), flags_.AdcStreamsReady, flags_.DacPreloaded, window_.Selection(),
+                                &window_.SpectrumChannel()};
     RunAcquisition(handle, *this, runSignals, pauses_);
     Synchronize([this] {
         window_.ShowRunStopped();
@@ -59,8 +60,14 @@ void TMainThread::DacRateSet(double dacFreq) {
     Synchronize([&] { window_.ShowDacRate(dacFreq); });
 }
 
+void TMainThread::RecordReceived() { recordEnd_ = std::chrono::system_clock::now(); }
+
+void TMainThread::SpectrumMeasured(const SpectrumSnapshot& spectrum) { spectrum_ = &spectrum; }
+
 void TMainThread::ShowRecord(const RecordValues& values) {
-    Synchronize([&] { window_.ShowResults(values); });
+    const RecordContext context{recordEnd_, spectrum_};
+    spectrum_ = nullptr;
+    Synchronize([&] { window_.ShowResults(values, context); });
     QThread::msleep(kLifeBlinkMs);
     Synchronize([this] { window_.RestoreLifeLed(); });
 }

@@ -27,6 +27,8 @@ private:
     AcquisitionSetup RunStarted() override;
     void AdcConfigured(const AdcRunShape& shape) override;
     void DacRateSet(double dacFreq) override;
+    void RecordReceived() override;
+    void SpectrumMeasured(const SpectrumSnapshot& spectrum) override;
     void ShowRecord(const RecordValues& values) override;
     void ReportError(const std::string& text) override;
 
@@ -37,6 +39,9 @@ private:
     RunPage runPage_;
     RunPauses pauses_;
     bool aborted_ = false;
+    // The running record's end and spectrum, between their steps and ShowRecord.
+    std::chrono::system_clock::time_point recordEnd_;
+    const SpectrumSnapshot* spectrum_ = nullptr;
 };
 
 }  // namespace z210

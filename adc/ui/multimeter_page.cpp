@@ -509,9 +509,10 @@ void MultimeterPage::ShowAdcConfigured(const AdcRunShape& shape) {
     c_.AdcFlashLed->SetValue(true);
     const double seconds = shape.rates.frameFreq > 0 ? shape.samplesPerChannel / shape.rates.frameFreq : 0.0;
     c_.AcquisitionTimeLMDLabel->setText(FormatFloat(QStringLiteral("0.00"), seconds));
+    FeedRunStart(shape);
 }
 
-void MultimeterPage::ShowResults(const RecordValues& values) {
+void MultimeterPage::ShowResults(const RecordValues& values, const RecordContext& context) {
     c_.AdcFlashLed->SetValue(false);
     const QString noValue = TextOf(kNoValueText);
     const QString millivolts = TextOf(kMillivoltUnit);
@@ -547,6 +548,7 @@ void MultimeterPage::ShowResults(const RecordValues& values) {
             panel->Value2LabLMDLabel->clear();
         }
     }
+    FeedRecord(values, context);
 }
 
 void MultimeterPage::RestoreLifeLed() { c_.AdcFlashLed->SetValue(true); }
@@ -555,6 +557,7 @@ void MultimeterPage::ShowRunStopped() {
     ShowRunButton(false);
     c_.AcquisitionTimeLMDLabel->setText(QStringLiteral("----"));
     c_.AdcFlashLed->SetValue(false);
+    FeedRunEnd();
 }
 
 }  // namespace z210

@@ -9,10 +9,14 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <string>
 
 #include "adc/rules/channel_table.h"
 #include "adc/ui/Z210adcchannelpanel.h"
 #include "adc/ui/acquisition_window.h"
+#include "adc/ui/record_feed.h"
 #include "calibration_table.h"
 #include "page_window.h"
 #include "settings/measurement_kinds.h"
@@ -32,6 +36,7 @@ class QTabWidget;
 namespace z210 {
 
 class LedWidget;
+class RecordLogPanel;
 
 // The DAC side of a run as the generator's controls show it.
 struct DacRunPart {
@@ -45,6 +50,8 @@ class MultimeterWindow : public virtual PageWindow {
 public:
     virtual Z210_HANDLE DeviceHandle() const = 0;
     virtual std::array<CoefPair, 6> WorkingAdcCoefs() const = 0;
+    // The serial number of the open device.
+    virtual std::string DeviceSerial() const = 0;
 };
 
 // What the page needs of the run that crosses pages: the "АЦП" flag, the DAC side of a run and
@@ -56,6 +63,12 @@ public:
     virtual void SetAdcFlag(bool checked) = 0;
     virtual DacRunPart DacRun() const = 0;
     virtual void ShowDacRate(double dacFreq) = 0;
+    // The readings of a run for whoever keeps them: its channels once the ADC is configured, each
+    // record, its end. They come after the run's synchronized steps, in order, so the acquisition
+    // never waits for them.
+    virtual void MeasuredRunStarted(const RunFeed& run) = 0;
+    virtual void RecordMeasured(const RecordFeed& record) = 0;
+    virtual void MeasuredRunEnded() = 0;
 };
 
 // The run controls of the window's device band that the page drives.
@@ -85,6 +98,7 @@ struct MultimeterControls {
     QFrame* AcquisitionTimeLMDSimplePanel = nullptr;
     QLabel* AcquisitionTimeLMDLabel = nullptr;
     QFrame* ComputationInfoLMDSimplePanel = nullptr;
+    RecordLogPanel* RecordLog = nullptr;
     QLabel* ComputationModeLabLMDLabel = nullptr;
     QLabel* AmplitudeTypeLabLMDLabel = nullptr;
     QGroupBox* AdcIndividualParsLMDGroupBox = nullptr;
@@ -175,15 +189,22 @@ public:
     // The channel set-up the controls show.
     ChannelSetUp CurrentSetUp() const;
 
+    // The log controls' settings.
+    void ReadLogSettings(const settings::LogSettings& log);
+    void CaptureLogSettings(settings::LogSettings& log) const;
+    // The physical channel whose spectrum the next records compute (-1: none).
+    void SetSpectrumChannel(int channel) { spectrumChannel_.store(channel); }
+
     // AcquisitionWindow: the run's steps on the GUI thread.
     Z210_HANDLE RunDevice() const override { return window_.DeviceHandle(); }
     AcquisitionSetup ShowRunStarted() override;
     void ShowAdcConfigured(const AdcRunShape& shape) override;
     void ShowDacRate(double dacFreq) override { run_.ShowDacRate(dacFreq); }
-    void ShowResults(const RecordValues& values) override;
+    void ShowResults(const RecordValues& values, const RecordContext& context) override;
     void RestoreLifeLed() override;
     void ShowRunStopped() override;
     const ChannelSelection& Selection() const override { return selection_; }
+    const std::atomic<int>& SpectrumChannel() const override { return spectrumChannel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -210,6 +231,10 @@ private:
     // A panel's entry of the run's selection: its check box enabled and checked.
     void UpdateSelection(size_t panel);
     void ShowRunButton(bool running);
+    // The feed of the run's readings: the run's channels, a record's readings, the end.
+    void FeedRunStart(const AdcRunShape& shape);
+    void FeedRecord(const RecordValues& values, const RecordContext& context);
+    void FeedRunEnd();
 
     MultimeterWindow& window_;
     MultimeterRun& run_;
@@ -219,6 +244,10 @@ private:
     // What the running record's values are shown with.
     AcquisitionSetup runSetup_;
     size_t runPhysChannels_ = 0;
+    std::atomic<int> spectrumChannel_{-1};
+    RunFeed runFeed_;
+    std::chrono::system_clock::time_point runStart_;
+    uint64_t recordNumber_ = 0;
 };
 
 }  // namespace z210

@@ -12,6 +12,7 @@
 
 #include "adc/rules/adc_item_texts.h"
 #include "adc/ui/multimeter_page.h"
+#include "adc/ui/record_log_panel.h"
 #include "entry_state.h"
 #include "form_building.h"
 
@@ -94,6 +95,8 @@ void MultimeterPage::BuildCommonControls() {
     c_.ComputationModeLabLMDLabel->setToolTip(QStringLiteral("Метод расчёта измеряемых величин"));
     c_.AmplitudeTypeLabLMDLabel = Label(c_.ComputationInfoLMDSimplePanel, "AmplitudeTypeLabLMDLabel", "", QRect(6, 42, 120, 24));
     c_.AmplitudeTypeLabLMDLabel->setToolTip(QStringLiteral("Тип амплитуды"));
+    // Beside the averaging once the hidden panels make room (HideUnusedControls moves it there).
+    c_.RecordLog = new RecordLogPanel(common, QRect(924, 18, 134, 76));
 }
 
 void MultimeterPage::BuildChannelArea() {
@@ -131,7 +134,7 @@ void MultimeterPage::HideUnusedControls() {
         hidden->hide();
     const int shift = (c_.AcquisitionTimeLMDSimplePanel->width() + c_.ComputationInfoLMDSimplePanel->width()) / 2;
     for (QWidget* moved : std::initializer_list<QWidget*>{c_.AdcChannelsCommonLMDSimplePanel, c_.AdcRateLMDSimplePanel,
-                                                          c_.AverageDividerLMDSimplePanel})
+                                                          c_.AverageDividerLMDSimplePanel, c_.RecordLog->Panel()})
         moved->move(moved->pos() + QPoint(shift, 0));
 }
 

@@ -68,17 +68,14 @@ TEST_F(MainForm, HasEveryNamedControlWithItsText) {
     EXPECT_FALSE(form_.Busy().IsSet());
 }
 
-TEST_F(MainForm, HasTwoRunPagesWithTheOthersHidden) {
+TEST_F(MainForm, HasTheRunPagesAndThePlotsWithTheOthersHidden) {
     const QTabWidget* pages = z210::Probe(form_).MainLMDPageControl();
-    ASSERT_EQ(pages->count(), 4);
-    EXPECT_EQ(pages->tabText(0), U("Мультиметр"));
-    EXPECT_EQ(pages->tabText(1), U("Генератор"));
-    EXPECT_EQ(pages->tabText(2), U("Коэффициенты"));
-    EXPECT_EQ(pages->tabText(3), U("Поверка"));
-    EXPECT_TRUE(pages->isTabVisible(0));
-    EXPECT_TRUE(pages->isTabVisible(1));
-    EXPECT_FALSE(pages->isTabVisible(2));
-    EXPECT_FALSE(pages->isTabVisible(3));
+    ASSERT_EQ(pages->count(), 5);
+    const char* const texts[] = {"Мультиметр", "Генератор", "Графики", "Коэффициенты", "Поверка"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(pages->tabText(i), U(texts[i]));
+        EXPECT_EQ(pages->isTabVisible(i), i < 3) << i;
+    }
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->widget(0), z210::Probe(form_).MultimeterLMDTabSheet());
     EXPECT_EQ(pages->widget(1), z210::Probe(form_).DacsLMDTabSheet());

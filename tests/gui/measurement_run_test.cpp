@@ -1,5 +1,6 @@
 // A multimeter run through the real window's start button on a noise-free simulated board: the
-// values shown, a run refused without a channel, and the calibration that reaches the device.
+// values shown, a run refused without a channel, the calibration that reaches the device, the
+// readings logged to a file and drawn on the «Графики» page.
 // Device failures during a run: run_fault_sweep_test.cpp.
 #include <gtest/gtest.h>
 
@@ -8,11 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QFile>
+
 #include <cmath>
 #include <string>
 
+#include "csv_log.h"
 #include "decimal_text.h"
 #include "eventually.h"
+#include "file_dialog.h"
+#include "plots_page.h"
 #include "window_on_bench.h"
 
 namespace {
@@ -147,6 +153,91 @@ TEST_F(OverRangeRun, AnInputBeyondItsRangeIsMarkedWhileItsNumberStays) {
     EXPECT_TRUE(Panel(1)->Value1LMDEdit->toolTip().isEmpty());
     Start();
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
+    EXPECT_TRUE(dialogs_.empty());
+}
+
+// The lines of a text file.
+QStringList FileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Logging from the window: ticking the box asks for a file, each record appends the checked
+// channels' lines after the log's header and the count follows; the file is appended to by the
+// next run; a file that cannot be written stops logging with one message while the run goes on.
+TEST_F(MeasurementRun, TheReadingsAreLoggedToTheChosenFileAndAFailureStopsOnlyTheLog) {
+    ASSERT_TRUE(RunInit(true));
+    z210::RecordLogPanel& log = z210::Probe(form_).RecordLog();
+    const QString path = dir_.filePath(QStringLiteral("readings.csv"));
+    QString chosen = path;
+    int asked = 0;
+    z210::ScopedSaveFileChooser chooser([&](const z210::SaveFileRequest&) {
+        ++asked;
+        return chosen;
+    });
+    log.LogBox()->click();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(log.LogBox()->isChecked());
+    Start();
+    ASSERT_TRUE(Eventually([&] { return FileLines(path).size() >= 9; }));  // the header and two records
+    Start();
+    ASSERT_TRUE(Eventually([this] { return Idle(); }));
+    QStringList lines = FileLines(path);
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[0] + '\n', QString::fromStdString(z210::reading_log::CsvHeader()));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,"))) << lines[1].toStdString();
+    const QStringList first = lines[1].split(',');
+    ASSERT_EQ(first.size(), 13);
+    EXPECT_EQ(first[2], QStringLiteral("1"));  // channel 1, DC
+    EXPECT_NEAR(first[5].toDouble(), 1234.5, 0.01);
+    EXPECT_EQ(first[8], QStringLiteral("ok"));
+    EXPECT_EQ(first[11].toDouble(), kFrameHz / 1000);
+    EXPECT_EQ(first[12], QStringLiteral("16384"));
+    EXPECT_TRUE(lines[4].split(',')[2] == QStringLiteral("4"));  // four channels a record
+    const qsizetype loggedLines = lines.size() - 1;
+    EXPECT_EQ(z210::Probe(form_).RecordLog().Panel()->findChild<QLabel*>(QStringLiteral("RecordLogLinesLMDLabel"))->text(),
+              QStringLiteral("Строк: %1").arg(loggedLines));
+
+    Start();  // a second run adds to the file, without a second header
+    ASSERT_TRUE(Eventually([&] { return FileLines(path).size() > lines.size(); }));
+    chosen = QStringLiteral("/dev/full");  // every write fails: the disk is full
+    z210::Probe(form_).RecordLog().ChooseFileClicked();
+    ASSERT_TRUE(Eventually([&] { return !log.LogBox()->isChecked(); }));
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_TRUE(dialogs_[0].text.contains(QStringLiteral("/dev/full"))) << dialogs_[0].text.toStdString();
+    const size_t records = z210::Probe(form_).Plots().History().Size();
+    ASSERT_TRUE(Eventually([&] { return z210::Probe(form_).Plots().History().Size() >= records + 2; }));  // it goes on
+    Start();
+    ASSERT_TRUE(Eventually([this] { return Idle(); }));
+    EXPECT_EQ(dialogs_.size(), 1u);
+    lines = FileLines(path);
+    EXPECT_EQ(lines.filter(QStringLiteral("record,")).size(), 1);
+}
+
+// The «Графики» page is fed by the run: the history holds every record of the checked channels
+// with their statuses, and the chosen channel's spectrum peaks at its sine's frequency.
+TEST_F(MeasurementRun, ThePlotsPageKeepsTheRunsReadingsAndTheChosenSpectrum) {
+    ASSERT_TRUE(RunInit(true));
+    z210::plots::PlotsPage& plots = z210::Probe(form_).Plots();
+    Start();
+    ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= 1; }));
+    plots.SpectrumChannelPicked(1);  // the second of the run's channels: input 2, a sine
+    ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= 3 && !plots.PeakText().isEmpty(); }));
+    Start();
+    ASSERT_TRUE(Eventually([this] { return Idle(); }));
+    const z210::plots::TrendHistory& history = plots.History();
+    ASSERT_EQ(history.Layout().ChannelCount(), 4u);
+    EXPECT_EQ(history.Layout().Run().frameHz, kFrameHz);
+    EXPECT_EQ(history.Layout().Run().samples, 16384u);
+    const int dc = history.Layout().SeriesOf(0, z210::plots::ValueKind::Dc);
+    ASSERT_GE(dc, 0);
+    for (size_t record = 0; record < history.Size(); ++record)
+        EXPECT_NEAR(history.Value(static_cast<size_t>(dc), record), 1.2345, 1e-5) << record;
+    EXPECT_GT(history.Time(history.Size() - 1), history.Time(0));
+    EXPECT_EQ(plots.SpectrumChannel(), 1);
+    // A 1.5 V sine: 1.06 V RMS, 0.51 dBV.
+    EXPECT_TRUE(plots.PeakText().startsWith(QStringLiteral("Пик: 2.288818 кГц, 0.51"))) << plots.PeakText().toStdString();
     EXPECT_TRUE(dialogs_.empty());
 }
 

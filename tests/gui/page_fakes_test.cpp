@@ -29,6 +29,7 @@ public:
     Z210_HANDLE DeviceHandle() const override { return nullptr; }
     std::array<z210::CoefPair, 6> WorkingAdcCoefs() const override { return {}; }
     bool DeviceHasDac() const override { return hasDac; }
+    std::string DeviceSerial() const override { return "FAKE"; }
 
     z210::BusyState busy;
     int stops = 0;
@@ -43,6 +44,9 @@ public:
     z210::DacRunPart DacRun() const override { return {}; }
     void ShowDacRate(double dacFreq) override { shownDacRate = dacFreq; }
     void SetDacFlag(bool checked) override { dacFlags.push_back(checked); }
+    void MeasuredRunStarted(const z210::RunFeed&) override {}
+    void RecordMeasured(const z210::RecordFeed&) override {}
+    void MeasuredRunEnded() override {}
 
     std::vector<bool> adcFlags, dacFlags;
     std::optional<double> shownDacRate;

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "adc/ui/record_log_panel.h"
+#include "file_dialog.h"
 #include "settings_reader.h"
 #include "window_on_bench.h"
 
@@ -91,6 +93,32 @@ TEST_F(SettingsSaving, TheSetUpSurvivesASaveAndAFreshStart) {
     EXPECT_EQ(DeviceSetUp(), programmed);
     EXPECT_EQ(DeviceSetUp(), std::make_pair(8u, size_t{3}));
     fresh.close();
+}
+
+// The log controls are kept in a section of their own that only a save writes: the default file
+// has none, and a save's section is read back by the next initialization.
+TEST_F(SettingsSaving, TheLogSettingsHaveASectionOfTheirOwnWrittenOnlyByASave) {
+    ASSERT_TRUE(RunInit(true));
+    const QByteArray section = Cp1251("[Запись измерений]");
+    ASSERT_TRUE(QFile::exists(form_.SettingsFilePath()));
+    EXPECT_FALSE(ReadAll(form_.SettingsFilePath()).contains(section));
+    z210::RecordLogPanel& log = z210::Probe(form_).RecordLog();
+    const QString path = dir_.filePath(QStringLiteral("журнал.csv"));
+    z210::ScopedSaveFileChooser chooser([&](const z210::SaveFileRequest&) { return path; });
+    log.LogBox()->click();
+    ASSERT_TRUE(log.LogBox()->isChecked());
+    z210::Probe(form_).SaveCurrentSettings()->trigger();
+    const QByteArray saved = ReadAll(form_.SettingsFilePath());
+    EXPECT_TRUE(saved.contains(section) && saved.indexOf(Cp1251("Запись в файл=1")) > saved.indexOf(section));
+    const z210::settings::LogSettings read = z210::settings::ReadSettings(*z210::IniFile::Create(form_.SettingsFilePath())).log;
+    EXPECT_TRUE(read.enabled);
+    EXPECT_EQ(read.file, path);
+
+    log.LogBox()->click();  // off, not saved: the next initialization loads the saved state
+    ASSERT_TRUE(RunInit(true));
+    EXPECT_TRUE(log.LogBox()->isChecked());
+    EXPECT_EQ(log.FilePath(), path);
+    EXPECT_TRUE(dialogs_.empty());
 }
 
 TEST_F(SettingsSaving, WhatTheUserWroteIntoTheFileSurvivesEverySave) {

@@ -81,7 +81,8 @@ protected:
         board.inputs = {};
         board.inputs[0] = {{{Term::Dac, 0, 0, 0, 0}}};
         board.inputs[1] = {{{Term::Dac, 0, 0, 0, 1}}};
-            board.inputs[3] = {{{Term::Constant, -0.5, 0, 0, 0}, {Term::Sine, 0.2, 1000, 0, 0}}};
+        board.inputs[2] = Level(0.25);
+        board.inputs[3] = {{{Term::Constant, -0.5, 0, 0, 0}, {Term::Sine, 0.2, 1000, 0, 0}}};
         z210sim::BenchSetup bench;
         bench.devices = {board};
         bench.speed = 1.0;
@@ -155,7 +156,6 @@ TEST_F(DeviceWorkerTest, KnownInputsAreMeasuredRecordByRecord) {
 TEST_F(DeviceWorkerTest, OverRangeAndNoSignalAreFlaggedAndTheRunGoesOn) {
     z210sim::DeviceModel board = z210sim::DefaultBoard(1);
     board.inputs = {};
-    board.inputs[2] = Level(0.25);
     board.inputs[3] = {{{Term::Constant, -0.5, 0, 0, 0}, {Term::Sine, 0.2, 1000, 0, 0}}};
     board.inputs[4] = Level(12.0);
     z210sim::BenchSetup bench;

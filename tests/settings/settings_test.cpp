@@ -323,7 +323,8 @@ TEST_F(Settings, EveryKeyOfTheTableIsNamedOnce) {
         EXPECT_TRUE(seen.emplace(static_cast<int>(row.section), KeyName(row, index).toCaseFolded()).second)
             << KeyName(row, index).toStdString();
     });
-    EXPECT_EQ(keys, DefaultFileLines().size() - 3);  // the file's lines less its three section lines
+    // The default file's lines less its three section lines, and the log keys that only a save writes.
+    EXPECT_EQ(keys, DefaultFileLines().size() - 3 + 2);
 }
 
 }  // namespace

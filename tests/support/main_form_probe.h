@@ -16,6 +16,7 @@
 #include <QTextEdit>
 
 #include "Z210mainform.h"
+#include "adc/ui/record_log_panel.h"
 #include "led_widget.h"
 
 namespace z210 {
@@ -25,6 +26,8 @@ struct MainFormProbe {
 
     MultimeterPage& Multimeter() const { return *f.multimeter_; }
     GeneratorPage& Generator() const { return *f.generator_; }
+    plots::PlotsPage& Plots() const { return *f.plots_; }
+    RecordLogPanel& RecordLog() const { return *f.multimeter_->Controls().RecordLog; }
     settings::SettingsSaving& Saving() const { return *f.saving_; }
     RunCoordinator& Run() const { return *f.run_; }
     ThreadFlags& Flags() const { return f.flags_; }

@@ -1,0 +1,65 @@
+// Logging from the window: the "Общие параметры" controls to log the readings to a file (a check
+// box, the file's name with a chooser, the lines written) and the log file itself. Each record
+// appends the checked channels' readings as CSV lines through the record log of measure/log, the
+// same lines as Z210_Measure writes. A file that cannot be opened or written stops logging with
+// one message; the measurement goes on.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <span>
+
+#include "csv_log_file.h"
+#include "settings_values.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace z210 {
+
+class RecordLogPanel : public QObject {
+public:
+    // Builds the controls in parent at rect's place.
+    RecordLogPanel(QWidget* parent, const QRect& rect);
+    ~RecordLogPanel() override;
+
+    QWidget* Panel() const { return panel_; }
+    QCheckBox* LogBox() const { return logBox_; }
+    QString FilePath() const { return path_; }
+
+    // The check box's handler: ticked without a file asks for one first; unticked closes the file.
+    void LogBoxClicked(bool checked);
+    // The chooser's handler: a new file name; an open log goes on in the new file.
+    void ChooseFileClicked();
+
+    // A record's lines, when logging is on: the file is opened at the first record, the header
+    // written when it is empty.
+    void Append(const reading_log::RecordStamp& stamp, std::span<const reading_log::LogReading> readings);
+    // The run ended: the file is let go (the next run appends to it again).
+    void RunEnded();
+
+    void Apply(const settings::LogSettings& log);
+    void Capture(settings::LogSettings& log) const;
+
+private:
+    void SetPath(const QString& path);
+    // Logging stops with one message naming the file and the system's reason.
+    void Stop(const std::string& reason);
+    void ShowLines();
+
+    QWidget* panel_;
+    QCheckBox* logBox_;
+    QLineEdit* fileEdit_;
+    QPushButton* chooseButton_;
+    QLabel* linesLabel_;
+    QString path_;
+    std::unique_ptr<reading_log::CsvLogFile> file_;
+    uint64_t lines_ = 0;  // written since logging was switched on
+};
+
+}  // namespace z210
