@@ -4,7 +4,8 @@
 # With Z210_SCREENSHOT_PAGE set to a tab's text (for example "Генератор") it saves that page of the
 # window instead, loaded from a fresh default settings file (the test tool metr_page_grab). With
 # Z210_SCREENSHOT_RUN=1 it loads tests/gui/screenshot_run.ini instead (all 32 inputs, the generator
-# playing on DAC 1 and 2), presses the start button and saves the page once a record is shown.
+# playing on DAC 1 and 2), presses the start button and saves the page once a record is shown; the
+# «Графики» page once it holds Z210_SCREENSHOT_RECORDS records (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/Z210_Metr.png}")"
@@ -12,7 +13,7 @@ page="${Z210_SCREENSHOT_PAGE:-}"
 run=()
 if [ "${Z210_SCREENSHOT_RUN:-0}" = 1 ]; then
   page="${page:-Мультиметр}"
-  run=(--settings tests/gui/screenshot_run.ini --run)
+  run=(--settings tests/gui/screenshot_run.ini --run --records "${Z210_SCREENSHOT_RECORDS:-20}")
 fi
 scripts/install-deps.sh xvfb x11-apps imagemagick
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -2,8 +2,9 @@
 // the real window on the simulated devices with a fresh default settings file (or the settings of
 // a UTF-8 text file, stored as the program stores them), waits for the first discovery and
 // settings loading, switches to the page whose tab shows PAGE, with --run presses the start
-// button and waits for a record, and saves a picture of the window.
-// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--run]
+// button and waits for a record (with --records N, until the «Графики» page holds N records), and
+// saves a picture of the window.
+// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--run [--records N]]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -47,13 +49,18 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     const bool run = args.removeAll(QStringLiteral("--run")) > 0;
+    size_t records = 1;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--records")); at >= 0 && at + 1 < args.size()) {
+        records = std::max(args[at + 1].toULong(), 1ul);
+        args.remove(at, 2);
+    }
     QString settingsText;
     if (const qsizetype at = args.indexOf(QStringLiteral("--settings")); at >= 0 && at + 1 < args.size()) {
         settingsText = args[at + 1];
         args.remove(at, 2);
     }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: %s OUT.png [PAGE] [--settings FILE] [--run]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png [PAGE] [--settings FILE] [--run [--records N]]\n", argv[0]);
         return 2;
     }
     const std::string error = z210::BindApi();
@@ -91,7 +98,9 @@ int main(int argc, char* argv[]) {
     if (run) {
         z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
         timer.restart();
-        z210::WaitUntil([&] { return RecordShown(form) || timer.elapsed() > 20000; });
+        z210::WaitUntil([&] {
+            return (RecordShown(form) && z210::Probe(form).Plots().History().Size() >= records) || timer.elapsed() > 60000;
+        });
     }
     timer.restart();
     z210::WaitUntil([&] { return timer.elapsed() > 300; });
