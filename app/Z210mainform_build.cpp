@@ -171,6 +171,8 @@ void TMainForm::BuildPopupMenu() {
 void TMainForm::SetControlsEnabled(QWidget* container, bool enabled) {
     container->setEnabled(enabled);
     if (enabled && multimeter_->IsChannelContainer(container)) return;
+    // The «Графики» page is enabled as a whole; its controls keep the states the page gives them.
+    if (container == plots_.get()) return;
     // Only the window's own controls: a page control's pages and a scroll box's content, never
     // the parts Qt builds them from (tab bar, page stack, viewport, scroll bars).
     if (auto* pages = qobject_cast<QTabWidget*>(container)) {

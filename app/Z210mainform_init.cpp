@@ -101,6 +101,7 @@ void TMainForm::UnlockAfterInit(DeviceState state) {
     MainLMDPageControl->setEnabled(true);
     multimeter_->Controls().MultimeterLMDTabSheet->setEnabled(true);
     generator_->Controls().DacsLMDTabSheet->setEnabled(true);
+    plots_->setEnabled(true);
     // The run controls only for a configured device: an opened one whose set-up failed has no
     // clocking and no description, and may not even be open any more.
     if (state == DeviceState::Configured) {

@@ -220,6 +220,7 @@ TEST_F(MeasurementRun, TheReadingsAreLoggedToTheChosenFileAndAFailureStopsOnlyTh
 TEST_F(MeasurementRun, ThePlotsPageKeepsTheRunsReadingsAndTheChosenSpectrum) {
     ASSERT_TRUE(RunInit(true));
     z210::plots::PlotsPage& plots = z210::Probe(form_).Plots();
+    EXPECT_TRUE(plots.isEnabled());
     Start();
     ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= 1; }));
     plots.SpectrumChannelPicked(1);  // the second of the run's channels: input 2, a sine
