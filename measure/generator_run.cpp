@@ -1,5 +1,6 @@
 #include "generator_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -14,7 +15,11 @@ namespace {
 
 constexpr const char* kGeneratorStep = "генератор";
 
-// The generator's thread and window: no LED, real pauses.
+// The pauses between the generator's blocks are slept in slices of this length, so that the end of
+// a run never waits out a whole pause.
+constexpr auto kSleepSlice = std::chrono::milliseconds(2);
+
+// The generator's thread and window: no LED, real pauses that end at the end of the run.
 class GeneratorHost : public OutputHost {
 public:
     GeneratorHost(const std::atomic<bool>& end, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded)
@@ -23,7 +28,11 @@ public:
     bool AdcStreamsReady() const override { return adcStreamsReady_.load(); }
     void RaiseDacPreloaded() override { dacPreloaded_.store(true); }
     void SetLed(bool) override {}
-    void Sleep(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+    void Sleep(std::chrono::milliseconds duration) override {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        for (auto now = std::chrono::steady_clock::now(); now < until && !end_.load(); now = std::chrono::steady_clock::now())
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, kSleepSlice));
+    }
 
 private:
     const std::atomic<bool>& end_;

@@ -1,5 +1,6 @@
 #include "adc/run/acquisition_run.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "adc/run/acquisition_texts.h"
@@ -91,8 +92,8 @@ private:
 
     void WaitForDacPreload() {
         if (!(setup_.streamMask & kDacStreams)) return;
-        Pause(kDacFirstWait);
-        while (!signals_.dacPreloaded.load() && !signals_.terminated.load()) Pause(kDacPollPause);
+        Pause(pauses_.dacFirstWait);
+        while (!signals_.dacPreloaded.load() && !signals_.terminated.load()) Pause(std::max(pauses_.dacPoll, std::chrono::milliseconds(1)));
     }
 
     // One record from its receipt to the ADC stream switched on again. False when the run ends.

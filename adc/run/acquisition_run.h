@@ -60,16 +60,16 @@ struct RunSignals {
     const std::atomic<int>* spectrumChannel = nullptr;
 };
 
-// Pauses that pace the device at the start of a run.
+// Pauses that pace the device at the start of a run, and the wait for the DAC preload: a first
+// wait, then a poll.
 struct RunPauses {
     std::chrono::milliseconds beforeStart{100};  // before the first stream stop
     std::chrono::milliseconds beforeSetUp{100};  // between RunStarted and the set-up's stream stop
+    std::chrono::milliseconds dacFirstWait{100};
+    std::chrono::milliseconds dacPoll{20};
 };
 
-// Polls while the run waits: for the DAC preload (after a first wait), and for the stop of a run
-// without ADC stream.
-inline constexpr std::chrono::milliseconds kDacFirstWait{100};
-inline constexpr std::chrono::milliseconds kDacPollPause{20};
+// The poll for the stop of a run without ADC stream.
 inline constexpr std::chrono::milliseconds kIdlePollPause{50};
 
 // Runs one acquisition on the open device h and returns when it has ended: after a stop request,

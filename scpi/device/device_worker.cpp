@@ -19,8 +19,10 @@ namespace {
 constexpr const char* kOutputStep = "выходы";
 // How long 0 V plays on an output switched off before the DAC stream stops.
 constexpr auto kZeroHold = std::chrono::milliseconds(100);
-// The server's runs start at once: it answers within the record time.
-const RunPauses kNoPauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+// The server's runs start at once and take the DAC preload as soon as it is done: a measuring
+// query costs its record time and little more.
+const RunPauses kNoPauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                          std::chrono::milliseconds(1)};
 
 // The message a device step wrote, without its line feed.
 std::string MessageOf(const std::ostringstream& stream) {

@@ -14,6 +14,9 @@ namespace {
 constexpr const char* kOutputStep = "выходы";
 constexpr auto kStartPoll = std::chrono::milliseconds(5);
 constexpr uint32_t kDacStreams = Z210_STREAM_DAC1 | Z210_STREAM_DAC2;
+// The outputs start at once and are running as soon as the preload is done.
+const RunPauses kImmediateStart{std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                                std::chrono::milliseconds(1)};
 
 // The window of a run without the ADC: it takes the set-up and keeps the first failure.
 class OutputView : public AcquisitionView {
@@ -49,7 +52,7 @@ void OutputRun::Run(Z210_HANDLE h, const DacRunSnapshot& dac) {
     OutputView view(setup);
     std::optional<Error> error;
     if (setup.streamMask & kDacStreams) {
-        const measure::GeneratorEnd generator = measure::RunWithGenerator(h, setup, dac, view, stop_, handshake_, {{}, {}});
+        const measure::GeneratorEnd generator = measure::RunWithGenerator(h, setup, dac, view, stop_, handshake_, kImmediateStart);
         error = view.Failure();
         if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
     }
