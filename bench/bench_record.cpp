@@ -2,8 +2,11 @@
 // channel, a record of 2.1 s): converting the words to volts through the device library,
 // splitting them per channel and measuring every channel. The words are a prepared record, so no
 // simulated stream produces them. share_of_record = that work / the record's duration on one core
-// (the library prints the inverted rate with a time suffix: 21ms = 1 %). The conversion and the
-// split-and-measure part are also timed alone.
+// (the library prints the share with a time suffix, as if it were seconds: 10ms = 1 %). The conversion and the
+// split-and-measure part are also timed alone, and two of its stages (BM_RecordStage): /0 the split
+// of the 32 channels out of the converted record, windowed, with each channel's peak; /1 the 32
+// transforms alone. What the split-and-measure part takes beyond them is the search for the peak,
+// its band and the DC bins.
 //
 // BM_AccuracyNoiseFree runs whole acquisitions (both methods) on a noise-free simulated board and
 // reports the largest errors: DC in microvolts on the 10 V range, AC amplitude and frequency
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "adc/run/acquisition_device.h"
+#include "adc/run/channel_split.h"
 #include "adc/run/acquisition_run.h"
 #include "adc/run/record_processing.h"
 #include "adc/run/run_buffers.h"
@@ -141,6 +145,24 @@ void BM_RecordSplitAndMeasure(benchmark::State& state) {
     ShareOfRecord(state);
 }
 BENCHMARK(BM_RecordSplitAndMeasure)->Unit(benchmark::kMillisecond);
+
+void BM_RecordStage(benchmark::State& state) {
+    RecordWork work;
+    work.Convert();
+    z210::RunBuffers& b = work.buffers;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            z210::ChannelSplit split(b.adcData.get(), kSamples, kChannels, b.adcDataPerChannel.get(), b.window.get());
+            for (uint32_t c = 0; c < kChannels; ++c) benchmark::DoNotOptimize(split.Samples(c));
+        } else {
+            for (uint32_t c = 0; c < kChannels; ++c)
+                benchmark::DoNotOptimize(b.analyzer->Transform(b.adcDataPerChannel.get(), b.fftAdcDataPerChannel.get()));
+        }
+        benchmark::ClobberMemory();
+    }
+    ShareOfRecord(state);
+}
+BENCHMARK(BM_RecordStage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // A view that hands out one set-up and keeps the first record's values.
 class OneRecordView : public z210::AcquisitionView {
