@@ -201,16 +201,23 @@ TEST_F(MeasurementRun, TheReadingsAreLoggedToTheChosenFileAndAFailureStopsOnlyTh
 
     Start();  // a second run adds to the file, without a second header
     ASSERT_TRUE(Eventually([&] { return FileLines(path).size() > lines.size(); }));
-    chosen = QStringLiteral("/dev/full");  // every write fails: the disk is full
-    z210::Probe(form_).RecordLog().ChooseFileClicked();
-    ASSERT_TRUE(Eventually([&] { return !log.LogBox()->isChecked(); }));
-    ASSERT_EQ(dialogs_.size(), 1u);
-    EXPECT_TRUE(dialogs_[0].text.contains(QStringLiteral("/dev/full"))) << dialogs_[0].text.toStdString();
-    const size_t records = z210::Probe(form_).Plots().History().Size();
-    ASSERT_TRUE(Eventually([&] { return z210::Probe(form_).Plots().History().Size() >= records + 2; }));  // it goes on
+    // A full disk (every write fails) and a folder that is gone (the file does not open): one
+    // message each, logging off, the run going on.
+    const QString failing[] = {QStringLiteral("/dev/full"), dir_.filePath(QStringLiteral("gone/readings.csv"))};
+    for (const QString& failingPath : failing) {
+        chosen = failingPath;
+        log.ChooseFileClicked();
+        if (!log.LogBox()->isChecked()) log.LogBox()->click();
+        const size_t messages = dialogs_.size();
+        ASSERT_TRUE(Eventually([&] { return !log.LogBox()->isChecked(); })) << failingPath.toStdString();
+        ASSERT_EQ(dialogs_.size(), messages + 1);
+        EXPECT_TRUE(dialogs_.back().text.contains(failingPath)) << dialogs_.back().text.toStdString();
+        const size_t records = z210::Probe(form_).Plots().History().Size();
+        ASSERT_TRUE(Eventually([&] { return z210::Probe(form_).Plots().History().Size() >= records + 2; }));
+        EXPECT_EQ(dialogs_.size(), messages + 1);
+    }
     Start();
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
-    EXPECT_EQ(dialogs_.size(), 1u);
     lines = FileLines(path);
     EXPECT_EQ(lines.filter(QStringLiteral("record,")).size(), 1);
 }
