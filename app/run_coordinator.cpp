@@ -23,7 +23,6 @@ void RunCoordinator::AttachPages(MultimeterPage& multimeter, GeneratorPage& gene
     generator_ = &generator;
     plots_ = &plots;
     plots.spectrumChannelChosen = [this](int channel) { multimeter_->SetSpectrumChannel(channel); };
-    multimeter.SetSpectrumChannel(plots.SpectrumChannel());
 }
 
 void RunCoordinator::MeasuredRunStarted(const RunFeed& run) {

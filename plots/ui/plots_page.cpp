@@ -183,7 +183,7 @@ void PlotsPage::ShowSpectrumChoice() {
     spectrumNote_->setVisible(!bySpectrum);
     spectrumChannelBox_->setEnabled(bySpectrum);
     peakLabel_->clear();
-    if (spectrumChannel_ != previous && spectrumChannelChosen) spectrumChannelChosen(spectrumChannel_);
+    if (spectrumChannel_ != previous) TellSpectrumChannel();
 }
 
 void PlotsPage::AddRecord(const PlotRecord& record) {
@@ -203,7 +203,18 @@ void PlotsPage::StopRun() { running_ = false; }
 
 void PlotsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    TellSpectrumChannel();
     if (stale_) Redraw();
+}
+
+void PlotsPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    TellSpectrumChannel();
+}
+
+// A hidden page wants no spectrum: the acquisition then computes none.
+void PlotsPage::TellSpectrumChannel() {
+    if (spectrumChannelChosen) spectrumChannelChosen(isVisible() ? spectrumChannel_ : -1);
 }
 
 void PlotsPage::Redraw() {
@@ -274,7 +285,7 @@ void PlotsPage::SpectrumChannelPicked(int index) {
     spectrumChannel_ = channel;
     spectrum_->Clear();
     peakLabel_->clear();
-    if (spectrumChannelChosen) spectrumChannelChosen(channel);
+    TellSpectrumChannel();
 }
 
 void PlotsPage::LogAxisClicked(bool log) {

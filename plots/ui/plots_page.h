@@ -8,8 +8,8 @@
 //   AddRecord(record)    a record measured: its time since the start and one reading per run
 //                        channel; its spectrum when the run computed the chosen channel's
 //   StopRun()            the run ended; what was drawn stays, to be looked at and exported
-// SpectrumChannel() says which physical channel's spectrum the page wants (-1: none); the
-// handler in spectrumChannelChosen hears when that changes.
+// SpectrumChannel() says which physical channel's spectrum the page shows (-1: none); the
+// handler in spectrumChannelChosen hears which one it wants, none while the page is hidden.
 #pragma once
 
 #include <QWidget>
@@ -43,8 +43,10 @@ public:
     void AddRecord(const PlotRecord& record);
     void StopRun();
 
+    // The physical channel whose spectrum the page shows (-1: none).
     int SpectrumChannel() const { return spectrumChannel_; }
-    // Called with the physical channel whose spectrum the page now wants (-1: none).
+    // Called with the physical channel whose spectrum the page now wants: SpectrumChannel() while
+    // the page is shown, -1 (none) while it is hidden, so that a hidden page costs no spectrum.
     std::function<void(int channel)> spectrumChannelChosen;
     bool Running() const { return running_; }
     const TrendHistory& History() const { return history_; }
@@ -66,10 +68,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
     void ShowSpectrumChoice();
+    void TellSpectrumChannel();
     // Draws what changed since the page was last drawn, when it is shown.
     void Redraw();
 

@@ -228,9 +228,14 @@ TEST_F(MeasurementRun, ThePlotsPageKeepsTheRunsReadingsAndTheChosenSpectrum) {
     ASSERT_TRUE(RunInit(true));
     z210::plots::PlotsPage& plots = z210::Probe(form_).Plots();
     EXPECT_TRUE(plots.isEnabled());
+    form_.show();
     Start();
     ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= 1; }));
     plots.SpectrumChannelPicked(1);  // the second of the run's channels: input 2, a sine
+    const size_t hiddenUntil = plots.History().Size();
+    ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= hiddenUntil + 2; }));
+    EXPECT_TRUE(plots.PeakText().isEmpty()) << "a hidden page costs no spectrum";
+    z210::Probe(form_).MainLMDPageControl()->setCurrentWidget(&plots);
     ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= 3 && !plots.PeakText().isEmpty(); }));
     Start();
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
