@@ -43,7 +43,7 @@ void RecordLogPanel::LogBoxClicked(bool checked) {
 void RecordLogPanel::ChooseFileClicked() {
     const QString path = ChooseSaveFile({QStringLiteral("Файл записи измерений"),
                                          path_.isEmpty() ? QStringLiteral("Z210_Metr.csv") : path_,
-                                         QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")});
+                                         QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), true});
     if (path.isEmpty() || path == path_) return;
     SetPath(path);
     file_.reset();

@@ -14,6 +14,8 @@ struct SaveFileRequest {
     QString suggestedName;  // the file name (or path) the dialog starts with
     QString filter;         // e.g. "PNG (*.png)"
     QString defaultSuffix;  // added to a name given without one, e.g. "png"
+    // The file is added to, not replaced: choosing one that exists asks no confirmation.
+    bool appends = false;
 };
 
 using SaveFileChooser = std::function<QString(const SaveFileRequest&)>;

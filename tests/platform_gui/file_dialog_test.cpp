@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <optional>
+
 #include "file_dialog.h"
 
 namespace {
@@ -57,6 +59,24 @@ TEST(FileDialog, TheRealDialogReturnsTheChosenPathOrNothing) {
         } else {
             EXPECT_TRUE(chosen.isEmpty());
         }
+    }
+}
+
+// A file that is added to (a log) may exist: the dialog does not ask to replace it; one that is
+// written anew does.
+TEST(FileDialog, OnlyAFileThatIsReplacedAsksForConfirmation) {
+    for (const bool appends : {false, true}) {
+        std::optional<bool> confirms;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialog->reject();
+        });
+        z210::SaveFileRequest request = kRequest;
+        request.appends = appends;
+        EXPECT_TRUE(z210::ChooseSaveFile(request).isEmpty());
+        EXPECT_EQ(confirms, std::optional<bool>(!appends)) << appends;
     }
 }
 
