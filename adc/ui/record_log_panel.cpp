@@ -30,13 +30,16 @@ RecordLogPanel::RecordLogPanel(QWidget* parent, const QRect& rect) : QObject(par
 RecordLogPanel::~RecordLogPanel() = default;
 
 void RecordLogPanel::LogBoxClicked(bool checked) {
-    if (checked && path_.isEmpty()) ChooseFileClicked();
-    if (checked && path_.isEmpty()) {
+    if (!checked) {
+        file_.reset();
+        return;
+    }
+    if (path_.isEmpty()) ChooseFileClicked();
+    if (path_.isEmpty()) {
         logBox_->setChecked(false);
         return;
     }
-    if (!checked) file_.reset();
-    if (checked) lines_ = 0;
+    lines_ = 0;
     ShowLines();
 }
 
