@@ -11,15 +11,15 @@
 #include <span>
 #include <string>
 
-#include "log_reading.h"
+#include "instrument/reading.h"
 
-namespace z210::reading_log {
+namespace z210 {
 
 // The header line, with its line feed.
 std::string CsvHeader();
 
 // The record's lines, one per reading in the order given, each with its line feed.
-std::string CsvLines(const RecordStamp& stamp, std::span<const LogReading> readings);
+std::string CsvLines(const RecordStamp& stamp, std::span<const Reading> readings);
 
 // "dc", "ac", "acdc" for the parameter types 0, 1, 2; empty for any other.
 std::string TypeName(int parameterType);
@@ -27,4 +27,4 @@ std::string TypeName(int parameterType);
 // ISO 8601 in UTC to the millisecond: "2024-06-01T12:34:56.789Z".
 std::string UtcText(std::chrono::system_clock::time_point time);
 
-}  // namespace z210::reading_log
+}  // namespace z210

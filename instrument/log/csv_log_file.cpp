@@ -1,10 +1,10 @@
-#include "csv_log_file.h"
+#include "instrument/log/csv_log_file.h"
 
 #include <utility>
 
-#include "csv_log.h"
+#include "instrument/log/csv_log.h"
 
-namespace z210::reading_log {
+namespace z210 {
 
 std::unique_ptr<CsvLogFile> CsvLogFile::Open(const std::string& path, std::string& reason) {
     std::unique_ptr<FdOutput> file = FdOutput::OpenFile(path, FdOutput::FileMode::Append, nullptr, reason);
@@ -14,7 +14,7 @@ std::unique_ptr<CsvLogFile> CsvLogFile::Open(const std::string& path, std::strin
 
 CsvLogFile::CsvLogFile(std::unique_ptr<FdOutput> file) : file_(std::move(file)), headerDue_(file_->StartsEmpty()) {}
 
-std::optional<std::string> CsvLogFile::Append(const RecordStamp& stamp, std::span<const LogReading> readings) {
+std::optional<std::string> CsvLogFile::Append(const RecordStamp& stamp, std::span<const Reading> readings) {
     const std::string text = (headerDue_ ? CsvHeader() : std::string()) + CsvLines(stamp, readings);
     const WriteOutcome outcome = file_->Write(text);
     if (outcome.end != WriteEnd::Written) return outcome.reason.empty() ? std::string("запись прервана") : outcome.reason;
@@ -23,4 +23,4 @@ std::optional<std::string> CsvLogFile::Append(const RecordStamp& stamp, std::spa
     return std::nullopt;
 }
 
-}  // namespace z210::reading_log
+}  // namespace z210

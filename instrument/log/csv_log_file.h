@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "log_reading.h"
+#include "instrument/reading.h"
 #include "record_output.h"
 
-namespace z210::reading_log {
+namespace z210 {
 
 class CsvLogFile {
 public:
@@ -23,7 +23,7 @@ public:
 
     // Adds the record's lines (the header first when the file is empty). Nothing when they are
     // in the file; else the system's text (a full disk), and the file holds whole records only.
-    std::optional<std::string> Append(const RecordStamp& stamp, std::span<const LogReading> readings);
+    std::optional<std::string> Append(const RecordStamp& stamp, std::span<const Reading> readings);
 
     // The record lines this object has written (the header not counted).
     uint64_t LinesWritten() const { return lines_; }
@@ -36,4 +36,4 @@ private:
     uint64_t lines_ = 0;
 };
 
-}  // namespace z210::reading_log
+}  // namespace z210

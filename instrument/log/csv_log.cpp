@@ -1,11 +1,11 @@
-#include "csv_log.h"
+#include "instrument/log/csv_log.h"
 
 #include <array>
 #include <cstdio>
 
 #include "decimal_text.h"
 
-namespace z210::reading_log {
+namespace z210 {
 
 namespace {
 
@@ -28,13 +28,13 @@ std::string TextField(const std::string& text) {
 
 std::string CsvHeader() { return "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n\n"; }
 
-std::string CsvLines(const RecordStamp& stamp, std::span<const LogReading> readings) {
+std::string CsvLines(const RecordStamp& stamp, std::span<const Reading> readings) {
     // What every line of the record repeats, before and after the channel's fields.
     const std::string record = std::to_string(stamp.record) + "," + FormatDecimal(stamp.seconds, 6) + ",";
     const std::string tail = "," + UtcText(stamp.utc) + "," + TextField(stamp.serial) + "," +
                              ExactDecimal(stamp.frameHz / 1000.0) + "," + std::to_string(stamp.samples) + "\n";
     std::string lines;
-    for (const LogReading& r : readings)
+    for (const Reading& r : readings)
         lines += record + std::to_string(r.channel) + "," + ExactDecimal(r.rangeVolts) + "," + TypeName(r.parameterType) +
                  "," + Optional(r.dcVolts, 1000.0) + "," + Optional(r.acVolts, 1000.0) + "," +
                  Optional(r.frequencyHz, 0.001) + "," + std::string(StatusName(r.status)) + tail;
@@ -62,4 +62,4 @@ std::string UtcText(std::chrono::system_clock::time_point time) {
     return text;
 }
 
-}  // namespace z210::reading_log
+}  // namespace z210
