@@ -78,13 +78,9 @@ void RunCoordinator::SetFlag(QCheckBox* flag, bool checked) {
 void RunCoordinator::SetAdcFlag(bool checked) { SetFlag(c_.adcFlag, checked); }
 void RunCoordinator::SetDacFlag(bool checked) { SetFlag(c_.dacFlag, checked); }
 
-DacRunPart RunCoordinator::DacRun() const {
-    DacRunPart part;
-    part.setDacRate = c_.dacFlag->isChecked();
-    part.dacFreq = generator_->DacFreq;
-    if (part.setDacRate) part.streamBits = generator_->CheckedDacStreams();
-    return part;
-}
+void RunCoordinator::CaptureGenerator(InstrumentConfig& config) const { generator_->CaptureConfig(config); }
+
+double RunCoordinator::DacRateHz() const { return generator_->DacFreq; }
 
 void RunCoordinator::ShowDacRate(double dacFreq) {
     generator_->DacFreq = dacFreq;

@@ -58,7 +58,8 @@ public:
 
     // MultimeterRun.
     void SetAdcFlag(bool checked) override;
-    DacRunPart DacRun() const override;
+    void CaptureGenerator(InstrumentConfig& config) const override;
+    double DacRateHz() const override;
     void ShowDacRate(double dacFreq) override;
     void MeasuredRunStarted(const RunFeed& run) override;
     void RecordMeasured(const RecordFeed& record) override;

@@ -15,7 +15,7 @@
 #include "ini_reference.h"
 #include "ini_test_support.h"
 #include "settings_reader.h"
-#include "settings_setup.h"
+#include "instrument/config_settings.h"
 #include "settings_table.h"
 
 namespace {
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsValues values = ReadSettings(*file);
     CheckValues(values);
     // Z210_Measure's set-up from the values: no crash and no undefined behaviour, whatever it says.
-    const auto setup = z210::measure::ReadSetupFile(QFile::encodeName(FilePath()).toStdString());
+    const auto setup = z210::ReadConfigFile(QFile::encodeName(FilePath()).toStdString());
     static_cast<void>(setup);
     CheckIndexAgainstPlainReading(*file, bytes);
     return 0;

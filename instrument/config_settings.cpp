@@ -1,4 +1,4 @@
-#include "settings_setup.h"
+#include "instrument/config_settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,25 +12,24 @@
 #include "settings_reader.h"
 #include "settings_table.h"
 
-namespace z210::measure {
+namespace z210 {
 
 namespace {
 
 constexpr double kFallbackRateKhz = 500.0;
 
-DacChannelTexts PanelTexts(const settings::DacChannelSettings& dac) {
-    DacChannelTexts texts;
-    texts.enabled = dac.enabled;
-    texts.signalType = dac.signalType;
-    texts.constLevel = FormatDecimal(dac.constantAmplitude, 3);
-    texts.amplitude = FormatDecimal(dac.sineAmplitude, 3);
-    texts.frequency = FormatDecimal(dac.sineFrequencyKhz, 3);
-    texts.offset = FormatDecimal(dac.sineOffset, 3);
-    if (const std::optional<FrequencyCommit> commit = CommitFrequency(texts.frequency, texts.amplitude)) {
-        texts.frequency = commit->frequency;
-        texts.amplitude = commit->amplitude;
+// A generator panel's values as the window shows them after a load: to 0.001, the sine's
+// amplitude and frequency held as Enter in the frequency field holds them.
+DacChannelValues PanelValues(const settings::DacChannelSettings& dac) {
+    std::string amplitude = FormatDecimal(dac.sineAmplitude, 3);
+    std::string frequency = FormatDecimal(dac.sineFrequencyKhz, 3);
+    if (const std::optional<FrequencyCommit> commit = CommitFrequency(frequency, amplitude)) {
+        frequency = commit->frequency;
+        amplitude = commit->amplitude;
     }
-    return texts;
+    const auto number = [](const std::string& text) { return FieldNumber(text).value_or(0.0); };
+    return {dac.enabled, dac.signalType, number(FormatDecimal(dac.constantAmplitude, 3)), number(amplitude),
+            number(frequency), number(FormatDecimal(dac.sineOffset, 3))};
 }
 
 // Whether the file holds any key of the settings table (a value line, even an empty one).
@@ -46,37 +45,34 @@ bool HoldsKnownKey(const IniFile& file) {
 
 }  // namespace
 
-MeasureSetup SetupFromSettings(const settings::SettingsValues& values) {
+InstrumentConfig FromSettings(const settings::SettingsValues& values) {
     const settings::DeviceSettings& device = values.device;
-    MeasureSetup setup;
-    setup.connectionMode = device.inputConnection;
-    const bool differential = device.inputConnection != 0;
-    for (size_t k = 0; k < setup.checked.size(); ++k) {
-        bool checked = device.channelEnabled[k];
-        if (differential) checked = k < static_cast<size_t>(kDifferentialPanelCount) && (device.allChannels || checked);
-        setup.checked[k] = checked;
-        setup.ranges[k] = device.groupRange >= 0 ? device.groupRange : device.channelRange[k];
-        setup.types[k] = device.groupParameterType >= 0 ? device.groupParameterType : device.channelParameterType[k];
+    InstrumentConfig config;
+    config.connectionMode = device.inputConnection;
+    for (size_t k = 0; k < config.checked.size(); ++k) {
+        config.checked[k] = LoadedChannelChecked(device.inputConnection, device.allChannels, device.channelEnabled[k], k);
+        config.ranges[k] = device.groupRange >= 0 ? device.groupRange : device.channelRange[k];
+        config.types[k] = device.groupParameterType >= 0 ? device.groupParameterType : device.channelParameterType[k];
     }
-    setup.allChannels = GroupCheckOf(setup.checked, setup.connectionMode);
-    setup.averaging = AveragingFactorOfIndex(device.averaging);
+    config.allChannels = GroupCheckOf(config.checked, config.connectionMode);
+    config.averaging = AveragingFactorOfIndex(device.averaging);
     const double requested = device.adcFrequencyKhz < 1 ? kFallbackRateKhz : device.adcFrequencyKhz;
-    setup.adcRateKhz = FieldNumber(FormatDecimal(requested, 1)).value_or(kFallbackRateKhz);
-    setup.method = device.computationMethod;
-    setup.amplitudeType = device.amplitudeType;
-    setup.acquisitionTime = device.maxAcquisitionTime;
+    config.adcRateKhz = FieldNumber(FormatDecimal(requested, 1)).value_or(kFallbackRateKhz);
+    config.method = device.computationMethod;
+    config.amplitudeType = device.amplitudeType;
+    config.acquisitionTime = device.maxAcquisitionTime;
     const settings::RangePrecision precision = settings::MakeRangePrecision(device);
-    setup.precision = {precision.DcPrecision, precision.AcPrecision, precision.FrPrecision};
-    setup.dacEnabled = device.dacEnabled;
-    setup.dacRateKhz = device.dacFrequencyKhz;
-    for (size_t c = 0; c < setup.dac.size(); ++c) setup.dac[c] = PanelTexts(device.dac[c]);
-    setup.serial = values.app.serial.toStdString();
-    return setup;
+    config.precision = {precision.DcPrecision, precision.AcPrecision, precision.FrPrecision};
+    config.dacEnabled = device.dacEnabled;
+    config.dacRateKhz = device.dacFrequencyKhz;
+    for (size_t c = 0; c < config.dac.size(); ++c) config.dac[c] = PanelValues(device.dac[c]);
+    config.serial = values.app.serial.toStdString();
+    return config;
 }
 
-MeasureSetup DefaultSetup() { return SetupFromSettings(settings::DefaultSettingsValues()); }
+InstrumentConfig DefaultConfig() { return FromSettings(settings::DefaultSettingsValues()); }
 
-std::variant<MeasureSetup, std::string> ReadSetupFile(const std::string& path) {
+std::variant<InstrumentConfig, std::string> ReadConfigFile(const std::string& path) {
     const QString name = QFile::decodeName(path.c_str());
     const QFileInfo info(name);
     const std::string unreadable = "не могу прочитать файл '" + path + "'";
@@ -92,7 +88,7 @@ std::variant<MeasureSetup, std::string> ReadSetupFile(const std::string& path) {
     settings::SettingsValues values;
     values.app = settings::ReadAppSettings(*file);
     values.device = settings::ReadDeviceSettings(*file);
-    return SetupFromSettings(values);
+    return FromSettings(values);
 }
 
-}  // namespace z210::measure
+}  // namespace z210

@@ -1,11 +1,11 @@
-#include "dac_limits.h"
+#include "instrument/dac_limits.h"
 
 #include <cmath>
 
 #include "decimal_text.h"
 #include "dac/core/voltage_text.h"
 
-namespace z210::measure {
+namespace z210 {
 
 namespace {
 
@@ -24,7 +24,7 @@ double RmsLimit() { return FieldNumber(FormatDecimal(kRmsVoltLimit, 3)).value_or
 
 }  // namespace
 
-std::optional<std::string> DacLimitProblem(const DacValues& values) {
+std::optional<std::string> DacLimitProblem(const DacChannelValues& values) {
     if (values.signalType == kConstantSignal) {
         if (!WithinLevel(values.constLevel)) return LevelProblem("уровень", values.constLevel);
         return std::nullopt;
@@ -45,20 +45,33 @@ std::optional<std::string> DacLimitProblem(const DacValues& values) {
     return std::nullopt;
 }
 
-std::optional<DacValues> DacValuesOf(const DacChannelTexts& texts) {
-    DacValues values;
-    values.signalType = texts.signalType;
-    const auto read = [](const std::string& text, double& value) {
-        const std::optional<double> number = FieldNumber(text);
-        if (number) value = *number;
-        return number.has_value();
-    };
-    if (texts.signalType == kConstantSignal && !read(texts.constLevel, values.constLevel)) return std::nullopt;
-    if (texts.signalType == kSineSignal &&
-        !(read(texts.amplitude, values.amplitude) && read(texts.frequency, values.frequencyKhz) &&
-          read(texts.offset, values.offset)))
-        return std::nullopt;
-    return values;
+double PanelValue(double value) { return FieldNumber(FormatDecimal(value, 3)).value_or(value); }
+
+std::optional<DacChannelValues> EnterDacValue(DacChannelValues channel, DacValue which, double value) {
+    const std::string amplitude = FormatDecimal(channel.amplitude, 3);
+    const std::string text = FormatDecimal(value, 3);
+    switch (which) {
+        case DacValue::FrequencyKhz: {
+            // The panel makes a frequency below its alternating limit 0.
+            if (value > 0 && value < kAlternatingFromKHz) return std::nullopt;
+            const std::optional<FrequencyCommit> commit = CommitFrequency(text, amplitude);
+            if (!commit || commit->frequency != text || commit->amplitude != amplitude) return std::nullopt;
+            channel.frequencyKhz = PanelValue(value);
+            return channel;
+        }
+        case DacValue::Amplitude: {
+            const std::optional<SineTexts> commit = CommitSineAmplitude(text, FormatDecimal(channel.frequencyKhz, 3));
+            if (!commit || commit->amplitude != text) return std::nullopt;
+            channel.amplitude = PanelValue(value);
+            return channel;
+        }
+        case DacValue::Level:
+        case DacValue::Offset: break;
+    }
+    const std::optional<std::string> commit = CommitLevel(text);
+    if (!commit || *commit != text) return std::nullopt;
+    (which == DacValue::Offset ? channel.offset : channel.constLevel) = PanelValue(value);
+    return channel;
 }
 
-}  // namespace z210::measure
+}  // namespace z210

@@ -1,17 +1,16 @@
-// The attached devices as Z210_Clock numbers them (boards first, then modules, from 1), the
-// listing of --list, and which of them a run opens.
+// The attached devices as Z210_Clock numbers them (boards first, then modules, from 1), what
+// their listing says, and which of them a run opens.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "device_session.h"
 #include "z210api.h"
 
-namespace z210::measure {
+namespace z210 {
 
 // Texts of the device steps.
 inline constexpr const char* kNoDeviceText = "Не найдено ни одного устройства типа Z210!!!";
@@ -32,9 +31,4 @@ std::optional<size_t> ChooseDevice(const std::vector<std::string>& serials, cons
 // "1.5" for a board, "1.2.3" for a module.
 std::string FirmwareText(const Z210_DEV_INFO& info, DeviceKind kind);
 
-// --list: one line per device, "N  TYPE  SERIAL  FIRMWARE", added to lines; the firmware is read
-// from the device's description, or the line says why it could not be. No device is a message on
-// err, not a failure. Returns the exit code: 0, or 1 when the devices cannot be listed.
-int ListDevices(std::string& lines, std::ostream& err);
-
-}  // namespace z210::measure
+}  // namespace z210

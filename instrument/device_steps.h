@@ -1,6 +1,6 @@
-// The device steps of a measurement before its run, shared with the SCPI server: opening the
-// device to measure with in the fixed clocking mode, and programming it as the window does when it
-// applies its settings. Each writes its failure as one message line on streams.err.
+// The device steps before a run, shared by Z210_Measure and Z210_Scpi: opening the device to
+// measure with in the fixed clocking mode, and programming it as the window does when it applies
+// its settings. Each returns its failure as a value that every program words for its users.
 #pragma once
 
 #include <optional>
@@ -8,15 +8,43 @@
 
 #include "adc/rules/channel_table.h"
 #include "device_session.h"
-#include "measure_run.h"
-#include "measure_setup.h"
-#include "record_writer.h"
+#include "instrument/instrument_config.h"
 #include "z210api.h"
+#include "z210binding.h"
 
-namespace z210::measure {
+namespace z210 {
 
-// The exit code of a step that ended the measurement (its message written), or nothing.
-using Ended = std::optional<int>;
+// A device step that failed: which step (the device "TYPE SERIAL", or empty when the text says
+// it all), what failed, and the library operation that failed last on the step's thread.
+struct DeviceFailure {
+    enum class Kind {
+        Failed,
+        NotListed,  // the device named to open is not among the listed ones
+    };
+    Kind kind = Kind::Failed;
+    std::string step;
+    std::string text;
+    LibraryCall call;
+
+    // "<step>: <text>", with " - <operation>: <library text> (<code>)" when a library operation
+    // failed; the text alone without a step.
+    std::string Line() const;
+};
+
+using StepFailure = std::optional<DeviceFailure>;
+
+// The device a run measures with: "TYPE SERIAL" for messages, and its serial.
+struct DeviceNames {
+    std::string name;
+    std::string serial;
+    // The serial the set-up keeps, when it is not attached and another device was opened instead.
+    std::optional<std::string> absentSavedSerial;
+};
+
+// Lists the devices and opens the one to measure with (`named`: a serial or a number in the list;
+// else the set-up's serial; else the first) in the fixed clocking mode; `device` then names it.
+StepFailure OpenDevice(DeviceSession& session, const InstrumentConfig& config, const std::optional<std::string>& named,
+                       DeviceNames& device);
 
 // What the device was programmed with before the run.
 struct Programmed {
@@ -25,17 +53,9 @@ struct Programmed {
     double dacHz = 0.0;                     // as the device took it
 };
 
-// Lists the devices and opens the one to measure with (the request's --device, else the set-up's
-// serial, else the first) in the fixed clocking mode; `device` then names it. A saved serial that
-// is not attached is said on streams.err. kExitBadCommandLine when --device names no listed
-// device, kExitFailed for other failures.
-Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunRequest& request,
-                 const RunStreams& streams, DeviceNames& device);
-
 // Programs the device as the window does when it applies its settings: the channel table, the
-// ADC rate (an entered rate lowering the averaging first) and, with "ЦАП", the DAC rate.
-// kExitFailed with the step's message when one fails.
-Ended ProgramDevice(Z210_HANDLE h, const MeasureSetup& run, const std::string& name, const RunStreams& streams,
-                    Programmed& programmed);
+// ADC rate (an entered rate lowering the averaging first) and, with "ЦАП", the DAC rate. `name`
+// is the step of a failure.
+StepFailure ProgramDevice(Z210_HANDLE h, const InstrumentConfig& config, const std::string& name, Programmed& programmed);
 
-}  // namespace z210::measure
+}  // namespace z210

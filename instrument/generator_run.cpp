@@ -1,4 +1,4 @@
-#include "generator_run.h"
+#include "instrument/generator_run.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "dac/core/output_core.h"
-#include "library_failure.h"
+#include "instrument/library_failure.h"
 
-namespace z210::measure {
+namespace z210 {
 
 namespace {
 
@@ -87,4 +87,4 @@ GeneratorEnd RunWithGenerator(Z210_HANDLE h, const AcquisitionSetup& acquisition
     return generator ? generator->Finish() : GeneratorEnd{};
 }
 
-}  // namespace z210::measure
+}  // namespace z210

@@ -11,7 +11,7 @@
 #include "dac/core/dac_snapshot.h"
 #include "z210binding.h"
 
-namespace z210::measure {
+namespace z210 {
 
 // Raised by the run once its streams are enabled, and by the generator once its first block is in
 // the device (or nothing will come): the caller may watch them.
@@ -34,4 +34,4 @@ GeneratorEnd RunWithGenerator(Z210_HANDLE h, const AcquisitionSetup& acquisition
                               AcquisitionView& view, std::atomic<bool>& stop, RunHandshake& handshake,
                               const RunPauses& pauses = {});
 
-}  // namespace z210::measure
+}  // namespace z210

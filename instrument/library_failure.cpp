@@ -1,10 +1,10 @@
-#include "library_failure.h"
+#include "instrument/library_failure.h"
 
 #include <algorithm>
 
 #include "z210api.h"
 
-namespace z210::measure {
+namespace z210 {
 
 std::string LibraryText(const LibraryCall& call) {
     const char* text = Z210_GetErrorString(call.result);
@@ -23,4 +23,4 @@ std::string FailureText(std::string_view step, std::string_view text) {
     return FailureText(step, text, LastLibraryCall());
 }
 
-}  // namespace z210::measure
+}  // namespace z210

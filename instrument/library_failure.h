@@ -7,7 +7,7 @@
 
 #include "z210binding.h"
 
-namespace z210::measure {
+namespace z210 {
 
 // "<operation>: <library text> (<code>)" of a failed call.
 std::string LibraryText(const LibraryCall& call);
@@ -19,4 +19,4 @@ std::string FailureText(std::string_view step, std::string_view text, const Libr
 // The same for the calling thread's last library call.
 std::string FailureText(std::string_view step, std::string_view text);
 
-}  // namespace z210::measure
+}  // namespace z210

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "z210_ranges.h"
+
 namespace z210 {
 
 std::string_view StatusName(ReadingStatus status) {
@@ -29,6 +31,16 @@ Reading ReadingOf(int channel, double rangeVolts, int parameterType, bool spectr
     if (parameterType == 1 || parameterType == 2) reading.acVolts = measured.ac;
     if (parameterType == 1 && spectrumMethod) reading.frequencyHz = measured.frequency;
     return reading;
+}
+
+std::vector<Reading> ReadingsOf(const AcquisitionSetup& setup, const RecordValues& values) {
+    std::vector<Reading> readings;
+    for (size_t k = 0; k < kAdcChannelCount; ++k) {
+        if (setup.lChannelOfChannel[k] == kNoLogicalChannel) continue;
+        readings.push_back(ReadingOf(static_cast<int>(k) + 1, RangeVoltsOf(setup.rangeIndex[k]), setup.parType[k],
+                                     setup.method == ComputationMethod::Fft, values[k]));
+    }
+    return readings;
 }
 
 }  // namespace z210

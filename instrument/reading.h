@@ -87,4 +87,7 @@ public:
 // OverRange when the record was over-range (the values stay), else NoSignal without signal, else Ok.
 Reading ReadingOf(int channel, double rangeVolts, int parameterType, bool spectrumMethod, const ChannelReading& measured);
 
+// The readings of a record of the run: each input of its channel table, in input order.
+std::vector<Reading> ReadingsOf(const AcquisitionSetup& setup, const RecordValues& values);
+
 }  // namespace z210

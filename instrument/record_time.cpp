@@ -1,11 +1,11 @@
-#include "record_time.h"
+#include "instrument/record_time.h"
 
 #include <limits>
 
 #include "adc/core/record_sizing.h"
 #include "decimal_text.h"
 
-namespace z210::measure {
+namespace z210 {
 
 std::optional<std::string> RecordTimeProblem(ComputationMethod method, double seconds, double frameHz,
                                              uint32_t channels) {
@@ -23,4 +23,4 @@ std::optional<std::string> RecordTimeProblem(ComputationMethod method, double se
     return std::nullopt;
 }
 
-}  // namespace z210::measure
+}  // namespace z210

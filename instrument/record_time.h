@@ -9,7 +9,7 @@
 
 #include "settings/measurement_kinds.h"
 
-namespace z210::measure {
+namespace z210 {
 
 inline constexpr uint32_t kMinSamplesPerChannel = 64;
 
@@ -20,4 +20,4 @@ inline constexpr uint32_t kMinSamplesPerChannel = 64;
 std::optional<std::string> RecordTimeProblem(ComputationMethod method, double seconds, double frameHz,
                                              uint32_t channels);
 
-}  // namespace z210::measure
+}  // namespace z210

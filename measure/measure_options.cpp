@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "dac_limits.h"
+#include "instrument/dac_limits.h"
 #include "decimal_text.h"
 #include "z210version.h"
 #include "z210_ranges.h"
@@ -106,7 +106,7 @@ Problem ReadDacOption(std::string_view text, std::optional<DacOption>& option) {
     if (kind == "const" && values.size() == 1) {
         const std::optional<double> level = ParseDecimal<double>(values[0]);
         if (!level) return expected;
-        if (Problem problem = DacLimitProblem({kConstantSignal, *level, 0.0, 0.0, 0.0})) return problem;
+        if (Problem problem = DacLimitProblem({true, kConstantSignal, *level, 0.0, 0.0, 0.0})) return problem;
         option = DacOption{kConstantSignal, VoltText(*level), {}, {}, {}};
         return std::nullopt;
     }
@@ -115,7 +115,7 @@ Problem ReadDacOption(std::string_view text, std::optional<DacOption>& option) {
     const std::optional<double> khz = ParseDecimal<double>(values[1]);
     const std::optional<double> offset = values.size() == 3 ? ParseDecimal<double>(values[2]) : 0.0;
     if (!amplitude || !khz || !offset) return expected;
-    if (Problem problem = DacLimitProblem({kSineSignal, 0.0, *amplitude, *khz, *offset})) return problem;
+    if (Problem problem = DacLimitProblem({true, kSineSignal, 0.0, *amplitude, *khz, *offset})) return problem;
     option = DacOption{kSineSignal, {}, VoltText(*amplitude), FormatDecimal(*khz, 3), VoltText(*offset)};
     return std::nullopt;
 }

@@ -2,11 +2,11 @@
 
 #include <variant>
 
-#include "dac_limits.h"
-#include "device_list.h"
+#include "instrument/dac_limits.h"
+#include "device_listing.h"
 #include "measure_options.h"
 #include "measure_run.h"
-#include "settings_setup.h"
+#include "instrument/config_settings.h"
 #include "setup_overrides.h"
 #include "z210binding.h"
 
@@ -40,13 +40,11 @@ int Written(const Console& console, const WriteOutcome& outcome, const StopReque
 
 // The generator channels of the settings file that take part and that no option replaced, held
 // to the panel's limits as typed values are: what is out of them, or nothing.
-std::optional<std::string> SettingsDacProblem(const MeasureSetup& setup, const Options& options) {
+std::optional<std::string> SettingsDacProblem(const InstrumentConfig& setup, const Options& options) {
     if (!setup.dacEnabled) return std::nullopt;
     for (size_t c = 0; c < setup.dac.size(); ++c) {
         if (options.dac[c] || !setup.dac[c].enabled) continue;
-        const std::optional<DacValues> values = DacValuesOf(setup.dac[c]);
-        const std::optional<std::string> problem = values ? DacLimitProblem(*values) : "значение не число";
-        if (problem) return "ЦАП " + std::to_string(c + 1) + ": " + *problem;
+        if (const std::optional<std::string> problem = DacLimitProblem(setup.dac[c])) return "ЦАП " + std::to_string(c + 1) + ": " + *problem;
     }
     return std::nullopt;
 }
@@ -69,14 +67,14 @@ int RunProgram(std::span<const std::string_view> args, const Console& console, S
         return code != 0 ? code : written;
     }
 
-    std::variant<MeasureSetup, std::string> base = DefaultSetup();
+    std::variant<InstrumentConfig, std::string> base = DefaultConfig();
     if (options.settingsFile) {
-        base = ReadSetupFile(*options.settingsFile);
+        base = ReadConfigFile(*options.settingsFile);
         if (const auto* problem = std::get_if<std::string>(&base)) return BadCommandLine(console, "--settings: " + *problem);
     }
-    const std::variant<MeasureSetup, OptionError> setup = ApplyOptions(std::get<MeasureSetup>(base), options);
+    const std::variant<InstrumentConfig, OptionError> setup = ApplyOptions(std::get<InstrumentConfig>(base), options);
     if (const auto* error = std::get_if<OptionError>(&setup)) return BadCommandLine(console, error->text);
-    if (const std::optional<std::string> problem = SettingsDacProblem(std::get<MeasureSetup>(setup), options);
+    if (const std::optional<std::string> problem = SettingsDacProblem(std::get<InstrumentConfig>(setup), options);
         problem && options.settingsFile)
         return BadCommandLine(console, "--settings: '" + *options.settingsFile + "': " + *problem);
 
@@ -88,7 +86,7 @@ int RunProgram(std::span<const std::string_view> args, const Console& console, S
     const RunRequest request{options.device, options.dac[0] || options.dac[1], options.records, options.format,
                              options.output, options.append, options.acquisitionTime.has_value()};
     if (!Bound(console)) return kExitFailed;
-    return RunMeasurement(std::get<MeasureSetup>(setup), request, streams, stop);
+    return RunMeasurement(std::get<InstrumentConfig>(setup), request, streams, stop);
 }
 
 }  // namespace z210::measure

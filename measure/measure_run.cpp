@@ -14,12 +14,12 @@
 #include "adc/rules/adc_rate_device.h"
 #include "calibration_table.h"
 #include "adc/rules/channel_table_device.h"
-#include "device_list.h"
+#include "instrument/device_list.h"
 #include "device_session.h"
-#include "device_steps.h"
-#include "generator_run.h"
-#include "library_failure.h"
-#include "record_time.h"
+#include "instrument/device_steps.h"
+#include "instrument/generator_run.h"
+#include "instrument/library_failure.h"
+#include "instrument/record_time.h"
 #include "record_writer.h"
 #include "result_format.h"
 
@@ -27,75 +27,18 @@ namespace z210::measure {
 
 namespace {
 
-constexpr const char* kOpenFailedText = "Ошибка установления связи с устройством!";
-constexpr const char* kConfigureFailedText = "Ошибка настройки устройства!";
 constexpr const char* kNoDacText = "у устройства нет ЦАП, генератор недоступен";
-// The window's text when the device refuses the DAC rate of the settings.
-constexpr const char* kDacRateRefusedText = "Не могу установить чатоту вывода синхронных данных!";
-
-std::string ProgramPrefix(const RunStreams& streams) {
-    return streams.program.empty() ? std::string() : std::string(streams.program) + ": ";
-}
 
 int Fail(const RunStreams& streams, const std::string& text) {
-    streams.err << ProgramPrefix(streams) << text << "\n";
+    streams.err << "Z210_Measure: " << text << "\n";
     return kExitFailed;
 }
 
-}  // namespace
-
-// Lists the devices and opens the one to measure with in the fixed clocking mode; `name` is then
-// its type and serial.
-Ended OpenDevice(DeviceSession& session, const MeasureSetup& setup, const RunRequest& request,
-                 const RunStreams& streams, DeviceNames& device) {
-    const Enumeration listed = session.Enumerate();
-    if (listed == Enumeration::NoDevices) return Fail(streams, kNoDeviceText);
-    if (listed != Enumeration::Listed) return Fail(streams, ListFailureText(listed));
-    const std::vector<std::string> serials = ListedSerials(session);
-    const std::optional<size_t> index = ChooseDevice(serials, request.device, setup.serial);
-    if (!index) {
-        streams.err << ProgramPrefix(streams) << "--device: нет устройства '" << *request.device << "' среди "
-                    << session.DeviceCount() << " найденных (список: --list)\n";
-        return kExitBadCommandLine;
-    }
-    device.serial = session.SerialAt(*index);
-    device.name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + device.serial;
-    const std::string& name = device.name;
-    const bool savedAttached = std::find(serials.begin(), serials.end(), setup.serial) != serials.end();
-    if (!request.device && !setup.serial.empty() && !savedAttached)
-        streams.err << ProgramPrefix(streams) << "устройства " << setup.serial
-                    << " из настроек нет среди подключённых, измерение устройством " << name << "\n";
-    if (session.Open(*index) != Z210_OK) return Fail(streams, FailureText(name, kOpenFailedText));
-    if (session.Configure() != ConfigureFailure::None) return Fail(streams, FailureText(name, kConfigureFailedText));
-    return std::nullopt;
+// The exit code of a failed device step, its message written.
+int Fail(const RunStreams& streams, const DeviceFailure& failure) {
+    Fail(streams, failure.Line());
+    return failure.kind == DeviceFailure::Kind::NotListed ? kExitBadCommandLine : kExitFailed;
 }
-
-// Programs the device as the window does when it applies its settings: the channel table, the
-// ADC rate (an entered rate lowering the averaging first) and, with "ЦАП", the DAC rate.
-Ended ProgramDevice(Z210_HANDLE h, const MeasureSetup& run, const std::string& name, const RunStreams& streams,
-                    Programmed& programmed) {
-    uint32_t averaging = run.averaging;
-    if (run.rateEntered) {
-        const std::optional<double> reference = ReadReferenceHz(h);
-        if (!reference) return Fail(streams, FailureText(name, kNoReferenceText));
-        const AveragingResult lowered = AveragingForRequest(*reference, run.adcRateKhz, averaging);
-        if (lowered.status == DividerStatus::Ok) averaging = lowered.factor;
-    }
-    programmed.table = ChannelTableOf(run, averaging);
-    const TableResult table = ProgramChannelTable(h, programmed.table);
-    if (table.outcome == TableOutcome::Failed) return Fail(streams, FailureText(name, table.message.text));
-    if (table.outcome == TableOutcome::Empty) return Fail(streams, FailureText(name, kNoChannelSelectedText));
-    const AdcRateResult rate = ProgramAdcRate(h, run.adcRateKhz, averaging);
-    if (rate.outcome != RateOutcome::Programmed) return Fail(streams, FailureText(name, rate.message.text));
-    programmed.adcFreq = rate.adcFreq;
-    programmed.frameFreq = rate.frameFreq;
-    programmed.dacHz = run.dacRateKhz * 1000.0;
-    if (run.dacEnabled && Z210_SetOutFreq(h, &programmed.dacHz) != Z210_OK)
-        return Fail(streams, FailureText(name, kDacRateRefusedText));
-    return std::nullopt;
-}
-
-namespace {
 
 // The output of the records: the file of --output, opened now (emptied or added to), or the
 // standard output. Null, with its message written, when the file cannot be opened.
@@ -129,10 +72,11 @@ int RunEnd(const RecordWriter& writer, const std::string& generatorError, const 
 }
 
 // The acquisition run, with the generator on its own thread when a DAC channel takes part.
-int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& programmed, const CalibrationTable& working,
+int RunRecords(Z210_HANDLE h, const InstrumentConfig& run, const Programmed& programmed, const CalibrationTable& working,
                const RunRequest& request, const RunStreams& streams, const DeviceNames& device, StopRequest& stop) {
     const AcquisitionSetup acquisition =
-        MakeAcquisitionSetup(run, programmed.table, programmed.adcFreq, programmed.frameFreq, working.AdcCodeCoef);
+        ToAcquisitionSetup(run, programmed.table, {programmed.adcFreq, programmed.frameFreq, run.dacRateKhz * 1000.0},
+                           working.AdcCodeCoef, NoSignalRule::IsStatus);
     const std::unique_ptr<RecordOutput> file = OpenOutput(request, streams, stop);
     if (request.output && !file) return kExitBadCommandLine;
     RecordOutput& out = file ? *file : streams.standardOutput;
@@ -141,7 +85,7 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
     const bool header = !request.append || out.StartsEmpty();
     if (!header || writer.Write(HeaderText(request.format))) {
         // The generator takes part only on a device with DAC (RunMeasurement sees to it).
-        const DacRunSnapshot dac{h, true, run.dacEnabled, programmed.dacHz, run.amplitudeType, working.DacCodeCoef, run.dac};
+        const DacRunSnapshot dac = ToGeneratorSetup(run, h, true, programmed.dacHz, working.DacCodeCoef);
         RunHandshake handshake;
         generatorError = RunWithGenerator(h, acquisition, dac, writer, stop.raised, handshake).text;
     }
@@ -152,21 +96,25 @@ int RunRecords(Z210_HANDLE h, const MeasureSetup& run, const Programmed& program
 
 }  // namespace
 
-int RunMeasurement(const MeasureSetup& setup, const RunRequest& request, const RunStreams& streams,
+int RunMeasurement(const InstrumentConfig& setup, const RunRequest& request, const RunStreams& streams,
                    StopRequest& stop) {
     DeviceSession session;
     DeviceNames device;
-    if (const Ended ended = OpenDevice(session, setup, request, streams, device)) return *ended;
+    if (const StepFailure failure = OpenDevice(session, setup, request.device, device)) return Fail(streams, *failure);
+    if (device.absentSavedSerial)
+        streams.err << "Z210_Measure: устройства " << *device.absentSavedSerial
+                    << " из настроек нет среди подключённых, измерение устройством " << device.name << "\n";
     CalibrationTables calibration;
     LoadCalibrationTables(calibration, session.DeviceInfo());
-    MeasureSetup run = setup;
+    InstrumentConfig run = setup;
     if (run.dacEnabled && !session.HasDac()) {
         // A settings file's generator is off on a device without DAC, as in the window.
         if (request.dacNamed) return Fail(streams, device.name + ": " + kNoDacText);
         run.dacEnabled = false;
     }
     Programmed programmed;
-    if (const Ended ended = ProgramDevice(session.Handle(), run, device.name, streams, programmed)) return *ended;
+    if (const StepFailure failure = ProgramDevice(session.Handle(), run, device.name, programmed))
+        return Fail(streams, *failure);
     const auto channels = static_cast<uint32_t>(programmed.table.entries.size());
     if (const std::optional<std::string> problem =
             RecordTimeProblem(run.method, run.acquisitionTime, programmed.frameFreq, channels)) {

@@ -6,10 +6,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "measure_options.h"
-#include "measure_setup.h"
+#include "instrument/instrument_config.h"
 #include "record_output.h"
 #include "stop_signals.h"
 
@@ -34,7 +33,6 @@ struct RunStreams {
     RecordOutput& standardOutput;  // the records without --output
     std::ostream& err;             // the messages
     std::ostream* progress;        // the device line and the progress line, or null
-    std::string_view program = "Z210_Measure";  // the name a message starts with; none when empty
 };
 
 // Lists the devices, opens the one to measure with and puts it into the fixed clocking mode,
@@ -53,7 +51,7 @@ struct RunStreams {
 // refused or the output file cannot be opened; kExitSignalBase + the signal when one stopped the
 // run before the records were done. The device is left with its streams stopped and closed on
 // every path.
-int RunMeasurement(const MeasureSetup& setup, const RunRequest& request, const RunStreams& streams,
+int RunMeasurement(const InstrumentConfig& setup, const RunRequest& request, const RunStreams& streams,
                    StopRequest& stop);
 
 }  // namespace z210::measure

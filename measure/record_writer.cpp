@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "decimal_text.h"
-#include "library_failure.h"
+#include "instrument/library_failure.h"
 #include "result_format.h"
-#include "z210_ranges.h"
 
 namespace z210::measure {
 
@@ -15,7 +14,7 @@ constexpr const char* kRunStep = "измерение";
 
 }  // namespace
 
-RecordWriter::RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request,
+RecordWriter::RecordWriter(AcquisitionSetup setup, const InstrumentConfig& measure, const RunRequest& request,
                            RecordOutput& out, const RunStreams& streams, const DeviceNames& device,
                            std::atomic<bool>& stop)
     : setup_(std::move(setup)),
@@ -47,22 +46,10 @@ void RecordWriter::RecordReceived() {
     receivedUtc_ = std::chrono::system_clock::now();
 }
 
-std::vector<reading_log::LogReading> RecordWriter::ReadingsOf(const RecordValues& values) const {
-    std::vector<reading_log::LogReading> readings;
-    for (size_t k = 0; k < kAdcChannelCount; ++k) {
-        if (setup_.lChannelOfChannel[k] == kNoLogicalChannel) continue;
-        const ChannelReading& v = values[k];
-        readings.push_back(reading_log::ReadingOf(static_cast<int>(k) + 1, RangeVoltsOf(setup_.rangeIndex[k]),
-                                                  setup_.parType[k], setup_.method == ComputationMethod::Fft,
-                                                  {v.dc, v.ac, v.frequency, v.overRange, v.noSignal}));
-    }
-    return readings;
-}
-
 void RecordWriter::ShowRecord(const RecordValues& values) {
     const double seconds = std::chrono::duration<double>(receivedAt_ - start_).count();
-    const reading_log::RecordStamp stamp{records_ + 1, seconds, receivedUtc_, device_.serial, frameHz_, samples_};
-    if (!Write(RecordText(request_.format, stamp, ReadingsOf(values), measure_.precision))) return;
+    const RecordStamp stamp{records_ + 1, seconds, receivedUtc_, device_.serial, frameHz_, samples_};
+    if (!Write(RecordText(request_.format, stamp, ReadingsOf(setup_, values), measure_.precision))) return;
     records_ = stamp.record;
     if (streams_.progress)
         *streams_.progress << "\rзапись " << records_ << ", " << FormatDecimal(seconds, 1) << " с" << std::flush;

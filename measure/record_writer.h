@@ -10,25 +10,20 @@
 #include <vector>
 
 #include "adc/run/acquisition_run.h"
-#include "log_reading.h"
+#include "instrument/device_steps.h"
+#include "instrument/reading.h"
 #include "measure_run.h"
-#include "measure_setup.h"
+#include "instrument/instrument_config.h"
 #include "record_output.h"
 
 namespace z210::measure {
-
-// The device a run measures with: "TYPE SERIAL" for messages, and its serial.
-struct DeviceNames {
-    std::string name;
-    std::string serial;
-};
 
 // Writes each measured record, counts the records and ends the run (raising `stop`) after the
 // last one or when the output ends; keeps the run's failure (with `step` before it) and how the
 // output ended. The device line and the progress go to streams.progress when it is set.
 class RecordWriter : public AcquisitionView {
 public:
-    RecordWriter(AcquisitionSetup setup, const MeasureSetup& measure, const RunRequest& request, RecordOutput& out,
+    RecordWriter(AcquisitionSetup setup, const InstrumentConfig& measure, const RunRequest& request, RecordOutput& out,
                  const RunStreams& streams, const DeviceNames& device, std::atomic<bool>& stop);
 
     AcquisitionSetup RunStarted() override;
@@ -48,11 +43,8 @@ public:
 private:
     using SteadyClock = std::chrono::steady_clock;
 
-    // The log's readings of the record's measured channels, in input order.
-    std::vector<reading_log::LogReading> ReadingsOf(const RecordValues& values) const;
-
     AcquisitionSetup setup_;
-    const MeasureSetup& measure_;
+    const InstrumentConfig& measure_;
     const RunRequest& request_;
     RecordOutput& out_;
     const RunStreams& streams_;

@@ -12,10 +12,6 @@ namespace z210::measure {
 
 namespace {
 
-using reading_log::LogReading;
-using reading_log::ReadingStatus;
-using reading_log::RecordStamp;
-
 constexpr std::array<const char*, 3> kTableTypeNames{"DC", "AC", "AC+DC"};
 
 // The table's columns: their headers and widths (in characters).
@@ -36,7 +32,7 @@ constexpr std::array<Column, 9> kColumns{{{"Запись", 8},
 std::string TableStatus(ReadingStatus status) {
     switch (status) {
         case ReadingStatus::Ok: return "";
-        case ReadingStatus::Overload: return "перегрузка";
+        case ReadingStatus::OverRange: return "перегрузка";
         case ReadingStatus::NoSignal: break;
     }
     return "нет сигнала";
@@ -70,7 +66,7 @@ std::string TableRow(const std::array<std::string, kColumns.size()>& fields) {
     return row + "\n";
 }
 
-std::string TableLine(const RecordStamp& stamp, const LogReading& r, const DisplayPrecision& precision) {
+std::string TableLine(const RecordStamp& stamp, const Reading& r, const DisplayPrecision& precision) {
     const std::optional<size_t> range = RangeIndex(r.rangeVolts);
     const auto fixed = [&range](const std::optional<double>& value, double scale,
                                 const std::array<uint16_t, kRangeCount>& decimals) {
@@ -98,13 +94,13 @@ std::string JsonText(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string JsonLine(const RecordStamp& stamp, const LogReading& r) {
+std::string JsonLine(const RecordStamp& stamp, const Reading& r) {
     return "{\"record\":" + std::to_string(stamp.record) + ",\"time_s\":" + FormatDecimal(stamp.seconds, 6) +
            ",\"channel\":" + std::to_string(r.channel) + ",\"range_v\":" + ExactDecimal(r.rangeVolts) +
-           ",\"type\":\"" + reading_log::TypeName(r.parameterType) + "\",\"dc_mv\":" + JsonNumber(r.dcVolts, 1000.0) +
+           ",\"type\":\"" + TypeName(r.parameterType) + "\",\"dc_mv\":" + JsonNumber(r.dcVolts, 1000.0) +
            ",\"ac_mv\":" + JsonNumber(r.acVolts, 1000.0) + ",\"freq_khz\":" + JsonNumber(r.frequencyHz, 0.001) +
-           ",\"status\":\"" + std::string(reading_log::StatusName(r.status)) + "\",\"utc\":\"" +
-           reading_log::UtcText(stamp.utc) + "\",\"serial\":" + JsonText(stamp.serial) +
+           ",\"status\":\"" + std::string(StatusName(r.status)) + "\",\"utc\":\"" +
+           UtcText(stamp.utc) + "\",\"serial\":" + JsonText(stamp.serial) +
            ",\"frame_khz\":" + JsonNumber(stamp.frameHz, 0.001) + ",\"n\":" + std::to_string(stamp.samples) + "}\n";
 }
 
@@ -117,17 +113,17 @@ std::string HeaderText(OutputFormat format) {
             for (size_t i = 0; i < kColumns.size(); ++i) headers[i] = kColumns[i].header;
             return TableRow(headers);
         }
-        case OutputFormat::Csv: return reading_log::CsvHeader();
+        case OutputFormat::Csv: return CsvHeader();
         case OutputFormat::Json: break;
     }
     return {};
 }
 
-std::string RecordText(OutputFormat format, const RecordStamp& stamp, std::span<const LogReading> readings,
+std::string RecordText(OutputFormat format, const RecordStamp& stamp, std::span<const Reading> readings,
                        const DisplayPrecision& precision) {
-    if (format == OutputFormat::Csv) return reading_log::CsvLines(stamp, readings);
+    if (format == OutputFormat::Csv) return CsvLines(stamp, readings);
     std::string text;
-    for (const LogReading& reading : readings)
+    for (const Reading& reading : readings)
         text += format == OutputFormat::Table ? TableLine(stamp, reading, precision) : JsonLine(stamp, reading);
     return text;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "adc/run/acquisition_texts.h"
+#include "decimal_text.h"
 
 namespace z210::measure {
 
@@ -29,17 +30,18 @@ std::string OutsideText(const char* option, int channel, int active) {
            (active == kAdcPanelCount ? "se" : "diff") + " (каналы 1.." + std::to_string(active) + ")";
 }
 
-void ApplyDac(DacChannelTexts& panel, const DacOption& option) {
-    panel.enabled = true;
-    panel.signalType = option.signalType;
-    for (auto [text, given] : {std::pair{&panel.constLevel, &option.constLevel}, std::pair{&panel.amplitude, &option.amplitude},
-                               std::pair{&panel.frequency, &option.frequency}, std::pair{&panel.offset, &option.offset}})
-        if (!given->empty()) *text = *given;
+// The option's values over the channel's: a value the option gives replaces the channel's.
+void ApplyDac(DacChannelValues& channel, const DacOption& option) {
+    channel.enabled = true;
+    channel.signalType = option.signalType;
+    for (auto [value, given] : {std::pair{&channel.constLevel, &option.constLevel}, std::pair{&channel.amplitude, &option.amplitude},
+                                std::pair{&channel.frequencyKhz, &option.frequency}, std::pair{&channel.offset, &option.offset}})
+        if (!given->empty()) *value = FieldNumber(*given).value_or(*value);
 }
 
 }  // namespace
 
-std::variant<MeasureSetup, OptionError> ApplyOptions(MeasureSetup setup, const Options& options) {
+std::variant<InstrumentConfig, OptionError> ApplyOptions(InstrumentConfig setup, const Options& options) {
     if (options.connectionMode) setup.connectionMode = *options.connectionMode;
     const int active = ActivePanelCount(setup.connectionMode);
     if (options.channels) {

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "measure_options.h"
-#include "measure_setup.h"
+#include "instrument/instrument_config.h"
 
 namespace z210::measure {
 
@@ -14,8 +14,8 @@ namespace z210::measure {
 //
 // --channels checks exactly the channels listed. Without it the panels keep their check boxes,
 // and "Все каналы" checked takes in every channel of the connection mode. --rate without
-// --average is an entered rate (MeasureSetup::rateEntered). --dac1/--dac2 switch the channel and
+// --average is an entered rate (InstrumentConfig::rateEntered). --dac1/--dac2 switch the channel and
 // "ЦАП" on.
-std::variant<MeasureSetup, OptionError> ApplyOptions(MeasureSetup setup, const Options& options);
+std::variant<InstrumentConfig, OptionError> ApplyOptions(InstrumentConfig setup, const Options& options);
 
 }  // namespace z210::measure

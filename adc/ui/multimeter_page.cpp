@@ -99,19 +99,23 @@ int MultimeterPage::ConnectionMode() const { return c_.InputConnectionModeLMDCom
 
 int MultimeterPage::ActivePanels() const { return ActivePanelCount(ConnectionMode()); }
 
-ChannelSetUp MultimeterPage::CurrentSetUp() const {
-    ChannelSetUp setUp;
-    setUp.connectionMode = ConnectionMode();
+void MultimeterPage::CaptureConfig(InstrumentConfig& config) const {
+    config.adcEnabled = c_.AdcFlagLMDCheckBox->isChecked();
+    config.connectionMode = ConnectionMode();
     const Qt::CheckState group = c_.AllChannelsLMDCheckBox->checkState();
-    setUp.allChannels = group == Qt::Checked     ? GroupCheck::Checked
-                        : group == Qt::Unchecked ? GroupCheck::Unchecked
-                                                 : GroupCheck::Indeterminate;
+    config.allChannels = group == Qt::Checked     ? GroupCheck::Checked
+                         : group == Qt::Unchecked ? GroupCheck::Unchecked
+                                                  : GroupCheck::Indeterminate;
     for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
-        setUp.checked[k] = c_.AdcFrames[k]->ChannelNumberLMDCheckBox->isChecked();
-        setUp.ranges[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
+        config.checked[k] = c_.AdcFrames[k]->ChannelNumberLMDCheckBox->isChecked();
+        config.ranges[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
+        config.types[k] = c_.AdcFrames[k]->ParTypeLMDComboBox->currentIndex();
     }
-    setUp.averaging = AveragingFactorOfIndex(c_.AverageDividerLMDComboBox->currentIndex());
-    return setUp;
+    config.averaging = AveragingFactorOfIndex(c_.AverageDividerLMDComboBox->currentIndex());
+    config.adcRateKhz = AdcFreq / 1000;
+    config.method = Method;
+    config.amplitudeType = Amplitude;
+    config.acquisitionTime = MaxAcquisitionTime;
 }
 
 void MultimeterPage::ShowGroupCheck() {
@@ -281,7 +285,9 @@ void MultimeterPage::SetApplicationActive(bool active) {
 }
 
 bool MultimeterPage::SetControlTable() {
-    const TableResult result = ProgramChannelTable(window_.DeviceHandle(), BuildChannelTable(CurrentSetUp()));
+    InstrumentConfig config;
+    CaptureConfig(config);
+    const TableResult result = ProgramChannelTable(window_.DeviceHandle(), ChannelTableOf(config, config.averaging));
     if (result.outcome == TableOutcome::Failed) ShowMessage(result.message);
     return result.outcome == TableOutcome::Programmed;
 }
@@ -403,14 +409,12 @@ bool MultimeterPage::ReadAdcSettings(const settings::DeviceSettings& device) {
     c_.AllInputRangeLMDComboBox->setCurrentIndex(device.groupRange);
     c_.AllParTypeLMDComboBox->setCurrentIndex(device.groupParameterType);
     c_.AverageDividerLMDComboBox->setCurrentIndex(device.averaging);
-    const bool differential = device.inputConnection != 0;
     const int groupRange = c_.AllInputRangeLMDComboBox->currentIndex();
     const int groupType = c_.AllParTypeLMDComboBox->currentIndex();
     for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
         TZ210AdcChannelFrame* panel = c_.AdcFrames[k];
-        bool checked = device.channelEnabled[k];
-        if (differential) checked = k < static_cast<size_t>(kDifferentialPanelCount) && (device.allChannels || checked);
-        panel->ChannelNumberLMDCheckBox->setChecked(checked);
+        panel->ChannelNumberLMDCheckBox->setChecked(
+            LoadedChannelChecked(device.inputConnection, device.allChannels, device.channelEnabled[k], k));
         panel->InputRangeLMDComboBox->setCurrentIndex(groupRange >= 0 ? groupRange : device.channelRange[k]);
         const int type = groupType >= 0 ? groupType : device.channelParameterType[k];
         panel->ParTypeLMDComboBox->setCurrentIndex(type);
@@ -476,26 +480,12 @@ void MultimeterPage::ShowRunButton(bool running) {
 
 AcquisitionSetup MultimeterPage::ShowRunStarted() {
     ShowRunButton(true);
-    AcquisitionSetup setup;
-    if (c_.AdcFlagLMDCheckBox->isChecked()) setup.streamMask |= Z210_STREAM_ADC;
-    const DacRunPart dac = run_.DacRun();
-    setup.streamMask |= dac.streamBits;
-    setup.setDacRate = dac.setDacRate;
-    setup.dacFreq = dac.dacFreq;
-    const ChannelTable table = BuildChannelTable(CurrentSetUp());
-    for (const LogicalChannel& entry : table.entries)
-        setup.channelTable.push_back({entry.logical, entry.physical, entry.modeCode, entry.rangeCode, entry.averaging});
-    setup.lChannelOfChannel = table.LChannelOfChannel;
-    for (size_t k = 0; k < c_.AdcFrames.size(); ++k) {
-        setup.parType[k] = c_.AdcFrames[k]->ParTypeLMDComboBox->currentIndex();
-        setup.rangeIndex[k] = c_.AdcFrames[k]->InputRangeLMDComboBox->currentIndex();
-    }
-    setup.adcFreq = AdcFreq;
-    setup.frameFreq = FrameFreq;
-    setup.acquisitionTime = MaxAcquisitionTime;
-    setup.method = Method;
-    setup.amplitudeType = Amplitude;
-    setup.adcCoefs = window_.WorkingAdcCoefs();
+    InstrumentConfig config;
+    CaptureConfig(config);
+    run_.CaptureGenerator(config);
+    const AcquisitionSetup setup =
+        ToAcquisitionSetup(config, ChannelTableOf(config, config.averaging), {AdcFreq, FrameFreq, run_.DacRateHz()},
+                           window_.WorkingAdcCoefs(), NoSignalRule::EndsRun);
     runSetup_ = setup;
     runPhysChannels_ = static_cast<size_t>(ActivePanels());
     return setup;

@@ -18,6 +18,7 @@
 #include "adc/ui/acquisition_window.h"
 #include "adc/ui/record_feed.h"
 #include "calibration_table.h"
+#include "instrument/instrument_config.h"
 #include "page_window.h"
 #include "settings/measurement_kinds.h"
 #include "settings_values.h"
@@ -38,13 +39,6 @@ namespace z210 {
 class LedWidget;
 class RecordLogPanel;
 
-// The DAC side of a run as the generator's controls show it.
-struct DacRunPart {
-    uint32_t streamBits = 0;  // Z210_STREAM_DAC1 | Z210_STREAM_DAC2 of the checked DAC channels
-    bool setDacRate = false;  // "ЦАП" is ticked
-    double dacFreq = 0;       // the requested DAC output rate, Hz
-};
-
 // What the page needs of the window.
 class MultimeterWindow : public virtual PageWindow {
 public:
@@ -61,7 +55,10 @@ public:
     virtual ~MultimeterRun() = default;
     // Ticks or clears "АЦП" and runs its change handler.
     virtual void SetAdcFlag(bool checked) = 0;
-    virtual DacRunPart DacRun() const = 0;
+    // The generator's part of the set-up as its controls show it ("ЦАП", its channels), and the
+    // DAC output rate a run sets, Hz.
+    virtual void CaptureGenerator(InstrumentConfig& config) const = 0;
+    virtual double DacRateHz() const = 0;
     virtual void ShowDacRate(double dacFreq) = 0;
     // The readings of a run for whoever keeps them: its channels once the ADC is configured, each
     // record, its end. They come after the run's synchronized steps, in order, so the acquisition
@@ -186,8 +183,8 @@ public:
     void CaptureSettings(settings::DeviceSettings& device) const;
     bool AdcRateFieldEnabled() const;
 
-    // The channel set-up the controls show.
-    ChannelSetUp CurrentSetUp() const;
+    // The multimeter's part of the set-up the controls show.
+    void CaptureConfig(InstrumentConfig& config) const;
 
     // The log controls' settings.
     void ReadLogSettings(const settings::LogSettings& log);

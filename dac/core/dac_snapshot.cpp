@@ -2,23 +2,19 @@
 
 #include <cmath>
 
-#include "decimal_text.h"
-
 namespace z210 {
 
 std::optional<DacSetup> ReadDacSetup(const DacRunSnapshot& snapshot) {
     DacSetup setup;
     setup.dacFreqHz = snapshot.dacFreqHz;
     for (size_t c = 0; c < setup.channels.size(); ++c) {
-        const DacChannelTexts& texts = snapshot.channels[c];
-        if (!snapshot.dacChecked || !texts.enabled) continue;
-        const std::optional<double> level = FieldNumber(texts.constLevel);
-        const std::optional<double> amplitude = FieldNumber(texts.amplitude);
-        const std::optional<double> frequency = FieldNumber(texts.frequency);
-        const std::optional<double> offset = FieldNumber(texts.offset);
-        if (!level || !amplitude || !frequency || !offset) return std::nullopt;
+        const DacChannelValues& values = snapshot.channels[c];
+        if (!snapshot.dacChecked || !values.enabled) continue;
+        for (const double value : {values.constLevel, values.amplitude, values.frequencyKhz, values.offset})
+            if (std::isnan(value)) return std::nullopt;
         const double peakPerEntered = snapshot.amplitudeType == AmplitudeType::Rms ? std::sqrt(2.0) : 1.0;
-        setup.channels[c] = {true, texts.signalType, *level, *amplitude * peakPerEntered, *frequency, *offset};
+        setup.channels[c] = {true, values.signalType, values.constLevel, values.amplitude * peakPerEntered,
+                             values.frequencyKhz, values.offset};
     }
     return setup;
 }

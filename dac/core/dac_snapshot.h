@@ -4,7 +4,6 @@
 
 #include <array>
 #include <optional>
-#include <string>
 
 #include "calibration_table.h"
 #include "dac/core/dac_synthesis.h"
@@ -13,14 +12,16 @@
 
 namespace z210 {
 
-// One generator panel as the user left it.
-struct DacChannelTexts {
-    bool enabled = false;  // the channel check box
+// What one DAC channel is set to play, as numbers. A value a panel could not read as a number is
+// NaN: a run of a channel holding one fails.
+struct DacChannelValues {
+    bool enabled = false;              // the channel is on
     int signalType = kConstantSignal;  // item index of the signal-type box (-1: none)
-    std::string constLevel;  // the constant level edit, V
-    std::string amplitude;   // the sine amplitude edit, V
-    std::string frequency;   // the sine frequency edit, kHz
-    std::string offset;      // the sine offset edit, V
+    double constLevel = 0.0;           // V
+    double amplitude = 0.0;            // sine amplitude as entered, V: RMS when the amplitude type is Rms
+    double frequencyKhz = 0.0;         // sine frequency
+    double offset = 0.0;               // sine offset, V
+    bool operator==(const DacChannelValues&) const = default;
 };
 
 struct DacRunSnapshot {
@@ -30,13 +31,13 @@ struct DacRunSnapshot {
     double dacFreqHz = 0.0;     // the output rate the device accepted
     AmplitudeType amplitudeType = AmplitudeType::Rms;
     std::array<CoefPair, 2> dacCodeCoef{};  // the working table's DAC pairs
-    std::array<DacChannelTexts, 2> channels{};
+    std::array<DacChannelValues, 2> channels{};
 };
 
-// The set-up of a run: the rate, and the numbers of the channels that take part ("ЦАП" checked
+// The set-up of a run: the rate, and the values of the channels that take part ("ЦАП" checked
 // and the channel checked); an entered sine amplitude counts as RMS when the amplitude type is
-// Rms. A channel that takes no part keeps its defaults and its texts are not read. Nothing when a
-// text of a taking-part channel is no number.
+// Rms. A channel that takes no part keeps its defaults. Nothing when a value of a taking-part
+// channel is no number.
 std::optional<DacSetup> ReadDacSetup(const DacRunSnapshot& snapshot);
 
 }  // namespace z210

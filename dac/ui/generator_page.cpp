@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "decimal_text.h"
@@ -28,6 +29,9 @@ void Inform(const char* caption, const char* text) {
 }
 
 std::optional<double> NumberIn(const QLineEdit* edit) { return FieldNumber(edit->text().toStdString()); }
+
+// The edit's value for a run; NaN when its text is no number, which fails the run.
+double EditNumber(const QLineEdit* edit) { return NumberIn(edit).value_or(std::nan("")); }
 
 }  // namespace
 
@@ -168,24 +172,25 @@ bool GeneratorPage::SetDacRate() { return Z210_SetOutFreq(window_.DeviceHandle()
 
 void GeneratorPage::ShowDacRate() { c_.DacRateLMDLabel->setText(FormatFloat(QStringLiteral("0.0"), DacFreq / 1000)); }
 
-DacRunSnapshot GeneratorPage::RunSnapshot(AmplitudeType amplitudeType, const std::array<CoefPair, 2>& dacCodeCoef) const {
-    DacRunSnapshot snapshot;
-    snapshot.device = window_.DeviceHandle();
-    snapshot.deviceHasDac = window_.DeviceHasDac();
-    snapshot.dacChecked = c_.DacFlagLMDCheckBox->isChecked();
-    snapshot.dacFreqHz = DacFreq;
-    snapshot.amplitudeType = amplitudeType;
-    snapshot.dacCodeCoef = dacCodeCoef;
+void GeneratorPage::CaptureConfig(InstrumentConfig& config) const {
+    config.dacEnabled = c_.DacFlagLMDCheckBox->isChecked();
+    config.dacRateKhz = DacFreq / 1000;
     for (size_t n = 0; n < c_.DacFrames.size(); ++n) {
         const TZ210DacChannelFrame* panel = c_.DacFrames[n];
-        snapshot.channels[n] = {panel->ChannelNumberLMDCheckBox->isChecked(),
-                                panel->SignalTypeLMDComboBox->currentIndex(),
-                                panel->ConstAmplitudeLMDEdit->text().toStdString(),
-                                panel->SinusAmplitudeLMDEdit->text().toStdString(),
-                                panel->SinusFrequencyLMDEdit->text().toStdString(),
-                                panel->SinusOffsetLMDEdit->text().toStdString()};
+        config.dac[n] = {panel->ChannelNumberLMDCheckBox->isChecked(),
+                         panel->SignalTypeLMDComboBox->currentIndex(),
+                         EditNumber(panel->ConstAmplitudeLMDEdit),
+                         EditNumber(panel->SinusAmplitudeLMDEdit),
+                         EditNumber(panel->SinusFrequencyLMDEdit),
+                         EditNumber(panel->SinusOffsetLMDEdit)};
     }
-    return snapshot;
+}
+
+DacRunSnapshot GeneratorPage::RunSnapshot(AmplitudeType amplitudeType, const std::array<CoefPair, 2>& dacCodeCoef) const {
+    InstrumentConfig config;
+    CaptureConfig(config);
+    config.amplitudeType = amplitudeType;
+    return ToGeneratorSetup(config, window_.DeviceHandle(), window_.DeviceHasDac(), DacFreq, dacCodeCoef);
 }
 
 void GeneratorPage::CaptureSettings(settings::DeviceSettings& device) const {

@@ -12,6 +12,7 @@
 #include "dac/core/dac_snapshot.h"
 #include "dac/core/voltage_text.h"
 #include "dac/ui/Z210dacchannelpanel.h"
+#include "instrument/instrument_config.h"
 #include "page_window.h"
 #include "settings/measurement_kinds.h"
 #include "settings_table.h"
@@ -92,6 +93,9 @@ public:
     void ShowDacRate();
 
     // The copy of the page a run of the output thread works from (on the GUI thread).
+    // The generator's part of the set-up the controls show: "ЦАП", the rate, the channels' values
+    // (NaN for a field that is no number).
+    void CaptureConfig(InstrumentConfig& config) const;
     DacRunSnapshot RunSnapshot(AmplitudeType amplitudeType, const std::array<CoefPair, 2>& dacCodeCoef) const;
     // What a save writes of the page: "ЦАП" and each panel's controls that hold a value.
     void CaptureSettings(settings::DeviceSettings& device) const;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "scpi/commands/instrument_state.h"
-#include "measure_setup.h"
+#include "instrument/instrument_config.h"
 #include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
@@ -26,15 +26,15 @@ public:
     // Programs the device for the set-up and measures `records` records (0: until aborted), with
     // the generator playing the set-up's outputs. Events: one Record per record, then
     // MeasurementEnded.
-    virtual void Measure(uint64_t job, const measure::MeasureSetup& setup, uint64_t records) = 0;
+    virtual void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) = 0;
     // Ends the measurement `job` (or drops it while it waits its turn): MeasurementEnded follows.
     virtual void Abort(uint64_t job) = 0;
     // The generator plays the set-up's outputs from now on (both off: it falls silent at 0 V).
     // Event: JobDone once they play, or the failure; OutputsFailed when they fail later.
-    virtual void SetOutputs(uint64_t job, const measure::MeasureSetup& setup) = 0;
+    virtual void SetOutputs(uint64_t job, const InstrumentConfig& setup) = 0;
     // Programs the ADC rate of the set-up and reads back the rate the device runs at. Event:
     // JobDone with adcFreq.
-    virtual void ProgramRate(uint64_t job, const measure::MeasureSetup& setup) = 0;
+    virtual void ProgramRate(uint64_t job, const InstrumentConfig& setup) = 0;
 };
 
 struct DeviceEvent {

@@ -23,8 +23,8 @@ inline constexpr SessionId kNoSession = 0;
 
 struct InstrumentStart {
     DeviceIdentity identity;
-    measure::MeasureSetup setup;  // the set-up at the start (a settings file, or a fresh one)
-    measure::MeasureSetup reset;  // the set-up *RST restores: that of a fresh Z210_Metr.ini
+    InstrumentConfig setup;  // the set-up at the start (a settings file, or a fresh one)
+    InstrumentConfig reset;  // the set-up *RST restores: that of a fresh Z210_Metr.ini
     double adcFreq = 0.0;         // the ADC rate the device reported at the start; 0: not programmed
     double dacFreq = 0.0;         // the DAC rate it took; 0: not set
 };
@@ -103,7 +103,7 @@ private:
 
     DevicePort& device_;
     DeviceIdentity identity_;
-    measure::MeasureSetup reset_;
+    InstrumentConfig reset_;
     InstrumentState state_;
     std::optional<Measurement> running_;
     uint64_t lastFailedJob_ = 0;

@@ -25,20 +25,15 @@ int TypeOfFunction(Function function) {
     return kParameterDc;
 }
 
-bool SameChannel(const DacChannelTexts& a, const DacChannelTexts& b) {
-    return a.enabled == b.enabled && a.signalType == b.signalType && a.constLevel == b.constLevel &&
-           a.amplitude == b.amplitude && a.frequency == b.frequency && a.offset == b.offset;
-}
-
 }  // namespace
 
-InstrumentState StateOf(const measure::MeasureSetup& setup) {
+InstrumentState StateOf(const InstrumentConfig& setup) {
     InstrumentState state;
     state.setup = setup;
     for (int k = 0; k < ActivePanelCount(setup.connectionMode); ++k)
         if (setup.checked[static_cast<size_t>(k)]) state.scan.push_back(k);
     for (size_t k = 0; k < state.functions.size(); ++k) state.functions[k] = FunctionOfType(setup.types[k]);
-    for (DacChannelTexts& channel : state.setup.dac) {
+    for (DacChannelValues& channel : state.setup.dac) {
         if (channel.signalType != kSineSignal) channel.signalType = kConstantSignal;
         channel.enabled = false;
     }
@@ -46,8 +41,8 @@ InstrumentState StateOf(const measure::MeasureSetup& setup) {
     return state;
 }
 
-measure::MeasureSetup SetupOf(const InstrumentState& state) {
-    measure::MeasureSetup setup = state.setup;
+InstrumentConfig SetupOf(const InstrumentState& state) {
+    InstrumentConfig setup = state.setup;
     setup.checked = {};
     for (const int channel : state.scan) setup.checked[static_cast<size_t>(channel)] = true;
     setup.allChannels = GroupCheckOf(setup.checked, setup.connectionMode);
@@ -59,8 +54,7 @@ measure::MeasureSetup SetupOf(const InstrumentState& state) {
 }
 
 bool DacPlan::operator==(const DacPlan& other) const {
-    return outputs == other.outputs && SameChannel(channels[0], other.channels[0]) &&
-           SameChannel(channels[1], other.channels[1]) && amplitudeType == other.amplitudeType &&
+    return outputs == other.outputs && channels == other.channels && amplitudeType == other.amplitudeType &&
            dacRateKhz == other.dacRateKhz;
 }
 

@@ -1,5 +1,5 @@
 // What the instrument is set to: the multimeter and the generator as Z210_Measure takes them
-// (MeasureSetup), with what SCPI adds: the scan list in its order, the function of each channel
+// (InstrumentConfig), with what SCPI adds: the scan list in its order, the function of each channel
 // (frequency is AC by the spectrum method, reported as a frequency), the trigger count and the two
 // outputs. Plain values; the measurement's set-up and the generator's plan are made from them.
 #pragma once
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "measure_setup.h"
+#include "instrument/instrument_config.h"
 #include "adc/run/record_processing.h"
 
 namespace z210::scpi {
@@ -18,7 +18,7 @@ inline constexpr int kChannelCount = 32;
 enum class Function { DcVoltage, AcVoltage, AcDcVoltage, Frequency };
 
 struct InstrumentState {
-    measure::MeasureSetup setup;  // its channel check boxes follow the scan list
+    InstrumentConfig setup;  // its channel check boxes follow the scan list
     std::vector<int> scan;        // 0-based channels, in scan order
     std::array<Function, kChannelCount> functions{};
     uint64_t triggerCount = 1;  // records per INITiate; 0: INFinity
@@ -29,18 +29,18 @@ struct InstrumentState {
 // of the connection mode in ascending order, the functions follow the parameter types (a type
 // outside the list is DC), one record per INITiate, both outputs off, and a generator channel
 // without a signal type plays DC.
-InstrumentState StateOf(const measure::MeasureSetup& setup);
+InstrumentState StateOf(const InstrumentConfig& setup);
 
 // The set-up a measurement and the outputs take: the scan's channels checked, the types of the
 // functions, each generator channel on as its output, "ЦАП" on when an output is.
-measure::MeasureSetup SetupOf(const InstrumentState& state);
+InstrumentConfig SetupOf(const InstrumentState& state);
 
 // What the generator plays: nothing when both outputs are off; otherwise the outputs, the texts of
 // the channels that are on, the amplitude type and the DAC rate. Two states that play the same
 // compare equal.
 struct DacPlan {
     std::array<bool, 2> outputs{};
-    std::array<DacChannelTexts, 2> channels{};
+    std::array<DacChannelValues, 2> channels{};
     AmplitudeType amplitudeType = AmplitudeType::Rms;
     double dacRateKhz = 0.0;
     bool operator==(const DacPlan& other) const;

@@ -149,7 +149,7 @@ UnitResult MethodOrType(const CommandCall& call) {
 UnitResult ExecuteSenseCommand(const CommandCall& call) {
     using enum CommandId;
     Instrument& instrument = call.instrument;
-    measure::MeasureSetup& setup = instrument.State().setup;
+    InstrumentConfig& setup = instrument.State().setup;
     switch (call.header.id) {
         case VoltageRange: return scpi::VoltageRange(call);
         case VoltageMode: return scpi::VoltageMode(call);

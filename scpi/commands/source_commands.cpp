@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "scpi/commands/command_handlers.h"
-#include "decimal_text.h"
+#include "instrument/dac_limits.h"
 #include "scpi/parser/parameter_values.h"
 #include "scpi/parser/response_text.h"
 #include "dac/core/voltage_text.h"
@@ -15,52 +15,43 @@ namespace {
 
 constexpr NumericRule kLevelRule{Unit::Volt, -kDacVoltLimit, kDacVoltLimit, 0.0, false};
 constexpr NumericRule kFrequencyRule{Unit::Hertz, 0.0, kSineFrequencyMaxKHz * 1e3, 1e3, false};
-constexpr int kDecimals = 3;
 
-double Number(const std::string& text) { return FieldNumber(text).value_or(0.0); }
-
-// The value the query answers.
-double Shown(const DacChannelTexts& panel, CommandId id) {
+// The panel value a command sets.
+DacValue ValueOf(const DacChannelValues& panel, CommandId id) {
     switch (id) {
-        case CommandId::SourceVoltage: return Number(panel.signalType == kSineSignal ? panel.amplitude : panel.constLevel);
-        case CommandId::SourceOffset: return Number(panel.offset);
-        case CommandId::SourceFrequency: return Number(panel.frequency) * 1e3;
+        case CommandId::SourceVoltage: return panel.signalType == kSineSignal ? DacValue::Amplitude : DacValue::Level;
+        case CommandId::SourceOffset: return DacValue::Offset;
         default: break;
     }
-    return 0.0;
+    return DacValue::FrequencyKhz;
 }
 
-// The panel with the value entered, or nothing when Enter would change it.
-std::optional<DacChannelTexts> Entered(DacChannelTexts panel, CommandId id, double value) {
-    if (id == CommandId::SourceFrequency) {
-        // The panel makes a frequency below its alternating limit 0.
-        if (value > 0 && value < kAlternatingFromKHz * 1e3) return std::nullopt;
-        const std::string frequency = FormatDecimal(value / 1e3, kDecimals);
-        const std::optional<FrequencyCommit> commit = CommitFrequency(frequency, panel.amplitude);
-        if (!commit || commit->frequency != frequency || commit->amplitude != panel.amplitude) return std::nullopt;
-        panel.frequency = frequency;
-        return panel;
+// The value the query answers.
+double Shown(const DacChannelValues& panel, CommandId id) {
+    switch (ValueOf(panel, id)) {
+        case DacValue::Amplitude: return panel.amplitude;
+        case DacValue::Level: return panel.constLevel;
+        case DacValue::Offset: return panel.offset;
+        case DacValue::FrequencyKhz: break;
     }
-    const std::string text = FormatDecimal(value, kDecimals);
-    if (id == CommandId::SourceVoltage && panel.signalType == kSineSignal) {
-        const std::optional<SineTexts> commit = CommitSineAmplitude(text, panel.frequency);
-        if (!commit || commit->amplitude != text) return std::nullopt;
-        panel.amplitude = text;
-        return panel;
-    }
-    const std::optional<std::string> commit = CommitLevel(text);
-    if (!commit || *commit != text) return std::nullopt;
-    (id == CommandId::SourceOffset ? panel.offset : panel.constLevel) = text;
-    return panel;
+    return panel.frequencyKhz * 1e3;
+}
+
+// The panel with the value entered (in the command's unit), or nothing when Enter would change it.
+std::optional<DacChannelValues> Entered(const DacChannelValues& panel, CommandId id, double value) {
+    const DacValue which = ValueOf(panel, id);
+    return EnterDacValue(panel, which, which == DacValue::FrequencyKhz ? value / 1e3 : value);
 }
 
 // The limits of a value: the level's, a sine amplitude's (above the alternating limit only up to
 // the RMS limit), and the frequency's.
-NumericRule RuleOf(const DacChannelTexts& panel, CommandId id) {
-    if (id == CommandId::SourceFrequency) return kFrequencyRule;
-    if (id == CommandId::SourceVoltage && panel.signalType == kSineSignal) {
-        const bool alternating = Number(panel.frequency) > kAlternatingFromKHz;
-        return {Unit::Volt, 0.0, alternating ? kRmsVoltLimit : kDacVoltLimit, 0.0, false};
+NumericRule RuleOf(const DacChannelValues& panel, CommandId id) {
+    switch (ValueOf(panel, id)) {
+        case DacValue::FrequencyKhz: return kFrequencyRule;
+        case DacValue::Amplitude:
+            return {Unit::Volt, 0.0, panel.frequencyKhz > kAlternatingFromKHz ? kRmsVoltLimit : kDacVoltLimit, 0.0, false};
+        case DacValue::Level:
+        case DacValue::Offset: break;
     }
     return kLevelRule;
 }
@@ -82,7 +73,7 @@ UnitResult Applied(const CommandCall& call) {
     return UnitResult::Done();
 }
 
-UnitResult Value(const CommandCall& call, DacChannelTexts& panel) {
+UnitResult Value(const CommandCall& call, DacChannelValues& panel) {
     const CommandId id = call.header.id;
     const NumericRule rule = RuleOf(panel, id);
     if (call.query) {
@@ -96,7 +87,7 @@ UnitResult Value(const CommandCall& call, DacChannelTexts& panel) {
     if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
     const std::variant<double, Error> value = EnteredValue(call.parameters[0], rule);
     if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
-    const std::optional<DacChannelTexts> entered = Entered(panel, id, std::get<double>(value));
+    const std::optional<DacChannelValues> entered = Entered(panel, id, std::get<double>(value));
     if (!entered) return UnitResult::Fail(kDataOutOfRange, "the generator panel's limits");
     if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
     panel = *entered;
@@ -110,7 +101,7 @@ UnitResult ExecuteSourceCommand(const CommandCall& call) {
     Instrument& instrument = call.instrument;
     InstrumentState& state = instrument.State();
     const size_t channel = call.header.number - 1;
-    DacChannelTexts& panel = state.setup.dac[channel];
+    DacChannelValues& panel = state.setup.dac[channel];
     switch (call.header.id) {
         case SourceFunction: {
             if (call.query) {

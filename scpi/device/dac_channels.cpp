@@ -4,20 +4,16 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr const char* kZeroVolts = "0.000";
-
-bool On(const measure::MeasureSetup& setup, size_t channel) { return setup.dacEnabled && setup.dac[channel].enabled; }
-
 }  // namespace
 
-measure::MeasureSetup WithDacToPlay(measure::MeasureSetup setup, const LiveChannels& live) {
+InstrumentConfig WithDacToPlay(InstrumentConfig setup, const LiveChannels& live) {
     bool plays = false;
     for (size_t c = 0; c < setup.dac.size(); ++c) {
-        DacChannelTexts& channel = setup.dac[c];
-        if (!On(setup, c)) {
+        DacChannelValues& channel = setup.dac[c];
+        if (!DacChannelPlays(setup, c)) {
             channel.enabled = live[c];
             channel.signalType = kConstantSignal;
-            channel.constLevel = kZeroVolts;
+            channel.constLevel = 0.0;
         }
         plays = plays || channel.enabled;
     }
@@ -25,6 +21,6 @@ measure::MeasureSetup WithDacToPlay(measure::MeasureSetup setup, const LiveChann
     return setup;
 }
 
-LiveChannels LiveAfter(const measure::MeasureSetup& setup) { return {On(setup, 0), On(setup, 1)}; }
+LiveChannels LiveAfter(const InstrumentConfig& setup) { return {DacChannelPlays(setup, 0), DacChannelPlays(setup, 1)}; }
 
 }  // namespace z210::scpi

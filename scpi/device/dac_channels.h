@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "measure_setup.h"
+#include "instrument/instrument_config.h"
 
 namespace z210::scpi {
 
@@ -14,9 +14,9 @@ using LiveChannels = std::array<bool, 2>;
 
 // The set-up with its generator part to play: each channel that is on as it is; each channel
 // that is off but live as a constant 0 V; "ЦАП" on when any channel plays.
-measure::MeasureSetup WithDacToPlay(measure::MeasureSetup setup, const LiveChannels& live);
+InstrumentConfig WithDacToPlay(InstrumentConfig setup, const LiveChannels& live);
 
 // The channels left live once a run of the set-up has played: those that are on.
-LiveChannels LiveAfter(const measure::MeasureSetup& setup);
+LiveChannels LiveAfter(const InstrumentConfig& setup);
 
 }  // namespace z210::scpi

@@ -1,25 +1,31 @@
 #include "scpi/device/device_start.h"
 
-#include <sstream>
-
-#include "device_list.h"
-#include "device_steps.h"
-#include "record_output.h"
+#include "instrument/device_list.h"
+#include "instrument/device_steps.h"
 #include "scpi/commands/instrument_state.h"
 
 namespace z210::scpi {
 
-std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const measure::MeasureSetup& setup,
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitBadCommandLine = 2;
+
+}  // namespace
+
+std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const InstrumentConfig& setup,
                                               const std::optional<std::string>& device, std::ostream& err,
                                               std::string_view program) {
-    std::ostringstream unused;
-    StreamOutput records(unused);
-    const measure::RunStreams streams{records, err, nullptr, program};
-    measure::RunRequest request;
-    request.device = device;
+    const auto fail = [&](const DeviceFailure& failure) {
+        err << program << ": " << failure.Line() << "\n";
+        return failure.kind == DeviceFailure::Kind::NotListed ? kExitBadCommandLine : kExitFailed;
+    };
     StartedDevice started;
-    measure::DeviceNames names;
-    if (const measure::Ended ended = measure::OpenDevice(session, setup, request, streams, names)) return *ended;
+    DeviceNames names;
+    if (const StepFailure failure = OpenDevice(session, setup, device, names)) return fail(*failure);
+    if (names.absentSavedSerial)
+        err << program << ": устройства " << *names.absentSavedSerial
+            << " из настроек нет среди подключённых, измерение устройством " << names.name << "\n";
     started.device.name = names.name;
     const std::string& name = started.device.name;
     CalibrationTables calibration;
@@ -28,13 +34,13 @@ std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const measu
     started.device.hasDac = session.HasDac();
     started.device.working = calibration.WorkingCoefs;
     started.identity = {std::string(DeviceTypeText(session.Kind())), session.OpenSerial(),
-                        measure::FirmwareText(session.DeviceInfo(), session.Kind()), session.HasDac()};
+                        FirmwareText(session.DeviceInfo(), session.Kind()), session.HasDac()};
 
-    measure::MeasureSetup programmed = SetupOf(StateOf(setup));
+    InstrumentConfig programmed = SetupOf(StateOf(setup));
     programmed.dacEnabled = session.HasDac();
-    if (measure::ChannelTableOf(programmed, programmed.averaging).entries.empty()) return started;
-    measure::Programmed rates;
-    if (const measure::Ended ended = measure::ProgramDevice(session.Handle(), programmed, name, streams, rates)) return *ended;
+    if (ChannelTableOf(programmed, programmed.averaging).entries.empty()) return started;
+    Programmed rates;
+    if (const StepFailure failure = ProgramDevice(session.Handle(), programmed, name, rates)) return fail(*failure);
     started.adcFreq = rates.adcFreq;
     started.dacFreq = session.HasDac() ? rates.dacHz : 0.0;
     return started;

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "device_session.h"
-#include "measure_setup.h"
+#include "instrument/instrument_config.h"
 #include "scpi/commands/device_port.h"
 #include "scpi/device/device_worker.h"
 
@@ -27,7 +27,7 @@ struct StartedDevice {
 
 // The started device, or the exit code after the messages on err (each starting with `program`):
 // 2 when --device names no listed device, 1 for other failures.
-std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const measure::MeasureSetup& setup,
+std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const InstrumentConfig& setup,
                                               const std::optional<std::string>& device, std::ostream& err,
                                               std::string_view program);
 

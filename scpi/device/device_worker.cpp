@@ -1,15 +1,13 @@
 #include "scpi/device/device_worker.h"
 
 #include <chrono>
-#include <sstream>
 #include <utility>
 
 #include "adc/run/acquisition_device.h"
-#include "device_steps.h"
-#include "generator_run.h"
-#include "library_failure.h"
-#include "record_output.h"
-#include "record_time.h"
+#include "instrument/device_steps.h"
+#include "instrument/generator_run.h"
+#include "instrument/library_failure.h"
+#include "instrument/record_time.h"
 #include "scpi/device/device_error.h"
 
 namespace z210::scpi {
@@ -23,13 +21,6 @@ constexpr auto kZeroHold = std::chrono::milliseconds(100);
 // query costs its record time and little more.
 const RunPauses kNoPauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                           std::chrono::milliseconds(1)};
-
-// The message a device step wrote, without its line feed.
-std::string MessageOf(const std::ostringstream& stream) {
-    std::string text = stream.str();
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
 
 }  // namespace
 
@@ -48,13 +39,13 @@ void DeviceWorker::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void DeviceWorker::Measure(uint64_t job, const measure::MeasureSetup& setup, uint64_t records) {
+void DeviceWorker::Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) {
     Post({JobKind::Measure, job, setup, records});
 }
 
-void DeviceWorker::SetOutputs(uint64_t job, const measure::MeasureSetup& setup) { Post({JobKind::Outputs, job, setup, 0}); }
+void DeviceWorker::SetOutputs(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Outputs, job, setup, 0}); }
 
-void DeviceWorker::ProgramRate(uint64_t job, const measure::MeasureSetup& setup) { Post({JobKind::Rate, job, setup, 0}); }
+void DeviceWorker::ProgramRate(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Rate, job, setup, 0}); }
 
 void DeviceWorker::Abort(uint64_t job) {
     const std::lock_guard lock(mutex_);
@@ -135,28 +126,26 @@ void DeviceWorker::MeasureRecords(const Job& job) {
         measuring_ = job.id;
         measurementStop_.store(quit_);
     }
-    const measure::MeasureSetup setup = WithDacToPlay(job.setup, live_);
-    std::ostringstream unused, messages;
-    StreamOutput records(unused);
-    const measure::RunStreams streams{records, messages, nullptr, {}};
-    measure::Programmed programmed;
+    const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
+    Programmed programmed;
     std::optional<Error> error;
     double adcFreq = 0;
-    if (measure::ProgramDevice(device_.handle, setup, device_.name, streams, programmed)) {
-        error = Failed(DeviceError(MessageOf(messages), LastLibraryCall()));
+    if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed)) {
+        error = Failed(DeviceError(failure->Line(), failure->call));
     } else if (const std::optional<std::string> problem =
-                   measure::RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
+                   RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
                                               static_cast<uint32_t>(programmed.table.entries.size()))) {
         error = Error{kSettingsConflict, "APERture: " + *problem};
     } else {
-        const AcquisitionSetup acquisition = measure::MakeAcquisitionSetup(
-            setup, programmed.table, programmed.adcFreq, programmed.frameFreq, device_.working.AdcCodeCoef);
+        const AcquisitionSetup acquisition =
+            ToAcquisitionSetup(setup, programmed.table, {programmed.adcFreq, programmed.frameFreq, setup.dacRateKhz * 1000.0},
+                               device_.working.AdcCodeCoef, NoSignalRule::IsStatus);
         MeasurementView view(acquisition, job.id, job.records, events_, measurementStop_);
-        const DacRunSnapshot dac{device_.handle, device_.hasDac, setup.dacEnabled, programmed.dacHz, setup.amplitudeType,
-                                 device_.working.DacCodeCoef, setup.dac};
-        measure::RunHandshake handshake;
-        const measure::GeneratorEnd generator =
-            measure::RunWithGenerator(device_.handle, acquisition, dac, view, measurementStop_, handshake, kNoPauses);
+        const DacRunSnapshot dac =
+            ToGeneratorSetup(setup, device_.handle, device_.hasDac, programmed.dacHz, device_.working.DacCodeCoef);
+        RunHandshake handshake;
+        const GeneratorEnd generator =
+            RunWithGenerator(device_.handle, acquisition, dac, view, measurementStop_, handshake, kNoPauses);
         if (handshake.dacPreloaded.load()) live_ = LiveAfter(job.setup);
         error = view.Failure();
         if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
@@ -171,25 +160,22 @@ void DeviceWorker::MeasureRecords(const Job& job) {
 }
 
 void DeviceWorker::ProgramRateOf(const Job& job) {
-    const measure::MeasureSetup setup = WithDacToPlay(job.setup, live_);
-    std::ostringstream unused, messages;
-    StreamOutput records(unused);
-    const measure::RunStreams streams{records, messages, nullptr, {}};
-    measure::Programmed programmed;
-    if (measure::ProgramDevice(device_.handle, setup, device_.name, streams, programmed)) {
-        Emit(DeviceEvent::Kind::JobDone, job.id, Failed(DeviceError(MessageOf(messages), LastLibraryCall())));
+    const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
+    Programmed programmed;
+    if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed)) {
+        Emit(DeviceEvent::Kind::JobDone, job.id, Failed(DeviceError(failure->Line(), failure->call)));
         return;
     }
     Emit(DeviceEvent::Kind::JobDone, job.id, std::nullopt, programmed.adcFreq, setup.dacEnabled ? programmed.dacHz : 0);
 }
 
 std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
-    const measure::MeasureSetup setup = WithDacToPlay(outputs_, live_);
+    const InstrumentConfig setup = WithDacToPlay(outputs_, live_);
     if (!setup.dacEnabled || !device_.hasDac) return std::nullopt;
     double dacHz = setup.dacRateKhz * 1000.0;
     const StepResult rate = SetDacRate(device_.handle, dacHz);
-    if (!rate.Ok()) return Failed(DeviceError(measure::FailureText(kOutputStep, rate.error), LastLibraryCall()));
-    const DacRunSnapshot dac{device_.handle, true, true, dacHz, setup.amplitudeType, device_.working.DacCodeCoef, setup.dac};
+    if (!rate.Ok()) return Failed(DeviceError(FailureText(kOutputStep, rate.error), LastLibraryCall()));
+    const DacRunSnapshot dac = ToGeneratorSetup(setup, device_.handle, true, dacHz, device_.working.DacCodeCoef);
     const bool zeroing = !LiveAfter(outputs_)[0] && !LiveAfter(outputs_)[1];
     const bool wait = confirm || zeroing;
     outputRun_ = std::make_unique<OutputRun>(

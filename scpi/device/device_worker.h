@@ -41,10 +41,10 @@ public:
     DeviceWorker(const DeviceWorker&) = delete;
     DeviceWorker& operator=(const DeviceWorker&) = delete;
 
-    void Measure(uint64_t job, const measure::MeasureSetup& setup, uint64_t records) override;
+    void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) override;
     void Abort(uint64_t job) override;
-    void SetOutputs(uint64_t job, const measure::MeasureSetup& setup) override;
-    void ProgramRate(uint64_t job, const measure::MeasureSetup& setup) override;
+    void SetOutputs(uint64_t job, const InstrumentConfig& setup) override;
+    void ProgramRate(uint64_t job, const InstrumentConfig& setup) override;
 
     // Ends the work: requests not begun are dropped, a measurement is stopped, the outputs are
     // brought to 0 V and fall silent, the thread ends. The device is left to its owner.
@@ -55,7 +55,7 @@ private:
     struct Job {
         JobKind kind = JobKind::Measure;
         uint64_t id = 0;
-        measure::MeasureSetup setup;
+        InstrumentConfig setup;
         uint64_t records = 0;
     };
 
@@ -87,7 +87,7 @@ private:
     std::atomic<bool> measurementStop_{false};
 
     // The worker thread's own.
-    measure::MeasureSetup outputs_;  // its generator part plays between requests
+    InstrumentConfig outputs_;  // its generator part plays between requests
     LiveChannels live_{};
     std::unique_ptr<OutputRun> outputRun_;
     bool gone_ = false;

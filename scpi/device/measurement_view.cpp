@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "library_failure.h"
+#include "instrument/library_failure.h"
 #include "scpi/device/device_error.h"
 
 namespace z210::scpi {
@@ -27,7 +27,7 @@ void MeasurementView::ShowRecord(const RecordValues& values) {
 }
 
 void MeasurementView::ReportError(const std::string& text) {
-    error_ = DeviceError(measure::FailureText(kRunStep, text), LastLibraryCall());
+    error_ = DeviceError(FailureText(kRunStep, text), LastLibraryCall());
 }
 
 }  // namespace z210::scpi

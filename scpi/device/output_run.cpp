@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "library_failure.h"
+#include "instrument/library_failure.h"
 #include "scpi/device/device_error.h"
 
 namespace z210::scpi {
@@ -27,7 +27,7 @@ public:
     void DacRateSet(double) override {}
     void ShowRecord(const RecordValues&) override {}
     void ReportError(const std::string& text) override {
-        error_ = DeviceError(measure::FailureText(kOutputStep, text), LastLibraryCall());
+        error_ = DeviceError(FailureText(kOutputStep, text), LastLibraryCall());
     }
     const std::optional<Error>& Failure() const { return error_; }
 
@@ -52,7 +52,7 @@ void OutputRun::Run(Z210_HANDLE h, const DacRunSnapshot& dac) {
     OutputView view(setup);
     std::optional<Error> error;
     if (setup.streamMask & kDacStreams) {
-        const measure::GeneratorEnd generator = measure::RunWithGenerator(h, setup, dac, view, stop_, handshake_, kImmediateStart);
+        const GeneratorEnd generator = RunWithGenerator(h, setup, dac, view, stop_, handshake_, kImmediateStart);
         error = view.Failure();
         if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
     }

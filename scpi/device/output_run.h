@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "dac/core/dac_snapshot.h"
-#include "generator_run.h"
+#include "instrument/generator_run.h"
 #include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
@@ -42,7 +42,7 @@ private:
 
     std::function<void(Error)> failed_;
     std::atomic<bool> stop_{false};
-    measure::RunHandshake handshake_;
+    RunHandshake handshake_;
     std::mutex mutex_;
     bool finished_ = false;
     bool started_ = false;  // WaitStarted said it plays: a later failure goes to failed_

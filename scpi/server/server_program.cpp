@@ -15,7 +15,7 @@
 #include "scpi/server/connection_hub.h"
 #include "scpi/server/server_log.h"
 #include "scpi/server/server_options.h"
-#include "settings_setup.h"
+#include "instrument/config_settings.h"
 #include "stop_pipe.h"
 #include "z210binding.h"
 #include "z210version.h"
@@ -34,7 +34,7 @@ std::string VersionText() {
 }
 
 // The device started, the worker, the interpreter and the port; the event loop until a signal.
-int Serve(const ServerOptions& options, const measure::MeasureSetup& setup, const QHostAddress& address, ServerLog& log) {
+int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHostAddress& address, ServerLog& log) {
     StopPipe stop;
     DeviceSession session;
     std::ostringstream messages;
@@ -53,7 +53,7 @@ int Serve(const ServerOptions& options, const measure::MeasureSetup& setup, cons
     InstrumentStart start;
     start.identity = device.identity;
     start.setup = setup;
-    start.reset = measure::DefaultSetup();
+    start.reset = DefaultConfig();
     start.adcFreq = device.adcFreq;
     start.dacFreq = device.dacFreq;
     interpreter.emplace(start, worker, hub);
@@ -97,9 +97,9 @@ int RunServer(std::span<const std::string_view> args, std::ostream& out, std::os
         out << (options.help ? std::string(ServerUsageText()) : VersionText()) << std::flush;
         return out ? 0 : kExitFailed;
     }
-    std::variant<measure::MeasureSetup, std::string> setup = measure::DefaultSetup();
+    std::variant<InstrumentConfig, std::string> setup = DefaultConfig();
     if (options.settingsFile) {
-        setup = measure::ReadSetupFile(*options.settingsFile);
+        setup = ReadConfigFile(*options.settingsFile);
         if (const auto* problem = std::get_if<std::string>(&setup)) {
             log.Line("--settings: " + *problem);
             return kExitBadCommandLine;
@@ -114,7 +114,7 @@ int RunServer(std::span<const std::string_view> args, std::ostream& out, std::os
         log.Line(bound);
         return kExitFailed;
     }
-    return Serve(options, std::get<measure::MeasureSetup>(setup), address, log);
+    return Serve(options, std::get<InstrumentConfig>(setup), address, log);
 }
 
 }  // namespace z210::scpi

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -100,8 +101,8 @@ protected:
         s.dacFreqHz = dacFreqHz;
         s.amplitudeType = z210::AmplitudeType::Amplitude;
         s.dacCodeCoef = coefs_;
-        s.channels[0] = {channel1, z210::kConstantSignal, "1.250", "1.000", "1.000", "0.000"};
-        s.channels[1] = {channel2, z210::kConstantSignal, "-2.500", "2.000", "3.000", "0.500"};
+        s.channels[0] = {channel1, z210::kConstantSignal, 1.25, 1.0, 1.0, 0.0};
+        s.channels[1] = {channel2, z210::kConstantSignal, -2.5, 2.0, 3.0, 0.5};
         return s;
     }
 
@@ -167,7 +168,7 @@ TEST_F(PacedOutput, AConstantOnDacTwoIsReadBackOnInputTwo) {
     ConfigureAdc(h_, {{1, 0, 0, 1}}, 20, Board().adcCoef.data());
     const double hz = PrepareDevice(100000, Z210_STREAM_ADC | Z210_STREAM_DAC2);
     z210::DacRunSnapshot snapshot = Snapshot(false, true, hz);
-    snapshot.channels[1].constLevel = "1.234";
+    snapshot.channels[1].constLevel = 1.234;
     ASSERT_EQ(Run(snapshot).end, OutputEnd::Terminated);
     clock_->AdvanceSeconds(0.021);
     const std::vector<double> volts = ReceiveVolts(h_, 2000);
@@ -305,7 +306,7 @@ TEST_F(Output, EveryFailureEndsTheOutputWithItsReport) {
         {"Не могу сформировать сигнал ЦАП для канала 2: неизвестный тип сигнала!", {}, true, 0,
          [](z210::DacRunSnapshot& s) { s.channels[1].signalType = -1; }},
         {"Опаньки!!!\nПоймали неустранимое исключение потока вывода данных!!!\nСрочно сообщите разработчику!", {},
-         false, 0, [](z210::DacRunSnapshot& s) { s.channels[0].frequency = "1.2.3"; }},
+         false, 0, [](z210::DacRunSnapshot& s) { s.channels[0].frequencyKhz = std::nan(""); }},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -344,10 +345,10 @@ TEST_F(Output, ALackOfMemoryIsReportedBeforeAnythingIsCalled) {
     }
 }
 
-TEST_F(Output, AFieldThatIsNoNumberCountsOnlyForAChannelThatTakesPart) {
+TEST_F(Output, AValueThatIsNoNumberCountsOnlyForAChannelThatTakesPart) {
     const double hz = PrepareDevice(1e6, Z210_STREAM_DAC1);
     z210::DacRunSnapshot snapshot = Snapshot(true, false, hz);
-    snapshot.channels[1].amplitude = "---";
+    snapshot.channels[1].amplitude = std::nan("");
     EXPECT_EQ(Run(snapshot).end, OutputEnd::Terminated);
 }
 

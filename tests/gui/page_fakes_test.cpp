@@ -41,7 +41,8 @@ public:
 class FakeRun : public z210::MultimeterRun, public z210::GeneratorRun {
 public:
     void SetAdcFlag(bool checked) override { adcFlags.push_back(checked); }
-    z210::DacRunPart DacRun() const override { return {}; }
+    void CaptureGenerator(z210::InstrumentConfig&) const override {}
+    double DacRateHz() const override { return 0; }
     void ShowDacRate(double dacFreq) override { shownDacRate = dacFreq; }
     void SetDacFlag(bool checked) override { dacFlags.push_back(checked); }
     void MeasuredRunStarted(const z210::RunFeed&) override {}

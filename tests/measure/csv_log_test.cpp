@@ -12,24 +12,24 @@
 #include <fstream>
 #include <string>
 
-#include "csv_log.h"
-#include "csv_log_file.h"
+#include "instrument/log/csv_log.h"
+#include "instrument/log/csv_log_file.h"
 #include "measure_process.h"
 
 namespace z210test {
 namespace {
 
 using namespace std::chrono;
-using z210::reading_log::CsvLogFile;
-using z210::reading_log::LogReading;
-using z210::reading_log::ReadingStatus;
-using z210::reading_log::RecordStamp;
+using z210::CsvLogFile;
+using z210::Reading;
+using z210::ReadingStatus;
+using z210::RecordStamp;
 
 RecordStamp Stamp(uint64_t record) {
     return {record, 0.5 * static_cast<double>(record), sys_days{year{2024} / 2 / 29}, "21040517", 10000.0, 8192};
 }
 
-const LogReading kReadings[] = {{1, 10, 0, 1.25, {}, {}, ReadingStatus::Ok},
+const Reading kReadings[] = {{1, 10, 0, 1.25, {}, {}, ReadingStatus::Ok},
                                 {2, 0.5, 1, {}, 0.125, 1000.0, ReadingStatus::Ok}};
 
 TEST(CsvLog, TimesAreUtcToTheMillisecondCutNotRounded) {
@@ -42,19 +42,19 @@ TEST(CsvLog, TimesAreUtcToTheMillisecondCutNotRounded) {
          "2024-02-29T23:59:59.999Z"},
         {sys_days{year{2031} / 12 / 31} + milliseconds{7}, "2031-12-31T00:00:00.007Z"},
     };
-    for (const auto& row : rows) EXPECT_EQ(z210::reading_log::UtcText(row.time), row.text);
+    for (const auto& row : rows) EXPECT_EQ(z210::UtcText(row.time), row.text);
 }
 
 TEST(CsvLog, ASerialThatHoldsASeparatorIsQuoted) {
     RecordStamp stamp = Stamp(1);
     stamp.serial = "A,\"1\"";
-    const std::string lines = z210::reading_log::CsvLines(stamp, std::span(kReadings, 1));
+    const std::string lines = z210::CsvLines(stamp, std::span(kReadings, 1));
     EXPECT_NE(lines.find(",\"A,\"\"1\"\"\",10,8192\n"), std::string::npos) << lines;
 }
 
 TEST(CsvLog, RecordsAreAppendedWithTheHeaderOnlyIntoAnEmptyFile) {
-    const std::string header = z210::reading_log::CsvHeader();
-    const std::string earlier = header + z210::reading_log::CsvLines(Stamp(1), kReadings);
+    const std::string header = z210::CsvHeader();
+    const std::string earlier = header + z210::CsvLines(Stamp(1), kReadings);
     const struct {
         const char* what;
         const char* before;  // null: no file
@@ -74,8 +74,8 @@ TEST(CsvLog, RecordsAreAppendedWithTheHeaderOnlyIntoAnEmptyFile) {
         EXPECT_EQ(log->Append(Stamp(2), kReadings), std::nullopt) << row.what;
         EXPECT_EQ(log->Append(Stamp(3), kReadings), std::nullopt) << row.what;
         EXPECT_EQ(log->LinesWritten(), 4u) << row.what;
-        EXPECT_EQ(ReadFile(path), row.expected + z210::reading_log::CsvLines(Stamp(2), kReadings) +
-                                     z210::reading_log::CsvLines(Stamp(3), kReadings))
+        EXPECT_EQ(ReadFile(path), row.expected + z210::CsvLines(Stamp(2), kReadings) +
+                                     z210::CsvLines(Stamp(3), kReadings))
             << row.what;
     }
 }
@@ -131,9 +131,9 @@ TEST(CsvLog, AWriteThatFailsPartWayLeavesTheFileWithWholeRecords) {
         const std::string text = ReadFile(path);
         ASSERT_FALSE(text.empty());
         EXPECT_LE(text.size(), limit);
-        std::string whole = z210::reading_log::CsvHeader();
+        std::string whole = z210::CsvHeader();
         for (uint64_t record = 1; whole.size() < text.size(); ++record)
-            whole += z210::reading_log::CsvLines(Stamp(record), kReadings);
+            whole += z210::CsvLines(Stamp(record), kReadings);
         EXPECT_EQ(text, whole) << "limit " << limit << ": the header and whole records";
     }
 }

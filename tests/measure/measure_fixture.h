@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "csv_log.h"
+#include "instrument/log/csv_log.h"
 #include "decimal_text.h"
 #include "measure_program.h"
 #include "sim_library.h"
@@ -39,7 +39,7 @@ struct CsvRow {
 
 // The CSV header line, without its line feed.
 inline std::string CsvHeaderLine() {
-    const std::string header = z210::reading_log::CsvHeader();
+    const std::string header = z210::CsvHeader();
     return header.substr(0, header.size() - 1);
 }
 

@@ -9,7 +9,7 @@
 
 #include "adc/run/acquisition_texts.h"
 #include "measure_options.h"
-#include "settings_setup.h"
+#include "instrument/config_settings.h"
 #include "setup_overrides.h"
 
 namespace z210test {
@@ -164,38 +164,38 @@ TEST(MeasureOptions, BadRowsGiveOneLineNamingTheOption) {
 }
 
 // The options over the set-up of a fresh settings file (differential, "Все каналы", 16 channels).
-std::variant<z210::measure::MeasureSetup, OptionError> Apply(const std::vector<std::string_view>& args) {
-    return z210::measure::ApplyOptions(z210::measure::DefaultSetup(), std::get<Options>(Parse(args)));
+std::variant<z210::InstrumentConfig, OptionError> Apply(const std::vector<std::string_view>& args) {
+    return z210::measure::ApplyOptions(z210::DefaultConfig(), std::get<Options>(Parse(args)));
 }
 
 TEST(MeasureOptions, OptionsOverTheSettingsSetUp) {
-    const auto defaults = std::get<z210::measure::MeasureSetup>(Apply({}));
-    EXPECT_EQ(z210::measure::ChannelTableOf(defaults, 1).entries.size(), 16u);
+    const auto defaults = std::get<z210::InstrumentConfig>(Apply({}));
+    EXPECT_EQ(z210::ChannelTableOf(defaults, 1).entries.size(), 16u);
     EXPECT_FALSE(defaults.rateEntered);
 
     // Common ground with "Все каналы" takes in all 32 channels; a list checks exactly its own.
-    const auto all = std::get<z210::measure::MeasureSetup>(Apply({"--mode", "se"}));
-    EXPECT_EQ(z210::measure::ChannelTableOf(all, 1).entries.size(), 32u);
-    const auto listed = std::get<z210::measure::MeasureSetup>(Apply({"--mode", "se", "--channels", "3,20"}));
-    const z210::ChannelTable table = z210::measure::ChannelTableOf(listed, 4);
+    const auto all = std::get<z210::InstrumentConfig>(Apply({"--mode", "se"}));
+    EXPECT_EQ(z210::ChannelTableOf(all, 1).entries.size(), 32u);
+    const auto listed = std::get<z210::InstrumentConfig>(Apply({"--mode", "se", "--channels", "3,20"}));
+    const z210::ChannelTable table = z210::ChannelTableOf(listed, 4);
     ASSERT_EQ(table.entries.size(), 2u);
     EXPECT_EQ(table.entries[1].physical, 19u);
     EXPECT_EQ(table.entries[1].averaging, 4u);
 
     // A range for all, then one channel's own; a rate alone gives way to the averaging's rule.
-    const auto ranged = std::get<z210::measure::MeasureSetup>(Apply({"--range", "2", "--range", "5=0.2", "--rate", "100"}));
+    const auto ranged = std::get<z210::InstrumentConfig>(Apply({"--range", "2", "--range", "5=0.2", "--rate", "100"}));
     EXPECT_EQ(ranged.ranges[0], 2);
     EXPECT_EQ(ranged.ranges[4], 5);
     EXPECT_TRUE(ranged.rateEntered);
-    EXPECT_FALSE(std::get<z210::measure::MeasureSetup>(Apply({"--rate", "100", "--average", "2"})).rateEntered);
+    EXPECT_FALSE(std::get<z210::InstrumentConfig>(Apply({"--rate", "100", "--average", "2"})).rateEntered);
 
-    // A generator option switches its channel and "ЦАП" on and keeps the panel's other texts.
-    const auto generator = std::get<z210::measure::MeasureSetup>(Apply({"--dac2", "const:-2.5"}));
+    // A generator option switches its channel and "ЦАП" on and keeps the panel's other values.
+    const auto generator = std::get<z210::InstrumentConfig>(Apply({"--dac2", "const:-2.5"}));
     EXPECT_TRUE(generator.dacEnabled);
     EXPECT_FALSE(generator.dac[0].enabled);
     EXPECT_TRUE(generator.dac[1].enabled);
-    EXPECT_EQ(generator.dac[1].constLevel, "-2.5");
-    EXPECT_EQ(generator.dac[1].amplitude, "1.000");
+    EXPECT_EQ(generator.dac[1].constLevel, -2.5);
+    EXPECT_EQ(generator.dac[1].amplitude, 1.0);
 
     // Channels the connection mode does not have, and no channel at all, are refused.
     const std::pair<std::vector<std::string_view>, std::string_view> refused[] = {
@@ -208,7 +208,7 @@ TEST(MeasureOptions, OptionsOverTheSettingsSetUp) {
         ASSERT_TRUE(std::holds_alternative<OptionError>(applied)) << line;
         EXPECT_EQ(std::get<OptionError>(applied).text, line);
     }
-    z210::measure::MeasureSetup none = defaults;
+    z210::InstrumentConfig none = defaults;
     none.allChannels = z210::GroupCheck::Unchecked;
     none.checked = {};
     const auto empty = z210::measure::ApplyOptions(none, Options{});

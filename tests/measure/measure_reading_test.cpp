@@ -84,8 +84,8 @@ TEST_F(MeasureReading, EachLineSaysWhenOnWhatAndHowItsRecordWasMade) {
         EXPECT_NEAR(row.frameKhz, frameKhz, 1e-9);
         EXPECT_EQ(row.n, 32768u) << "the first power of two lasting 0.3 s at " << frameKhz << " kHz";
         EXPECT_EQ(row.utc.size(), 24u) << row.utc;
-        EXPECT_GE(row.utc, z210::reading_log::UtcText(before));
-        EXPECT_LE(row.utc, z210::reading_log::UtcText(after));
+        EXPECT_GE(row.utc, z210::UtcText(before));
+        EXPECT_LE(row.utc, z210::UtcText(after));
     }
     EXPECT_GT(rows[8].seconds, rows[0].seconds) << "the second record ends later";
     EXPECT_GE(rows[8].utc, rows[0].utc);

@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "decimal_text.h"
-#include "log_reading.h"
+#include "instrument/reading.h"
 #include "result_format.h"
 
 namespace z210test {
 namespace {
 
 using z210::measure::OutputFormat;
-using z210::reading_log::LogReading;
-using z210::reading_log::MeasuredChannel;
-using z210::reading_log::ReadingOf;
-using z210::reading_log::ReadingStatus;
-using z210::reading_log::RecordStamp;
+using z210::Reading;
+using MeasuredChannel = z210::ChannelReading;
+using z210::ReadingOf;
+using z210::ReadingStatus;
+using z210::RecordStamp;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -29,7 +29,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // Decimals per range 10, 5, 2, 1, 0.5, 0.2 V.
-const z210::measure::DisplayPrecision kPrecision{{2, 2, 3, 3, 4, 4}, {1, 1, 2, 2, 3, 3}, {5, 5, 5, 5, 0, 0}};
+const z210::DisplayPrecision kPrecision{{2, 2, 3, 3, 4, 4}, {1, 1, 2, 2, 3, 3}, {5, 5, 5, 5, 0, 0}};
 
 // 2024-06-01T12:34:56.789Z
 const auto kUtc = std::chrono::sys_days{std::chrono::year{2024} / 6 / 1} + std::chrono::hours{12} +
@@ -38,7 +38,7 @@ const auto kUtc = std::chrono::sys_days{std::chrono::year{2024} / 6 / 1} + std::
 RecordStamp Stamp(uint64_t record, double seconds) { return {record, seconds, kUtc, "21040517", 50000.0, 32768}; }
 
 TEST(ResultFormat, AReadingShowsTheValuesOfItsTypeAndItsStatus) {
-    const MeasuredChannel values{1.5, 0.25, 1000.0, false, false};
+    const MeasuredChannel values{{1.5, 0.25, 1000.0}, false, false};
     const struct {
         const char* what;
         int type;
@@ -51,12 +51,12 @@ TEST(ResultFormat, AReadingShowsTheValuesOfItsTypeAndItsStatus) {
         {"AC by the spectrum method", 1, true, values, {}, 0.25, 1000.0, ReadingStatus::Ok},
         {"AC by sums", 1, false, values, {}, 0.25, {}, ReadingStatus::Ok},
         {"AC+DC", 2, true, values, 1.5, 0.25, {}, ReadingStatus::Ok},
-        {"over-range: the values stay", 0, true, {10.0, 0, 0, true, false}, 10.0, {}, {}, ReadingStatus::Overload},
-        {"no signal: no values", 1, true, {0, 0, 0, false, true}, {}, {}, {}, ReadingStatus::NoSignal},
-        {"over-range and no signal", 2, true, {0, 0, 0, true, true}, {}, {}, {}, ReadingStatus::Overload},
+        {"over-range: the values stay", 0, true, {{10.0, 0, 0}, true, false}, 10.0, {}, {}, ReadingStatus::OverRange},
+        {"no signal: no values", 1, true, {{0, 0, 0}, false, true}, {}, {}, {}, ReadingStatus::NoSignal},
+        {"over-range and no signal", 2, true, {{0, 0, 0}, true, true}, {}, {}, {}, ReadingStatus::OverRange},
     };
     for (const auto& row : rows) {
-        const LogReading reading = ReadingOf(7, 2.0, row.type, row.spectrum, row.measured);
+        const Reading reading = ReadingOf(7, 2.0, row.type, row.spectrum, row.measured);
         EXPECT_EQ(reading.channel, 7);
         EXPECT_EQ(reading.rangeVolts, 2.0);
         EXPECT_EQ(reading.dcVolts, row.dc) << row.what;
@@ -68,7 +68,7 @@ TEST(ResultFormat, AReadingShowsTheValuesOfItsTypeAndItsStatus) {
 
 TEST(ResultFormat, TheTableShowsTheValuesWithTheWindowsDecimalsOfTheRangeAndTheStatusInWords) {
     const struct {
-        LogReading reading;
+        Reading reading;
         std::vector<std::string> words;
     } rows[] = {
         {{1, 10, 0, 1.234567, {}, {}, ReadingStatus::Ok}, {"3", "0.500", "1", "10", "DC", "1234.57"}},
@@ -76,14 +76,14 @@ TEST(ResultFormat, TheTableShowsTheValuesWithTheWindowsDecimalsOfTheRangeAndTheS
         {{32, 0.2, 2, -0.0123456, 0.0707107, {}, ReadingStatus::Ok},
          {"3", "0.500", "32", "0.2", "AC+DC", "-12.3456", "70.711"}},
         {{8, 0.5, 1, {}, 0.1, 777.7, ReadingStatus::Ok}, {"3", "0.500", "8", "0.5", "AC", "100.000", "1"}},
-        {{2, 10, 0, 10.0, {}, {}, ReadingStatus::Overload}, {"3", "0.500", "2", "10", "DC", "10000.00", "перегрузка"}},
+        {{2, 10, 0, 10.0, {}, {}, ReadingStatus::OverRange}, {"3", "0.500", "2", "10", "DC", "10000.00", "перегрузка"}},
         {{1, 10, 1, {}, {}, {}, ReadingStatus::NoSignal}, {"3", "0.500", "1", "10", "AC", "нет", "сигнала"}},
     };
     EXPECT_EQ(Words(z210::measure::HeaderText(OutputFormat::Table)),
               (std::vector<std::string>{"Запись", "Время,", "с", "Канал", "Диапазон,", "В", "Тип", "DC,", "мВ", "AC,",
                                         "мВ", "F,", "кГц", "Состояние"}));
     for (const auto& row : rows) {
-        const LogReading readings[] = {row.reading};
+        const Reading readings[] = {row.reading};
         const std::string text = z210::measure::RecordText(OutputFormat::Table, Stamp(3, 0.5), readings, kPrecision);
         EXPECT_EQ(Words(text), row.words) << text;
         EXPECT_EQ(text.back(), '\n');
@@ -92,8 +92,8 @@ TEST(ResultFormat, TheTableShowsTheValuesWithTheWindowsDecimalsOfTheRangeAndTheS
 }
 
 TEST(ResultFormat, CsvAndJsonGiveEveryValueToFullPrecisionWithTheLogsColumns) {
-    const LogReading readings[] = {{3, 5, 1, {}, 1.0 / 3.0, 1234.567891234, ReadingStatus::Ok},
-                                   {1, 0.2, 0, -0.0625, {}, {}, ReadingStatus::Overload},
+    const Reading readings[] = {{3, 5, 1, {}, 1.0 / 3.0, 1234.567891234, ReadingStatus::Ok},
+                                   {1, 0.2, 0, -0.0625, {}, {}, ReadingStatus::OverRange},
                                    {2, 10, 2, {}, {}, {}, ReadingStatus::NoSignal}};
     const RecordStamp stamp = Stamp(7, 12.3456789);
     EXPECT_EQ(z210::measure::HeaderText(OutputFormat::Csv),
@@ -104,7 +104,7 @@ TEST(ResultFormat, CsvAndJsonGiveEveryValueToFullPrecisionWithTheLogsColumns) {
                   "7,12.345679,1,0.2,dc,-62.5,,,overload,2024-06-01T12:34:56.789Z,21040517,50,32768\n"
                   "7,12.345679,2,10,acdc,,,,no-signal,2024-06-01T12:34:56.789Z,21040517,50,32768\n");
     EXPECT_EQ(z210::measure::HeaderText(OutputFormat::Json), "");
-    const LogReading dc[] = {readings[1]};
+    const Reading dc[] = {readings[1]};
     EXPECT_EQ(z210::measure::RecordText(OutputFormat::Json, stamp, dc, kPrecision),
               "{\"record\":7,\"time_s\":12.345679,\"channel\":1,\"range_v\":0.2,\"type\":\"dc\",\"dc_mv\":-62.5,"
               "\"ac_mv\":null,\"freq_khz\":null,\"status\":\"overload\",\"utc\":\"2024-06-01T12:34:56.789Z\","

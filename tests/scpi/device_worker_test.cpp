@@ -13,7 +13,7 @@
 
 #include "scpi/device/device_start.h"
 #include "scpi/device/device_worker.h"
-#include "settings_setup.h"
+#include "instrument/config_settings.h"
 #include "sim_library.h"
 #include "z210binding.h"
 
@@ -87,7 +87,7 @@ protected:
         bench.devices = {board};
         bench.speed = 1.0;
         z210sim::InstallBench(bench);
-        setup = z210::measure::DefaultSetup();
+        setup = z210::DefaultConfig();
         setup.connectionMode = 0;
         setup.checked = {};
         for (const int k : {0, 1, 2, 3}) setup.checked[static_cast<size_t>(k)] = true;
@@ -122,7 +122,7 @@ protected:
     }
 
     z210::DeviceSession session;
-    z210::measure::MeasureSetup setup;
+    z210::InstrumentConfig setup;
     StartedDevice started;
     EventLog log;
     std::unique_ptr<DeviceWorker> worker;
@@ -186,8 +186,8 @@ TEST_F(DeviceWorkerTest, OverRangeAndNoSignalAreFlaggedAndTheRunGoesOn) {
 
 TEST_F(DeviceWorkerTest, TheOutputsLoopBackAndAreAtZeroOnceOff) {
     setup.dacEnabled = true;
-    setup.dac[0] = {true, z210::kConstantSignal, "1.500", "0.000", "0.000", "0.000"};
-    setup.dac[1] = {true, z210::kConstantSignal, "-2.250", "0.000", "0.000", "0.000"};
+    setup.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
+    setup.dac[1] = {true, z210::kConstantSignal, -2.25, 0.0, 0.0, 0.0};
     worker->SetOutputs(1, setup);
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
     RecordValues record = MeasureOnce(2);
@@ -255,7 +255,7 @@ TEST_F(DeviceWorkerTest, TheRateIsTheOneTheDeviceRunsAt) {
 TEST(DeviceStart, RefusesAnUnknownDeviceAndAnEmptyBench) {
     ASSERT_EQ(z210::BindApi(), "");
     z210sim::InstallBench(z210sim::DefaultBench());
-    const z210::measure::MeasureSetup setup = z210::measure::DefaultSetup();
+    const z210::InstrumentConfig setup = z210::DefaultConfig();
     struct Row {
         std::optional<std::string> device;
         bool empty;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "scpi/commands/interpreter.h"
-#include "settings_setup.h"
+#include "instrument/config_settings.h"
 
 namespace z210test {
 
@@ -18,7 +18,7 @@ using namespace z210::scpi;
 
 class ScriptedDevice : public DevicePort {
 public:
-    void Measure(uint64_t job, const z210::measure::MeasureSetup& setup, uint64_t records) override {
+    void Measure(uint64_t job, const z210::InstrumentConfig& setup, uint64_t records) override {
         std::string channels;
         for (size_t k = 0; k < setup.checked.size(); ++k)
             if (setup.checked[k]) channels += (channels.empty() ? "" : ",") + std::to_string(k + 1);
@@ -26,18 +26,18 @@ public:
         lastSetup = setup;
     }
     void Abort(uint64_t job) override { requests.push_back("abort " + std::to_string(job)); }
-    void SetOutputs(uint64_t job, const z210::measure::MeasureSetup& setup) override {
+    void SetOutputs(uint64_t job, const z210::InstrumentConfig& setup) override {
         requests.push_back("outputs " + std::to_string(job) + " " + (setup.dac[0].enabled ? "1" : "0") +
                            (setup.dac[1].enabled ? "1" : "0"));
         lastSetup = setup;
     }
-    void ProgramRate(uint64_t job, const z210::measure::MeasureSetup& setup) override {
+    void ProgramRate(uint64_t job, const z210::InstrumentConfig& setup) override {
         requests.push_back("rate " + std::to_string(job));
         lastSetup = setup;
     }
 
     std::vector<std::string> requests;
-    z210::measure::MeasureSetup lastSetup;
+    z210::InstrumentConfig lastSetup;
 };
 
 class Replies : public ReplyPort {
@@ -56,7 +56,7 @@ protected:
     void Restart(bool hasDac) {
         InstrumentStart start;
         start.identity = {"P-210", "21040517", "1.5", hasDac};
-        start.setup = z210::measure::DefaultSetup();
+        start.setup = z210::DefaultConfig();
         start.reset = start.setup;
         start.adcFreq = 500000;
         start.dacFreq = 1e6;

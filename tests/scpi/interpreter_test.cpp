@@ -210,7 +210,7 @@ TEST_F(InterpreterTest, StatusRegisters) {
 TEST_F(InterpreterTest, OutputsReachTheGeneratorBeforeTheCommandIsDone) {
     EXPECT_TRUE(Send("SOUR:VOLT 1.5;:OUTP ON").empty());
     EXPECT_EQ(device.requests, std::vector<std::string>{"outputs 1 10"});
-    EXPECT_EQ(device.lastSetup.dac[0].constLevel, "1.500");
+    EXPECT_EQ(device.lastSetup.dac[0].constLevel, 1.5);
     EXPECT_TRUE(device.lastSetup.dacEnabled);
     EXPECT_TRUE(Send("OUTP?").empty());
     Event(Done(1));
