@@ -42,4 +42,14 @@ bool WriteSettings(IniEdit& edit, Section section, const SettingsValues& values,
     return ok;
 }
 
+bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {
+    return WriteSettings(edit, Section::App, values, condition) &&
+           WriteSettings(edit, Section::Discovery, values, condition) &&
+           WriteSettings(edit, Section::Log, values, condition);
+}
+
+bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {
+    return WriteSettings(edit, Section::Device, values, condition);
+}
+
 }  // namespace z210::settings

@@ -20,4 +20,8 @@ using SaveCondition = std::function<bool(const SettingRow& row, int index)>;
 // Saved::WhileEnabled only where the condition allows. False when a write is refused.
 bool WriteSettings(IniEdit& edit, Section section, const SettingsValues& values, const SaveCondition& condition);
 
+// The application, discovery and log keys, and the device keys, that a save writes.
+bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
+bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
+
 }  // namespace z210::settings

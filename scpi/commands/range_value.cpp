@@ -25,9 +25,4 @@ std::variant<int, Error> RangeIndexOf(const Parameter& parameter) {
     return 0;
 }
 
-double RangeVoltsOf(int index) {
-    if (index < 0 || index > kSmallestRangeIndex) return kRangeVolts[0];
-    return kRangeVolts[static_cast<size_t>(index)];
-}
-
 }  // namespace z210::scpi

@@ -5,6 +5,7 @@
 
 #include "scpi/parser/program_message.h"
 #include "scpi/parser/scpi_error.h"
+#include "z210_ranges.h"
 
 namespace z210::scpi {
 
@@ -14,8 +15,5 @@ inline constexpr int kDefaultRangeIndex = 0;
 // The range index (0 for 10 V .. 5 for 0.2 V) of a voltage, MINimum (0.2 V), MAXimum or DEFault
 // (10 V). A value's sign does not matter; above 10 V it is -222.
 std::variant<int, Error> RangeIndexOf(const Parameter& parameter);
-
-// The range's voltage; 10 V for an index outside the list.
-double RangeVoltsOf(int index);
 
 }  // namespace z210::scpi

@@ -11,7 +11,7 @@
 #include "ini_file.h"
 #include "measure_fixture.h"
 #include "settings_reader.h"
-#include "settings_saving.h"
+#include "settings_writer.h"
 
 namespace z210test {
 namespace {

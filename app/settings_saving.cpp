@@ -20,16 +20,6 @@ void ShowSaveFailure(const char* text) {
 
 }  // namespace
 
-bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {
-    return WriteSettings(edit, Section::App, values, condition) &&
-           WriteSettings(edit, Section::Discovery, values, condition) &&
-           WriteSettings(edit, Section::Log, values, condition);
-}
-
-bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition) {
-    return WriteSettings(edit, Section::Device, values, condition);
-}
-
 SettingsSaving::SettingsSaving(SettingsWindow& window, QCheckBox* autoSave, QPushButton* saveButton)
     : window_(window), autoSave_(autoSave), saveButton_(saveButton) {
     connect(autoSave_, &QCheckBox::stateChanged, this, [this] { AutoSaveSettingsLMDCheckBoxChange(); });

@@ -31,10 +31,6 @@ public:
     virtual bool ControlEnabled(const SettingRow& row, int index) const = 0;
 };
 
-// The application, discovery and log keys, and the device keys, that a save writes.
-bool SaveAppSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
-bool SaveDeviceSettings(IniEdit& edit, const SettingsValues& values, const SaveCondition& condition);
-
 class SettingsSaving : public QObject {
 public:
     SettingsSaving(SettingsWindow& window, QCheckBox* autoSave, QPushButton* saveButton);
