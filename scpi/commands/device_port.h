@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "instrument/reading.h"
 #include "scpi/commands/instrument_state.h"
 #include "instrument/instrument_config.h"
 #include "scpi/parser/scpi_error.h"
@@ -42,7 +43,7 @@ struct DeviceEvent {
     Kind kind = Kind::JobDone;
     uint64_t job = 0;
     Error error;             // the failure (code 0: none)
-    RecordValues record{};   // Record
+    Record record;           // Record: the readings of the scan's channels
     double adcFreq = 0.0;    // MeasurementEnded, JobDone: the ADC rate the device reported, 0 if none
     double dacFreq = 0.0;    // the DAC rate the device took, 0 if none
 };

@@ -75,22 +75,25 @@ bool ChannelActive(const InstrumentState& state, int channel) {
 
 size_t ValuesPerReading(Function function) { return function == Function::AcDcVoltage ? 2 : 1; }
 
-std::vector<double> ReadingsOf(const RecordValues& record, const std::vector<int>& scan,
+std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& scan,
                                const std::array<Function, kChannelCount>& functions) {
     std::vector<double> readings;
     for (const int channel : scan) {
-        const ChannelReading& reading = record[static_cast<size_t>(channel)];
+        const Reading* found = record.Find(channel + 1);
+        const Reading reading = found ? *found : Reading{channel + 1, 0.0, 0, {}, {}, {}, ReadingStatus::NoSignal};
         const Function function = functions[static_cast<size_t>(channel)];
+        const double dc = reading.dcVolts.value_or(0.0);
+        const double ac = reading.acVolts.value_or(0.0);
         std::array<double, 2> values{};
         switch (function) {
-            case Function::DcVoltage: values[0] = reading.dc; break;
-            case Function::AcVoltage: values[0] = reading.ac; break;
-            case Function::AcDcVoltage: values = {reading.ac, reading.dc}; break;
-            case Function::Frequency: values[0] = reading.frequency; break;
+            case Function::DcVoltage: values[0] = dc; break;
+            case Function::AcVoltage: values[0] = ac; break;
+            case Function::AcDcVoltage: values = {ac, dc}; break;
+            case Function::Frequency: values[0] = reading.frequencyHz.value_or(0.0); break;
         }
         for (size_t v = 0; v < ValuesPerReading(function); ++v) {
-            if (reading.noSignal) values[v] = kNotANumberValue;
-            if (reading.overRange) values[v] = kOverloadValue;
+            if (reading.status == ReadingStatus::NoSignal) values[v] = kNotANumberValue;
+            if (reading.status == ReadingStatus::OverRange) values[v] = kOverloadValue;
             readings.push_back(values[v]);
         }
     }

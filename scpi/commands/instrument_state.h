@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "instrument/instrument_config.h"
-#include "adc/run/record_processing.h"
+#include "instrument/reading.h"
 
 namespace z210::scpi {
 
@@ -53,7 +53,7 @@ bool ChannelActive(const InstrumentState& state, int channel);
 // The readings of a record in scan order: per channel its DC, AC or frequency value, AC then DC for
 // AC+DC; every value of an over-range channel is kOverloadValue, of a channel without a signal
 // (and within its range) kNotANumberValue.
-std::vector<double> ReadingsOf(const RecordValues& record, const std::vector<int>& scan,
+std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& scan,
                                const std::array<Function, kChannelCount>& functions);
 
 // How many values a channel of this function gives.

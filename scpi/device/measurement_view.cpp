@@ -21,7 +21,7 @@ void MeasurementView::ShowRecord(const RecordValues& values) {
     DeviceEvent event;
     event.kind = DeviceEvent::Kind::Record;
     event.job = job_;
-    event.record = values;
+    event.record.readings = ReadingsOf(setup_, values);
     events_(std::move(event));
     if (records_ != 0 && ++done_ >= records_) stop_.store(true);
 }

@@ -21,9 +21,19 @@ namespace z210test {
 namespace {
 
 using namespace z210::scpi;
-using z210::RecordValues;
+using z210::ReadingStatus;
 using Kind = DeviceEvent::Kind;
 using Term = z210sim::SignalTerm::Kind;
+
+// The reading of the 0-based input k in a record; a record that lacks it fails the test.
+z210::Reading ReadingAt(const z210::Record& record, int k) {
+    const z210::Reading* reading = record.Find(k + 1);
+    EXPECT_NE(reading, nullptr) << "input " << k + 1;
+    return reading ? *reading : z210::Reading{};
+}
+double Dc(const z210::Record& record, int k) { return ReadingAt(record, k).dcVolts.value_or(std::nan("")); }
+double Ac(const z210::Record& record, int k) { return ReadingAt(record, k).acVolts.value_or(std::nan("")); }
+ReadingStatus StatusOf(const z210::Record& record, int k) { return ReadingAt(record, k).status; }
 
 constexpr const char* kSerial = "21040517";
 
@@ -50,7 +60,7 @@ public:
         return event;
     }
     // The record events of a measurement up to its end, which is returned.
-    DeviceEvent UntilEnd(std::vector<RecordValues>& records) {
+    DeviceEvent UntilEnd(std::vector<z210::Record>& records) {
         for (;;) {
             DeviceEvent event;
             {
@@ -111,14 +121,14 @@ protected:
     }
 
     // One record of the set-up; its readings.
-    RecordValues MeasureOnce(uint64_t job) {
+    z210::Record MeasureOnce(uint64_t job) {
         worker->Measure(job, setup, 1);
-        std::vector<RecordValues> records;
+        std::vector<z210::Record> records;
         const DeviceEvent end = log.UntilEnd(records);
         EXPECT_EQ(end.kind, Kind::MeasurementEnded);
         EXPECT_EQ(end.error.code, 0) << end.error.info;
         EXPECT_EQ(records.size(), 1u);
-        return records.empty() ? RecordValues{} : records[0];
+        return records.empty() ? z210::Record{} : records[0];
     }
 
     z210::DeviceSession session;
@@ -139,17 +149,17 @@ TEST_F(DeviceWorkerTest, TheStartNamesTheDeviceAndItsRates) {
 
 TEST_F(DeviceWorkerTest, KnownInputsAreMeasuredRecordByRecord) {
     worker->Measure(1, setup, 3);
-    std::vector<RecordValues> records;
+    std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.kind, Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, 0) << end.error.info;
     EXPECT_NEAR(end.adcFreq, 100000.0, 1e-6);
     ASSERT_EQ(records.size(), 3u);
-    for (const RecordValues& record : records) {
-        EXPECT_NEAR(record[2].dc, 0.25, 1e-3);
-        EXPECT_NEAR(record[3].dc, -0.5, 2e-3);
-        EXPECT_NEAR(record[3].ac, 0.2 / std::sqrt(2.0), 2e-3);
-        EXPECT_FALSE(record[3].overRange || record[3].noSignal);
+    for (const z210::Record& record : records) {
+        EXPECT_NEAR(Dc(record, 2), 0.25, 1e-3);
+        EXPECT_NEAR(Dc(record, 3), -0.5, 2e-3);
+        EXPECT_NEAR(Ac(record, 3), 0.2 / std::sqrt(2.0), 2e-3);
+        EXPECT_FALSE((StatusOf(record, 3) == ReadingStatus::OverRange) || (StatusOf(record, 3) == ReadingStatus::NoSignal));
     }
 }
 
@@ -172,15 +182,15 @@ TEST_F(DeviceWorkerTest, OverRangeAndNoSignalAreFlaggedAndTheRunGoesOn) {
     setup.types[5] = z210::kParameterAc;  // an input at 0 V: no AC signal
     setup.method = z210::ComputationMethod::Fft;
     worker->Measure(1, setup, 2);
-    std::vector<RecordValues> records;
+    std::vector<z210::Record> records;
     EXPECT_EQ(log.UntilEnd(records).error.code, 0);
     ASSERT_EQ(records.size(), 2u);
-    for (const RecordValues& record : records) {
-        EXPECT_TRUE(record[5].noSignal);
-        EXPECT_FALSE(record[5].overRange);
-        EXPECT_FALSE(record[3].noSignal || record[3].overRange);
-        EXPECT_NEAR(record[3].ac, 0.2 / std::sqrt(2.0), 2e-3);
-        EXPECT_TRUE(record[4].overRange);
+    for (const z210::Record& record : records) {
+        EXPECT_TRUE((StatusOf(record, 5) == ReadingStatus::NoSignal));
+        EXPECT_FALSE((StatusOf(record, 5) == ReadingStatus::OverRange));
+        EXPECT_FALSE((StatusOf(record, 3) == ReadingStatus::NoSignal) || (StatusOf(record, 3) == ReadingStatus::OverRange));
+        EXPECT_NEAR(Ac(record, 3), 0.2 / std::sqrt(2.0), 2e-3);
+        EXPECT_TRUE((StatusOf(record, 4) == ReadingStatus::OverRange));
     }
 }
 
@@ -190,29 +200,29 @@ TEST_F(DeviceWorkerTest, TheOutputsLoopBackAndAreAtZeroOnceOff) {
     setup.dac[1] = {true, z210::kConstantSignal, -2.25, 0.0, 0.0, 0.0};
     worker->SetOutputs(1, setup);
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
-    RecordValues record = MeasureOnce(2);
-    EXPECT_NEAR(record[0].dc, 1.5, 5e-3);
-    EXPECT_NEAR(record[1].dc, -2.25, 5e-3);
+    z210::Record record = MeasureOnce(2);
+    EXPECT_NEAR(Dc(record, 0), 1.5, 5e-3);
+    EXPECT_NEAR(Dc(record, 1), -2.25, 5e-3);
     // Output 2 off: 0 V on input 2 while output 1 plays on.
     setup.dac[1].enabled = false;
     worker->SetOutputs(3, setup);
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
     record = MeasureOnce(4);
-    EXPECT_NEAR(record[0].dc, 1.5, 5e-3);
-    EXPECT_NEAR(record[1].dc, 0.0, 5e-3);
+    EXPECT_NEAR(Dc(record, 0), 1.5, 5e-3);
+    EXPECT_NEAR(Dc(record, 1), 0.0, 5e-3);
     // The end of the worker leaves output 1 at 0 V too.
     worker.reset();
     worker = std::make_unique<DeviceWorker>(started.device, log.Sink());
     setup.dacEnabled = false;
     record = MeasureOnce(5);
-    EXPECT_NEAR(record[0].dc, 0.0, 5e-3);
+    EXPECT_NEAR(Dc(record, 0), 0.0, 5e-3);
 }
 
 TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
     worker->Measure(1, setup, 0);
     EXPECT_EQ(log.Next(Kind::Record).job, 1u);
     worker->Abort(1);
-    std::vector<RecordValues> records;
+    std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.kind, Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, 0);
@@ -229,13 +239,13 @@ TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementW
     EXPECT_EQ(end.error.code, kHardwareError);
     EXPECT_NE(end.error.info.find("Z210_Recv"), std::string::npos) << end.error.info;
     EXPECT_NE(end.error.info.find(Z210_GetErrorString(Z210_ERR_INJECTED)), std::string::npos) << end.error.info;
-    EXPECT_NEAR(MeasureOnce(2)[2].dc, 0.25, 1e-3);
+    EXPECT_NEAR(Dc(MeasureOnce(2), 2), 0.25, 1e-3);
 }
 
 TEST_F(DeviceWorkerTest, AVanishedDeviceIsMissingForEveryLaterRequest) {
     z210sim::AddFault({"Z210_Recv", kSerial, 2, z210sim::FaultRule::Action::Vanish, 0, 0});
     worker->Measure(1, setup, 0);
-    std::vector<RecordValues> records;
+    std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.error.code, kHardwareMissing) << end.error.info;
     worker->ProgramRate(2, setup);

@@ -104,9 +104,9 @@ protected:
         DeviceEvent event;
         event.kind = DeviceEvent::Kind::Record;
         event.job = job;
-        for (size_t k = 0; k < event.record.size(); ++k)
-            static_cast<z210::ChannelValues&>(event.record[k]) = {base + static_cast<double>(k), 0.5 + static_cast<double>(k) / 100,
-                                                                  1000.0 * static_cast<double>(k + 1)};
+        for (int k = 0; k < z210::scpi::kChannelCount; ++k)
+            event.record.readings.push_back({k + 1, 10.0, z210::kParameterAcDc, base + k, 0.5 + k / 100.0, 1000.0 * (k + 1),
+                                             z210::ReadingStatus::Ok});
         return event;
     }
     static DeviceEvent Ended(uint64_t job, Error error = {}) {

@@ -44,14 +44,15 @@ TEST_F(InterpreterTest, ReadingsFollowTheScanOrderAndTheFunctions) {
     Send("CONF:VOLT:ACDC (@2);:CONF:VOLT:DC (@5);:CONF:FREQ (@7);:CONF:VOLT:AC (@9);:ROUT:SCAN (@5,2,7,9,2)");
     EXPECT_TRUE(Send("READ?").empty());
     DeviceEvent record = Record(1, 0.0);
-    record.record[4].overRange = true;
-    record.record[6].noSignal = true;
-    record.record[8].overRange = record.record[8].noSignal = true;  // a level beyond the range has no AC
+    record.record.readings[4].status = z210::ReadingStatus::OverRange;
+    record.record.readings[6].status = z210::ReadingStatus::NoSignal;
+    record.record.readings[8].status = z210::ReadingStatus::OverRange;  // a level beyond the range: no AC, and over-range
     Event(record);
     Event(Ended(1));
-    const z210::ChannelValues& two = record.record[1];
-    EXPECT_EQ(replies.lines[session].at(0),
-              Numbers({kOverloadValue, two.ac, two.dc, kNotANumberValue, kOverloadValue, two.ac, two.dc}) + "\n");
+    const z210::Reading& two = record.record.readings[1];
+    EXPECT_EQ(replies.lines[session].at(0), Numbers({kOverloadValue, *two.acVolts, *two.dcVolts, kNotANumberValue,
+                                                     kOverloadValue, *two.acVolts, *two.dcVolts}) +
+                                                "\n");
 }
 
 TEST_F(InterpreterTest, AFailedMeasurementGivesItsErrorAndNoAnswer) {
