@@ -1,24 +1,14 @@
 #include "measure_run.h"
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "adc/run/acquisition_run.h"
-#include "adc/run/acquisition_texts.h"
-#include "adc/rules/adc_divider.h"
-#include "adc/rules/adc_rate_device.h"
 #include "calibration_table.h"
-#include "adc/rules/channel_table_device.h"
-#include "instrument/device_list.h"
 #include "device_session.h"
 #include "instrument/device_steps.h"
 #include "instrument/generator_run.h"
-#include "instrument/library_failure.h"
 #include "instrument/record_time.h"
 #include "record_writer.h"
 #include "result_format.h"
