@@ -71,6 +71,7 @@ struct RunDescription {
     std::string serial;
     double frameHz = 0.0;
     uint32_t samples = 0;
+    double adcHz = 0.0;  // the ADC conversion rate the device ran at
 };
 
 // What a run's records go to: a file's writer, the window's log, the «Графики» page, the SCPI

@@ -10,6 +10,7 @@
 #include "instrument/device_steps.h"
 #include "instrument/generator_run.h"
 #include "instrument/record_time.h"
+#include "instrument/recording_view.h"
 #include "record_writer.h"
 #include "result_format.h"
 
@@ -43,10 +44,10 @@ std::unique_ptr<RecordOutput> OpenOutput(const RunRequest& request, const RunStr
 }
 
 // The exit code and the message of a run that has ended.
-int RunEnd(const RecordWriter& writer, const std::string& generatorError, const RunRequest& request,
-           const RunStreams& streams, const StopRequest& stop) {
+int RunEnd(const RecordWriter& writer, const std::optional<DeviceFailure>& runFailure, const std::string& generatorError,
+           const RunRequest& request, const RunStreams& streams, const StopRequest& stop) {
     int code = 0;
-    if (!writer.Error().empty()) code = Fail(streams, writer.Error());
+    if (runFailure) code = Fail(streams, runFailure->Line());
     if (!generatorError.empty()) code = Fail(streams, generatorError);
     const WriteOutcome& output = writer.OutputEnd();
     if (output.end == WriteEnd::Failed) {
@@ -70,18 +71,19 @@ int RunRecords(Z210_HANDLE h, const InstrumentConfig& run, const Programmed& pro
     const std::unique_ptr<RecordOutput> file = OpenOutput(request, streams, stop);
     if (request.output && !file) return kExitBadCommandLine;
     RecordOutput& out = file ? *file : streams.standardOutput;
-    RecordWriter writer(acquisition, run, request, out, streams, device, stop.raised);
+    RecordWriter writer(run, request, out, streams, device, stop.raised);
+    RecordingView view(acquisition, device.serial, request.records, writer, stop.raised);
     std::string generatorError;
     const bool header = !request.append || out.StartsEmpty();
     if (!header || writer.Write(HeaderText(request.format))) {
         // The generator takes part only on a device with DAC (RunMeasurement sees to it).
         const DacRunSnapshot dac = ToGeneratorSetup(run, h, true, programmed.dacHz, working.DacCodeCoef);
         RunHandshake handshake;
-        generatorError = RunWithGenerator(h, acquisition, dac, writer, stop.raised, handshake).text;
+        generatorError = RunWithGenerator(h, acquisition, dac, view, stop.raised, handshake).text;
     }
     stop.deviceStopped.store(true);
     if (streams.progress && writer.Records() > 0) *streams.progress << "\n" << std::flush;
-    return RunEnd(writer, generatorError, request, streams, stop);
+    return RunEnd(writer, view.Failure(), generatorError, request, streams, stop);
 }
 
 }  // namespace

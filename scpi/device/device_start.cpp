@@ -27,6 +27,7 @@ std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const Instr
         err << program << ": устройства " << *names.absentSavedSerial
             << " из настроек нет среди подключённых, измерение устройством " << names.name << "\n";
     started.device.name = names.name;
+    started.device.serial = names.serial;
     const std::string& name = started.device.name;
     CalibrationTables calibration;
     LoadCalibrationTables(calibration, session.DeviceInfo());

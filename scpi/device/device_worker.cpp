@@ -8,6 +8,7 @@
 #include "instrument/generator_run.h"
 #include "instrument/library_failure.h"
 #include "instrument/record_time.h"
+#include "instrument/recording_view.h"
 #include "scpi/device/device_error.h"
 
 namespace z210::scpi {
@@ -140,14 +141,16 @@ void DeviceWorker::MeasureRecords(const Job& job) {
         const AcquisitionSetup acquisition =
             ToAcquisitionSetup(setup, programmed.table, {programmed.adcFreq, programmed.frameFreq, setup.dacRateKhz * 1000.0},
                                device_.working.AdcCodeCoef, NoSignalRule::IsStatus);
-        MeasurementView view(acquisition, job.id, job.records, events_, measurementStop_);
+        RecordEvents records(job.id, events_);
+        RecordingView view(acquisition, device_.serial, job.records, records, measurementStop_);
         const DacRunSnapshot dac =
             ToGeneratorSetup(setup, device_.handle, device_.hasDac, programmed.dacHz, device_.working.DacCodeCoef);
         RunHandshake handshake;
         const GeneratorEnd generator =
             RunWithGenerator(device_.handle, acquisition, dac, view, measurementStop_, handshake, kNoPauses);
         if (handshake.dacPreloaded.load()) live_ = LiveAfter(job.setup);
-        error = view.Failure();
+        if (const std::optional<DeviceFailure>& runFailure = view.Failure())
+            error = DeviceError(runFailure->Line(), runFailure->call);
         if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
         if (error) error = Failed(std::move(*error));
         adcFreq = view.AdcFreq() > 0 ? view.AdcFreq() : programmed.adcFreq;
@@ -176,10 +179,13 @@ std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
     const StepResult rate = SetDacRate(device_.handle, dacHz);
     if (!rate.Ok()) return Failed(DeviceError(FailureText(kOutputStep, rate.error), LastLibraryCall()));
     const DacRunSnapshot dac = ToGeneratorSetup(setup, device_.handle, true, dacHz, device_.working.DacCodeCoef);
+    InstrumentConfig outputsOnly = setup;
+    outputsOnly.adcEnabled = false;
+    const AcquisitionSetup acquisition = ToAcquisitionSetup(outputsOnly, {}, {0.0, 0.0, dacHz}, {}, NoSignalRule::IsStatus);
     const bool zeroing = !LiveAfter(outputs_)[0] && !LiveAfter(outputs_)[1];
     const bool wait = confirm || zeroing;
     outputRun_ = std::make_unique<OutputRun>(
-        device_.handle, dac, [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, wait);
+        device_.handle, acquisition, dac, [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, wait);
     if (!wait) return std::nullopt;
     if (std::optional<Error> error = outputRun_->WaitStarted()) {
         EndOutputs();

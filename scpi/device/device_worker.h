@@ -18,7 +18,7 @@
 #include "calibration_table.h"
 #include "scpi/commands/device_port.h"
 #include "scpi/device/dac_channels.h"
-#include "scpi/device/measurement_view.h"
+#include "scpi/device/record_events.h"
 #include "scpi/device/output_run.h"
 #include "z210api.h"
 
@@ -27,7 +27,8 @@ namespace z210::scpi {
 // The device as the worker takes it: open, in the fixed clocking mode, with its working pairs.
 struct OpenedDevice {
     Z210_HANDLE handle = nullptr;
-    std::string name;  // type and serial: the device steps' messages start with it
+    std::string name;    // type and serial: the device steps' messages start with it
+    std::string serial;  // what the records are stamped with
     bool hasDac = false;
     CalibrationTable working;
 };

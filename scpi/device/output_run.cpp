@@ -38,17 +38,13 @@ private:
 
 }  // namespace
 
-OutputRun::OutputRun(Z210_HANDLE h, const DacRunSnapshot& dac, std::function<void(Error)> failed, bool watched)
-    : failed_(std::move(failed)), started_(!watched), thread_([this, h, dac] { Run(h, dac); }) {}
+OutputRun::OutputRun(Z210_HANDLE h, const AcquisitionSetup& setup, const DacRunSnapshot& dac,
+                     std::function<void(Error)> failed, bool watched)
+    : failed_(std::move(failed)), started_(!watched), thread_([this, h, setup, dac] { Run(h, setup, dac); }) {}
 
 OutputRun::~OutputRun() { Stop(); }
 
-void OutputRun::Run(Z210_HANDLE h, const DacRunSnapshot& dac) {
-    AcquisitionSetup setup;
-    for (size_t c = 0; c < dac.channels.size(); ++c)
-        if (dac.dacChecked && dac.channels[c].enabled) setup.streamMask |= c == 0 ? Z210_STREAM_DAC1 : Z210_STREAM_DAC2;
-    setup.setDacRate = true;
-    setup.dacFreq = dac.dacFreqHz;
+void OutputRun::Run(Z210_HANDLE h, const AcquisitionSetup& setup, const DacRunSnapshot& dac) {
     OutputView view(setup);
     std::optional<Error> error;
     if (setup.streamMask & kDacStreams) {

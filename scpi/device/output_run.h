@@ -17,10 +17,12 @@ namespace z210::scpi {
 
 class OutputRun {
 public:
-    // Starts playing the snapshot's channels at its DAC rate on h. `failed` hears of a failure that
+    // Starts playing the snapshot's channels at its DAC rate on h, in a run of `setup` (its streams
+    // the DAC channels that play, no ADC). `failed` hears of a failure that
     // comes after WaitStarted said the outputs play, or of any failure when nobody is going to ask
     // (watched); it is called on the run's thread.
-    OutputRun(Z210_HANDLE h, const DacRunSnapshot& dac, std::function<void(Error)> failed, bool watched);
+    OutputRun(Z210_HANDLE h, const AcquisitionSetup& setup, const DacRunSnapshot& dac, std::function<void(Error)> failed,
+              bool watched);
     // Stop().
     ~OutputRun();
     OutputRun(const OutputRun&) = delete;
@@ -38,7 +40,7 @@ public:
     End Stop();
 
 private:
-    void Run(Z210_HANDLE h, const DacRunSnapshot& dac);
+    void Run(Z210_HANDLE h, const AcquisitionSetup& setup, const DacRunSnapshot& dac);
 
     std::function<void(Error)> failed_;
     std::atomic<bool> stop_{false};
