@@ -1,24 +1,8 @@
 #include "scpi/commands/command_handlers.h"
 
-#include "scpi/parser/response_text.h"
-
 namespace z210::scpi {
 
-namespace {
-
-bool IsCommon(CommandId id) { return id <= CommandId::SystemVersion; }
-bool IsSense(CommandId id) { return id >= CommandId::VoltageRange && id <= CommandId::AcType; }
-bool IsSource(CommandId id) { return id >= CommandId::SourceFunction; }
-
-}  // namespace
-
-UnitResult ExecuteCommand(const CommandCall& call) {
-    const CommandId id = call.header.id;
-    if (IsCommon(id)) return ExecuteCommonCommand(call);
-    if (IsSense(id)) return ExecuteSenseCommand(call);
-    if (IsSource(id)) return ExecuteSourceCommand(call);
-    return ExecuteMeasurementCommand(call);
-}
+UnitResult ExecuteCommand(const CommandCall& call) { return call.header.entry->handler(call); }
 
 bool WaitOver(const Instrument& instrument, const WaitFor& wait) {
     const std::optional<Measurement>& running = instrument.Running();
@@ -31,37 +15,14 @@ bool WaitOver(const Instrument& instrument, const WaitFor& wait) {
 }
 
 UnitResult ResumeCommand(const CommandCall& call, const WaitFor& wait) {
-    switch (wait.resume) {
-        case Resume::Nothing: return UnitResult::Done();
-        case Resume::Retry: return ExecuteCommand(call);
-        case Resume::Fetch: return FetchRecord(call, 0);
-        case Resume::OwnFetch: return FetchRecord(call, wait.job);
-        case Resume::OperationComplete: return UnitResult::Answer("1");
-        case Resume::SampleRate: {
-            Error error = call.instrument.TakeAnswer(wait.job);
-            if (error.code != kNoError) return UnitResult::Fail(std::move(error));
-            const std::optional<double> rate = call.instrument.AdcRate();
-            if (!rate) return UnitResult::Fail(kExecutionError, "rate not reported");
-            return UnitResult::Answer(Nr3(*rate));
-        }
-        case Resume::JobError: {
-            Error error = call.instrument.TakeAnswer(wait.job);
-            if (error.code != kNoError) return UnitResult::Fail(std::move(error));
-            return UnitResult::Done();
-        }
-    }
-    return UnitResult::Done();
+    const ResumeStep resume = call.header.entry->resume;
+    return resume ? resume(call, wait) : UnitResult::Done();
 }
 
-UnitResult FetchRecord(const CommandCall& call, uint64_t ownJob) {
-    const Resume resume = ownJob != 0 ? Resume::OwnFetch : Resume::Fetch;
-    if (const std::optional<Measurement>& running = call.instrument.Running()) {
-        if (running->records != 0) return UnitResult::Await(WaitKind::MeasurementEnd, running->job, resume);
-        if (running->done == 0) return UnitResult::Await(WaitKind::FirstRecord, running->job, resume);
-    }
-    if (const std::optional<std::vector<double>>& record = call.instrument.LastRecord()) return UnitResult::Answer(Nr3List(*record));
-    if (ownJob != 0 && call.instrument.Failed(ownJob)) return UnitResult::Done();
-    return UnitResult::Fail(kDataStale, "no record");
+UnitResult ReportJobError(const CommandCall& call, const WaitFor& wait) {
+    Error error = call.instrument.TakeAnswer(wait.job);
+    if (error.code != kNoError) return UnitResult::Fail(std::move(error));
+    return UnitResult::Done();
 }
 
 std::optional<Error> CheckArity(const CommandCall& call, size_t least, size_t most) {

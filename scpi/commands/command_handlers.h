@@ -1,9 +1,11 @@
 // What each command of the tree does to the instrument and the connection's status, and what it
-// answers. A command that has to wait for the device side says what for and how it goes on then.
+// answers. A command that has to wait for the device side says what for; its row of the tree says
+// how it goes on then.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,21 +32,9 @@ enum class WaitKind {
     Answer,          // the job was answered
 };
 
-// How a command goes on once its wait is over.
-enum class Resume {
-    Nothing,         // it is done
-    Retry,           // it runs again from the start
-    Fetch,           // it answers as FETCh?
-    OwnFetch,        // it answers as FETCh? after the measurement it started itself
-    OperationComplete,  // *OPC?: "1"
-    SampleRate,      // SAMPle:RATE?: the rate programmed, or the job's error
-    JobError,        // the job's error, if any
-};
-
 struct WaitFor {
     WaitKind kind = WaitKind::MeasurementEnd;
     uint64_t job = 0;
-    Resume resume = Resume::Nothing;
 };
 
 struct UnitResult {
@@ -56,29 +46,37 @@ struct UnitResult {
     static UnitResult Answer(std::string text) { return {std::move(text), std::nullopt, std::nullopt}; }
     static UnitResult Fail(int code, std::string info = {}) { return {std::nullopt, Error{code, std::move(info)}, std::nullopt}; }
     static UnitResult Fail(Error error) { return {std::nullopt, std::move(error), std::nullopt}; }
-    static UnitResult Await(WaitKind kind, uint64_t job, Resume resume) { return {std::nullopt, std::nullopt, WaitFor{kind, job, resume}}; }
+    static UnitResult Await(WaitKind kind, uint64_t job) { return {std::nullopt, std::nullopt, WaitFor{kind, job}}; }
 };
 
+// The handler of the command's row.
 UnitResult ExecuteCommand(const CommandCall& call);
 
-// The command once its wait is over.
+// The command once its wait is over: the resume step of its row, or done when it has none.
 UnitResult ResumeCommand(const CommandCall& call, const WaitFor& wait);
 
 // Whether the wait is over.
 bool WaitOver(const Instrument& instrument, const WaitFor& wait);
 
-// The handlers of each group (command_handlers.cpp dispatches to them).
-UnitResult ExecuteCommonCommand(const CommandCall& call);
-UnitResult ExecuteMeasurementCommand(const CommandCall& call);
-UnitResult ExecuteSenseCommand(const CommandCall& call);
-UnitResult ExecuteSourceCommand(const CommandCall& call);
+// The rows of each group of handlers (command_tree.cpp assembles the tree from them).
+std::span<const TreeEntry> CommonRows();
+std::span<const TreeEntry> MeasurementRows();
+std::span<const TreeEntry> SenseRows();
+std::span<const TreeEntry> SourceRows();
 
-// FETCh? for the calling connection. ownJob: the measurement READ? or MEASure? started (0: none);
-// when it failed, its failure was reported already and there is nothing more to say.
-UnitResult FetchRecord(const CommandCall& call, uint64_t ownJob);
+// The resume step of a command that waited for the device side to answer a job: the job's error,
+// if any.
+UnitResult ReportJobError(const CommandCall& call, const WaitFor& wait);
 
 // -108 when there are more parameters than `most`, -109 when fewer than `least`.
 std::optional<Error> CheckArity(const CommandCall& call, size_t least, size_t most);
+
+// The handler of a command without parameters: -108 for any, else `handler`.
+template <CommandHandler handler>
+UnitResult WithoutParameters(const CommandCall& call) {
+    if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+    return handler(call);
+}
 
 // The channels of a channel list, 0-based in the order written (ranges going down give their
 // channels going down): -222 for a channel outside 1..32, -221 for one the connection mode lacks.

@@ -1,8 +1,10 @@
 #include "scpi/commands/command_tree.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
+#include "scpi/commands/command_handlers.h"
 #include "scpi/parser/parameter_values.h"
 
 namespace z210::scpi {
@@ -69,52 +71,12 @@ Matched Match(const std::vector<Mnemonic>& typed, size_t i, const std::vector<No
 }  // namespace
 
 const std::vector<TreeEntry>& CommandTree() {
-    using enum CommandId;
-    static const std::vector<TreeEntry> tree{
-        {"*IDN", Identify, false, true},
-        {"*RST", Reset, true, false},
-        {"*CLS", ClearStatus, true, false},
-        {"*ESE", EventEnable, true, true},
-        {"*ESR", EventStatus, false, true},
-        {"*SRE", ServiceRequestEnable, true, true},
-        {"*STB", StatusByte, false, true},
-        {"*OPC", OperationComplete, true, true},
-        {"*WAI", Wait, true, false},
-        {"*TST", SelfTest, false, true},
-        {"SYSTem:ERRor[:NEXT]", SystemError, false, true},
-        {"SYSTem:ERRor:COUNt", SystemErrorCount, false, true},
-        {"SYSTem:VERSion", SystemVersion, false, true},
-        {"CONFigure:VOLTage:DC", ConfigureDc, true, false},
-        {"CONFigure:VOLTage:AC", ConfigureAc, true, false},
-        {"CONFigure:VOLTage:ACDC", ConfigureAcDc, true, false},
-        {"CONFigure:FREQuency", ConfigureFrequency, true, false},
-        {"CONFigure", ConfigureQuery, false, true},
-        {"MEASure:VOLTage:DC", MeasureDc, false, true},
-        {"MEASure:VOLTage:AC", MeasureAc, false, true},
-        {"MEASure:VOLTage:ACDC", MeasureAcDc, false, true},
-        {"MEASure:FREQuency", MeasureFrequency, false, true},
-        {"ROUTe:SCAN", RouteScan, true, true},
-        {"INITiate[:IMMediate]", Initiate, true, false},
-        {"FETCh", Fetch, false, true},
-        {"READ", Read, false, true},
-        {"ABORt", Abort, true, false},
-        {"TRIGger:COUNt", TriggerCount, true, true},
-        {"DATA:POINts", DataPoints, false, true},
-        {"DATA:REMove", DataRemove, false, true},
-        {"[SENSe]:VOLTage:RANGe", VoltageRange, true, true},
-        {"[SENSe]:VOLTage:MODE", VoltageMode, true, true},
-        {"[SENSe]:SAMPle:RATE", SampleRate, true, true},
-        {"[SENSe]:AVERage:COUNt", AverageCount, true, true},
-        {"[SENSe]:APERture", Aperture, true, true},
-        {"[SENSe]:VOLTage:METHod", VoltageMethod, true, true},
-        {"[SENSe]:VOLTage:AC:TYPE", AcType, true, true},
-        {"SOURce#:FUNCtion[:SHAPe]", SourceFunction, true, true},
-        {"SOURce#:VOLTage[:LEVel][:IMMediate][:AMPLitude]", SourceVoltage, true, true},
-        {"SOURce#:VOLTage[:LEVel][:IMMediate]:OFFSet", SourceOffset, true, true},
-        {"SOURce#:FREQuency[:CW]", SourceFrequency, true, true},
-        {"SOURce#:RATE", SourceRate, false, true},
-        {"OUTPut#[:STATe]", OutputState, true, true},
-    };
+    static const std::vector<TreeEntry> tree = [] {
+        std::vector<TreeEntry> rows;
+        for (const std::span<const TreeEntry> group : {CommonRows(), MeasurementRows(), SenseRows(), SourceRows()})
+            rows.insert(rows.end(), group.begin(), group.end());
+        return rows;
+    }();
     return tree;
 }
 
@@ -131,7 +93,7 @@ std::variant<ResolvedHeader, Error> ResolveHeader(const ProgramUnit& unit, std::
                                        : Match(typed, 0, NodesOf(entry.pattern), 0);
         if (matched.fit == Fit::Exact) {
             if (!unit.common) path.assign(typed.begin(), typed.end() - 1);
-            return ResolvedHeader{entry.id, matched.number};
+            return ResolvedHeader{&entry, matched.number};
         }
         best = std::max(best, matched.fit);
     }

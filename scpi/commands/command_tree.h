@@ -1,6 +1,7 @@
 // The command tree of the server: every header it knows, with the short and long forms of its
 // nodes ("CONFigure": CONF or CONFIGURE), optional nodes ("[SENSe]", "[:IMMediate]"), numbered
-// nodes (SOURce1, SOURce2; no number is 1), and whether it has a set form, a query form or both.
+// nodes (SOURce1, SOURce2; no number is 1), whether it has a set form, a query form or both, the
+// handler that runs it and, for a command that waits, the step it resumes with.
 // A header is resolved with SCPI's tree rule: after a command, a header without a leading ":" in
 // the same message continues from the path of the command before (its nodes but the last);
 // common commands ("*RST") leave the path alone.
@@ -16,6 +17,7 @@
 
 namespace z210::scpi {
 
+// The identity of each row of the tree.
 enum class CommandId {
     // Common commands.
     Identify, Reset, ClearStatus, EventEnable, EventStatus, ServiceRequestEnable, StatusByte,
@@ -32,21 +34,32 @@ enum class CommandId {
     SourceFunction, SourceVoltage, SourceOffset, SourceFrequency, SourceRate, OutputState,
 };
 
+struct CommandCall;
+struct UnitResult;
+struct WaitFor;
+
+// What a command does, in either of its forms.
+using CommandHandler = UnitResult (*)(const CommandCall& call);
+// How a command that waited goes on once its wait is over.
+using ResumeStep = UnitResult (*)(const CommandCall& call, const WaitFor& wait);
+
 struct TreeEntry {
     std::string_view pattern;  // nodes joined by ":", "[...]" optional, "#" after a numbered node
     CommandId id;
     bool set = false;    // has a set form
     bool query = false;  // has a query form
+    CommandHandler handler = nullptr;
+    ResumeStep resume = nullptr;  // none: the command is done when its wait is over
 };
 
-// Every header of the tree; common commands as "*IDN".
+// Every header of the tree, as the groups of handlers list them; common commands as "*IDN".
 const std::vector<TreeEntry>& CommandTree();
 
 // Numbered nodes go from 1 to this.
 inline constexpr uint32_t kMaxNodeNumber = 2;
 
 struct ResolvedHeader {
-    CommandId id;
+    const TreeEntry* entry = nullptr;
     uint32_t number = 1;  // of the numbered node
     bool operator==(const ResolvedHeader&) const = default;
 };

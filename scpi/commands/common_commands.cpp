@@ -19,71 +19,110 @@ std::variant<uint8_t, Error> RegisterValue(const CommandCall& call) {
     return static_cast<uint8_t>(std::lround(std::get<double>(value)));
 }
 
+UnitResult Identify(const CommandCall& call) {
+    const DeviceIdentity& device = call.instrument.Identity();
+    return UnitResult::Answer("Z210," + device.model + "," + device.serial + "," + device.firmware);
+}
+
 UnitResult Reset(const CommandCall& call) {
     Instrument& instrument = call.instrument;
     if (const std::optional<Measurement>& running = instrument.Running()) {
         instrument.Abort();
-        return UnitResult::Await(WaitKind::MeasurementEnd, running->job, Resume::Retry);
+        return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
     }
     instrument.Reset();
     if (const std::optional<uint64_t> job = instrument.ApplyOutputs(call.session))
-        return UnitResult::Await(WaitKind::Answer, *job, Resume::JobError);
+        return UnitResult::Await(WaitKind::Answer, *job);
     return UnitResult::Done();
 }
 
+// After the measurement it aborted *RST runs again; after the outputs it reset, their error.
+UnitResult ResumeReset(const CommandCall& call, const WaitFor& wait) {
+    if (wait.kind == WaitKind::Answer) return ReportJobError(call, wait);
+    return Reset(call);
+}
+
+UnitResult ClearStatus(const CommandCall& call) {
+    call.status.Clear();
+    return UnitResult::Done();
+}
+
+// *ESE and *SRE: the query answers the mask; the set form stores it without the `unused` bits.
+UnitResult EnableMask(const CommandCall& call, uint8_t& mask, uint8_t unused) {
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(Nr1(mask));
+    }
+    const std::variant<uint8_t, Error> value = RegisterValue(call);
+    if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+    mask = std::get<uint8_t>(value);
+    mask &= static_cast<uint8_t>(~unused);
+    return UnitResult::Done();
+}
+
+UnitResult EventEnable(const CommandCall& call) { return EnableMask(call, call.status.eventEnable, 0); }
+
+UnitResult ServiceRequestEnable(const CommandCall& call) {
+    return EnableMask(call, call.status.serviceEnable, kRequestServiceBit);
+}
+
+UnitResult EventStatus(const CommandCall& call) {
+    const uint8_t value = call.status.eventStatus;
+    call.status.eventStatus = 0;
+    return UnitResult::Answer(Nr1(value));
+}
+
+UnitResult StatusByte(const CommandCall& call) { return UnitResult::Answer(Nr1(call.status.StatusByte())); }
+
+UnitResult OperationCompleted(const CommandCall&, const WaitFor&) { return UnitResult::Answer("1"); }
+
+UnitResult OperationComplete(const CommandCall& call) {
+    const std::optional<Measurement>& running = call.instrument.Running();
+    if (call.query) {
+        if (running) return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
+        return UnitResult::Answer("1");
+    }
+    if (running)
+        call.status.operationCompleteArmed = true;
+    else
+        call.status.eventStatus |= kOperationComplete;
+    return UnitResult::Done();
+}
+
+UnitResult Wait(const CommandCall& call) {
+    if (const std::optional<Measurement>& running = call.instrument.Running())
+        return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
+    return UnitResult::Done();
+}
+
+UnitResult SelfTest(const CommandCall&) { return UnitResult::Answer("0"); }
+
+UnitResult SystemError(const CommandCall& call) { return UnitResult::Answer(ErrorResponse(call.status.errors.Pop())); }
+
+UnitResult SystemErrorCount(const CommandCall& call) {
+    return UnitResult::Answer(Nr1(static_cast<int64_t>(call.status.errors.Count())));
+}
+
+UnitResult SystemVersion(const CommandCall&) { return UnitResult::Answer("1999.0"); }
+
+constexpr TreeEntry kRows[] = {
+    {"*IDN", CommandId::Identify, false, true, WithoutParameters<Identify>},
+    {"*RST", CommandId::Reset, true, false, WithoutParameters<Reset>, ResumeReset},
+    {"*CLS", CommandId::ClearStatus, true, false, WithoutParameters<ClearStatus>},
+    {"*ESE", CommandId::EventEnable, true, true, EventEnable},
+    {"*ESR", CommandId::EventStatus, false, true, WithoutParameters<EventStatus>},
+    {"*SRE", CommandId::ServiceRequestEnable, true, true, ServiceRequestEnable},
+    {"*STB", CommandId::StatusByte, false, true, WithoutParameters<StatusByte>},
+    {"*OPC", CommandId::OperationComplete, true, true, WithoutParameters<OperationComplete>, OperationCompleted},
+    {"*WAI", CommandId::Wait, true, false, WithoutParameters<Wait>},
+    {"*TST", CommandId::SelfTest, false, true, WithoutParameters<SelfTest>},
+    {"SYSTem:ERRor[:NEXT]", CommandId::SystemError, false, true, WithoutParameters<SystemError>},
+    {"SYSTem:ERRor:COUNt", CommandId::SystemErrorCount, false, true, WithoutParameters<SystemErrorCount>},
+    {"SYSTem:VERSion", CommandId::SystemVersion, false, true, WithoutParameters<SystemVersion>},
+};
+
 }  // namespace
 
-UnitResult ExecuteCommonCommand(const CommandCall& call) {
-    using enum CommandId;
-    SessionStatus& status = call.status;
-    const CommandId id = call.header.id;
-    const bool setsRegister = !call.query && (id == EventEnable || id == ServiceRequestEnable);
-    if (!setsRegister)
-        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-    const std::optional<Measurement>& running = call.instrument.Running();
-    switch (id) {
-        case Identify: {
-            const DeviceIdentity& device = call.instrument.Identity();
-            return UnitResult::Answer("Z210," + device.model + "," + device.serial + "," + device.firmware);
-        }
-        case Reset: return scpi::Reset(call);
-        case ClearStatus: status.Clear(); return UnitResult::Done();
-        case EventEnable:
-        case ServiceRequestEnable: {
-            uint8_t& mask = id == EventEnable ? status.eventEnable : status.serviceEnable;
-            if (call.query) return UnitResult::Answer(Nr1(mask));
-            const std::variant<uint8_t, Error> value = RegisterValue(call);
-            if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
-            mask = std::get<uint8_t>(value);
-            if (id == ServiceRequestEnable) mask &= static_cast<uint8_t>(~kRequestServiceBit);
-            return UnitResult::Done();
-        }
-        case EventStatus: {
-            const uint8_t value = status.eventStatus;
-            status.eventStatus = 0;
-            return UnitResult::Answer(Nr1(value));
-        }
-        case StatusByte: return UnitResult::Answer(Nr1(status.StatusByte()));
-        case OperationComplete:
-            if (call.query) {
-                if (running) return UnitResult::Await(WaitKind::MeasurementEnd, running->job, Resume::OperationComplete);
-                return UnitResult::Answer("1");
-            }
-            if (running)
-                status.operationCompleteArmed = true;
-            else
-                status.eventStatus |= kOperationComplete;
-            return UnitResult::Done();
-        case Wait:
-            if (running) return UnitResult::Await(WaitKind::MeasurementEnd, running->job, Resume::Nothing);
-            return UnitResult::Done();
-        case SelfTest: return UnitResult::Answer("0");
-        case SystemError: return UnitResult::Answer(ErrorResponse(status.errors.Pop()));
-        case SystemErrorCount: return UnitResult::Answer(Nr1(static_cast<int64_t>(status.errors.Count())));
-        case SystemVersion: return UnitResult::Answer("1999.0");
-        default: break;
-    }
-    return UnitResult::Fail(kUndefinedHeader);
-}
+std::span<const TreeEntry> CommonRows() { return kRows; }
 
 }  // namespace z210::scpi

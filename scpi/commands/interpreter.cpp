@@ -194,7 +194,7 @@ void Interpreter::Interrupt(SessionId id, Session& session) {
     if (running && running->initiator == id && running->implicit) {
         // The next line waits until the measurement it no longer wants has ended.
         instrument_.Abort();
-        session.parked = Parked{{}, kNoUnit, {}, {WaitKind::MeasurementEnd, running->job, Resume::Nothing}};
+        session.parked = Parked{{}, kNoUnit, {}, {WaitKind::MeasurementEnd, running->job}};
     } else {
         session.parked.reset();
     }

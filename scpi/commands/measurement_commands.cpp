@@ -13,20 +13,6 @@ namespace {
 constexpr NumericRule kTriggerCountRule{Unit::None, 1, 1e9, 1, true};
 constexpr NumericRule kRemoveRule{Unit::None, 1, ReadingMemory::kCapacity, 1, false};
 
-Function FunctionOf(CommandId id) {
-    using enum CommandId;
-    switch (id) {
-        case ConfigureAc:
-        case MeasureAc: return Function::AcVoltage;
-        case ConfigureAcDc:
-        case MeasureAcDc: return Function::AcDcVoltage;
-        case ConfigureFrequency:
-        case MeasureFrequency: return Function::Frequency;
-        default: break;
-    }
-    return Function::DcVoltage;
-}
-
 std::string FunctionText(Function function) {
     switch (function) {
         case Function::AcVoltage: return "VOLT:AC";
@@ -69,10 +55,43 @@ std::optional<Error> CanStart(const Instrument& instrument) {
     return std::nullopt;
 }
 
+// FETCh? for the calling connection. ownJob: the measurement READ? or MEASure? started (0: none);
+// when it failed, its failure was reported already and there is nothing more to say.
+UnitResult FetchRecord(const CommandCall& call, uint64_t ownJob) {
+    if (const std::optional<Measurement>& running = call.instrument.Running()) {
+        if (running->records != 0) return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
+        if (running->done == 0) return UnitResult::Await(WaitKind::FirstRecord, running->job);
+    }
+    if (const std::optional<std::vector<double>>& record = call.instrument.LastRecord()) return UnitResult::Answer(Nr3List(*record));
+    if (ownJob != 0 && call.instrument.Failed(ownJob)) return UnitResult::Done();
+    return UnitResult::Fail(kDataStale, "no record");
+}
+
+// FETCh? goes on as FETCh?; READ? and MEASure? as FETCh? of the measurement they waited for.
+UnitResult ResumeFetch(const CommandCall& call, const WaitFor&) { return FetchRecord(call, 0); }
+UnitResult ResumeOwnFetch(const CommandCall& call, const WaitFor& wait) { return FetchRecord(call, wait.job); }
+
 // Starts a measurement for READ? or MEASure? and waits to answer with its record.
 UnitResult MeasureAndFetch(const CommandCall& call, uint64_t records) {
     const uint64_t job = call.instrument.StartMeasurement(call.session, records, true);
     return FetchRecord(call, job);
+}
+
+// CONFigure:<function>: the listed channels measure `function`.
+template <Function function>
+UnitResult ConfigureFunction(const CommandCall& call) {
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
+    if (std::optional<Error> error = Configure(call, function)) return UnitResult::Fail(*error);
+    return UnitResult::Done();
+}
+
+// MEASure:<function>?: CONFigure:<function>, then one record as READ? gives it.
+template <Function function>
+UnitResult MeasureFunction(const CommandCall& call) {
+    if (call.instrument.Running()) return UnitResult::Fail(kInitIgnored, "measurement in progress");
+    if (std::optional<Error> error = Configure(call, function)) return UnitResult::Fail(*error);
+    if (std::optional<Error> error = CanStart(call.instrument)) return UnitResult::Fail(*error);
+    return MeasureAndFetch(call, 1);
 }
 
 UnitResult ConfigureQuery(const CommandCall& call) {
@@ -142,63 +161,54 @@ UnitResult RemoveData(const CommandCall& call) {
     return UnitResult::Answer(Nr3List(memory.Remove(count)));
 }
 
+UnitResult Initiate(const CommandCall& call) {
+    Instrument& instrument = call.instrument;
+    if (std::optional<Error> error = CanStart(instrument)) return UnitResult::Fail(*error);
+    instrument.StartMeasurement(call.session, instrument.State().triggerCount, false);
+    return UnitResult::Done();
+}
+
+UnitResult Fetch(const CommandCall& call) { return FetchRecord(call, 0); }
+
+UnitResult Read(const CommandCall& call) {
+    if (std::optional<Error> error = CanStart(call.instrument)) return UnitResult::Fail(*error);
+    return MeasureAndFetch(call, call.instrument.State().triggerCount);
+}
+
+UnitResult Abort(const CommandCall& call) {
+    Instrument& instrument = call.instrument;
+    const std::optional<Measurement>& running = instrument.Running();
+    if (!running) return UnitResult::Done();
+    instrument.Abort();
+    return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
+}
+
+UnitResult DataPoints(const CommandCall& call) {
+    return UnitResult::Answer(Nr1(static_cast<int64_t>(call.instrument.Memory().Count())));
+}
+
+constexpr TreeEntry kRows[] = {
+    {"CONFigure:VOLTage:DC", CommandId::ConfigureDc, true, false, ConfigureFunction<Function::DcVoltage>},
+    {"CONFigure:VOLTage:AC", CommandId::ConfigureAc, true, false, ConfigureFunction<Function::AcVoltage>},
+    {"CONFigure:VOLTage:ACDC", CommandId::ConfigureAcDc, true, false, ConfigureFunction<Function::AcDcVoltage>},
+    {"CONFigure:FREQuency", CommandId::ConfigureFrequency, true, false, ConfigureFunction<Function::Frequency>},
+    {"CONFigure", CommandId::ConfigureQuery, false, true, ConfigureQuery},
+    {"MEASure:VOLTage:DC", CommandId::MeasureDc, false, true, MeasureFunction<Function::DcVoltage>, ResumeOwnFetch},
+    {"MEASure:VOLTage:AC", CommandId::MeasureAc, false, true, MeasureFunction<Function::AcVoltage>, ResumeOwnFetch},
+    {"MEASure:VOLTage:ACDC", CommandId::MeasureAcDc, false, true, MeasureFunction<Function::AcDcVoltage>, ResumeOwnFetch},
+    {"MEASure:FREQuency", CommandId::MeasureFrequency, false, true, MeasureFunction<Function::Frequency>, ResumeOwnFetch},
+    {"ROUTe:SCAN", CommandId::RouteScan, true, true, RouteScan},
+    {"INITiate[:IMMediate]", CommandId::Initiate, true, false, WithoutParameters<Initiate>},
+    {"FETCh", CommandId::Fetch, false, true, WithoutParameters<Fetch>, ResumeFetch},
+    {"READ", CommandId::Read, false, true, WithoutParameters<Read>, ResumeOwnFetch},
+    {"ABORt", CommandId::Abort, true, false, WithoutParameters<Abort>},
+    {"TRIGger:COUNt", CommandId::TriggerCount, true, true, TriggerCount},
+    {"DATA:POINts", CommandId::DataPoints, false, true, WithoutParameters<DataPoints>},
+    {"DATA:REMove", CommandId::DataRemove, false, true, RemoveData},
+};
+
 }  // namespace
 
-UnitResult ExecuteMeasurementCommand(const CommandCall& call) {
-    using enum CommandId;
-    Instrument& instrument = call.instrument;
-    const CommandId id = call.header.id;
-    switch (id) {
-        case ConfigureDc:
-        case ConfigureAc:
-        case ConfigureAcDc:
-        case ConfigureFrequency: {
-            if (std::optional<Error> error = SettingBlocked(instrument)) return UnitResult::Fail(*error);
-            if (std::optional<Error> error = Configure(call, FunctionOf(id))) return UnitResult::Fail(*error);
-            return UnitResult::Done();
-        }
-        case ConfigureQuery: return scpi::ConfigureQuery(call);
-        case MeasureDc:
-        case MeasureAc:
-        case MeasureAcDc:
-        case MeasureFrequency: {
-            if (instrument.Running()) return UnitResult::Fail(kInitIgnored, "measurement in progress");
-            if (std::optional<Error> error = Configure(call, FunctionOf(id))) return UnitResult::Fail(*error);
-            if (std::optional<Error> error = CanStart(instrument)) return UnitResult::Fail(*error);
-            return MeasureAndFetch(call, 1);
-        }
-        case RouteScan: return scpi::RouteScan(call);
-        case Initiate: {
-            if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-            if (std::optional<Error> error = CanStart(instrument)) return UnitResult::Fail(*error);
-            instrument.StartMeasurement(call.session, instrument.State().triggerCount, false);
-            return UnitResult::Done();
-        }
-        case Fetch: {
-            if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-            return FetchRecord(call, 0);
-        }
-        case Read: {
-            if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-            if (std::optional<Error> error = CanStart(instrument)) return UnitResult::Fail(*error);
-            return MeasureAndFetch(call, instrument.State().triggerCount);
-        }
-        case Abort: {
-            if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-            const std::optional<Measurement>& running = instrument.Running();
-            if (!running) return UnitResult::Done();
-            instrument.Abort();
-            return UnitResult::Await(WaitKind::MeasurementEnd, running->job, Resume::Nothing);
-        }
-        case TriggerCount: return scpi::TriggerCount(call);
-        case DataPoints: {
-            if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-            return UnitResult::Answer(Nr1(static_cast<int64_t>(instrument.Memory().Count())));
-        }
-        case DataRemove: return RemoveData(call);
-        default: break;
-    }
-    return UnitResult::Fail(kUndefinedHeader);
-}
+std::span<const TreeEntry> MeasurementRows() { return kRows; }
 
 }  // namespace z210::scpi

@@ -110,7 +110,7 @@ UnitResult SampleRate(const CommandCall& call) {
         if (const std::optional<double> value = std::get<std::optional<double>>(limit)) return UnitResult::Answer(Nr3(*value));
         if (const std::optional<double> rate = instrument.AdcRate()) return UnitResult::Answer(Nr3(*rate));
         if (instrument.State().scan.empty()) return UnitResult::Fail(kSettingsConflict, "no channel in the scan list");
-        return UnitResult::Await(WaitKind::Answer, instrument.ProgramRate(), Resume::SampleRate);
+        return UnitResult::Await(WaitKind::Answer, instrument.ProgramRate());
     }
     return NumericSetting(call, kSampleRateRule, 0.0, Shown::Nr3, [&instrument](double hz) {
         instrument.State().setup.adcRateKhz = hz / 1000.0;
@@ -118,55 +118,80 @@ UnitResult SampleRate(const CommandCall& call) {
     });
 }
 
-UnitResult MethodOrType(const CommandCall& call) {
-    InstrumentState& state = call.instrument.State();
-    const bool method = call.header.id == CommandId::VoltageMethod;
+// SAMPle:RATE? once the rate was programmed: the rate, or the job's error.
+UnitResult ReportSampleRate(const CommandCall& call, const WaitFor& wait) {
+    Error error = call.instrument.TakeAnswer(wait.job);
+    if (error.code != kNoError) return UnitResult::Fail(std::move(error));
+    const std::optional<double> rate = call.instrument.AdcRate();
+    if (!rate) return UnitResult::Fail(kExecutionError, "rate not reported");
+    return UnitResult::Answer(Nr3(*rate));
+}
+
+UnitResult AverageCount(const CommandCall& call) {
+    Instrument& instrument = call.instrument;
+    return NumericSetting(call, kAverageRule, instrument.State().setup.averaging, Shown::Nr1, [&instrument](double count) {
+        instrument.State().setup.averaging = static_cast<uint32_t>(std::lround(count));
+        instrument.RateChanged();
+    });
+}
+
+UnitResult Aperture(const CommandCall& call) {
+    double& seconds = call.instrument.State().setup.acquisitionTime;
+    return NumericSetting(call, kApertureRule, seconds, Shown::Nr3, [&seconds](double value) { seconds = value; });
+}
+
+// A setting of one of `forms`: the query answers `shown`, the set form hands the index of the
+// choice to `store`.
+template <class Store>
+UnitResult ChoiceSetting(const CommandCall& call, std::initializer_list<std::string_view> forms, const char* shown, Store store) {
     if (call.query) {
         if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-        if (method) return UnitResult::Answer(state.setup.method == ComputationMethod::Fft ? "FFT" : "SUM");
-        return UnitResult::Answer(state.setup.amplitudeType == AmplitudeType::Rms ? "RMS" : "PEAK");
+        return UnitResult::Answer(shown);
     }
-    const std::variant<int, Error> choice = method ? SetChoice(call, {"SUM", "FFT"}) : SetChoice(call, {"RMS", "PEAK"});
+    const std::variant<int, Error> choice = SetChoice(call, forms);
     if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
-    if (method) {
-        const bool sum = std::get<int>(choice) == 0;
+    return store(std::get<int>(choice));
+}
+
+UnitResult VoltageMethod(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    const char* shown = state.setup.method == ComputationMethod::Fft ? "FFT" : "SUM";
+    return ChoiceSetting(call, {"SUM", "FFT"}, shown, [&call, &state](int choice) {
+        const bool sum = choice == 0;
         if (sum && std::find(state.functions.begin(), state.functions.end(), Function::Frequency) != state.functions.end())
             return UnitResult::Fail(kSettingsConflict, "frequency needs the FFT method");
         state.setup.method = sum ? ComputationMethod::Sum : ComputationMethod::Fft;
-    } else {
-        state.setup.amplitudeType = std::get<int>(choice) == 0 ? AmplitudeType::Rms : AmplitudeType::Amplitude;
-        if (const std::optional<uint64_t> job = call.instrument.ApplyOutputs(call.session)) {
-            call.instrument.MarkStale();
-            return UnitResult::Await(WaitKind::Answer, *job, Resume::JobError);
-        }
-    }
-    call.instrument.MarkStale();
-    return UnitResult::Done();
+        call.instrument.MarkStale();
+        return UnitResult::Done();
+    });
 }
+
+// The amplitude type is also what the generator plays: a change reaches it before the command is
+// done.
+UnitResult AcType(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    const char* shown = state.setup.amplitudeType == AmplitudeType::Rms ? "RMS" : "PEAK";
+    return ChoiceSetting(call, {"RMS", "PEAK"}, shown, [&call, &state](int choice) {
+        state.setup.amplitudeType = choice == 0 ? AmplitudeType::Rms : AmplitudeType::Amplitude;
+        const std::optional<uint64_t> job = call.instrument.ApplyOutputs(call.session);
+        call.instrument.MarkStale();
+        if (job) return UnitResult::Await(WaitKind::Answer, *job);
+        return UnitResult::Done();
+    });
+}
+
+constexpr TreeEntry kRows[] = {
+    {"[SENSe]:VOLTage:RANGe", CommandId::VoltageRange, true, true, VoltageRange},
+    {"[SENSe]:VOLTage:MODE", CommandId::VoltageMode, true, true, VoltageMode},
+    {"[SENSe]:SAMPle:RATE", CommandId::SampleRate, true, true, SampleRate, ReportSampleRate},
+    {"[SENSe]:AVERage:COUNt", CommandId::AverageCount, true, true, AverageCount},
+    {"[SENSe]:APERture", CommandId::Aperture, true, true, Aperture},
+    {"[SENSe]:VOLTage:METHod", CommandId::VoltageMethod, true, true, VoltageMethod},
+    {"[SENSe]:VOLTage:AC:TYPE", CommandId::AcType, true, true, AcType, ReportJobError},
+};
 
 }  // namespace
 
-UnitResult ExecuteSenseCommand(const CommandCall& call) {
-    using enum CommandId;
-    Instrument& instrument = call.instrument;
-    InstrumentConfig& setup = instrument.State().setup;
-    switch (call.header.id) {
-        case VoltageRange: return scpi::VoltageRange(call);
-        case VoltageMode: return scpi::VoltageMode(call);
-        case SampleRate: return scpi::SampleRate(call);
-        case AverageCount:
-            return NumericSetting(call, kAverageRule, setup.averaging, Shown::Nr1, [&instrument](double count) {
-                instrument.State().setup.averaging = static_cast<uint32_t>(std::lround(count));
-                instrument.RateChanged();
-            });
-        case Aperture:
-            return NumericSetting(call, kApertureRule, setup.acquisitionTime, Shown::Nr3,
-                                  [&setup](double seconds) { setup.acquisitionTime = seconds; });
-        case VoltageMethod:
-        case AcType: return MethodOrType(call);
-        default: break;
-    }
-    return UnitResult::Fail(kUndefinedHeader);
-}
+std::span<const TreeEntry> SenseRows() { return kRows; }
 
 }  // namespace z210::scpi

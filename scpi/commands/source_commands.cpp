@@ -69,12 +69,12 @@ std::variant<double, Error> EnteredValue(const Parameter& parameter, const Numer
 // After a change: the generator hears of it when it plays something new.
 UnitResult Applied(const CommandCall& call) {
     if (const std::optional<uint64_t> job = call.instrument.ApplyOutputs(call.session))
-        return UnitResult::Await(WaitKind::Answer, *job, Resume::JobError);
+        return UnitResult::Await(WaitKind::Answer, *job);
     return UnitResult::Done();
 }
 
 UnitResult Value(const CommandCall& call, DacChannelValues& panel) {
-    const CommandId id = call.header.id;
+    const CommandId id = call.header.entry->id;
     const NumericRule rule = RuleOf(panel, id);
     if (call.query) {
         if (std::optional<Error> error = CheckArity(call, 0, 1)) return UnitResult::Fail(*error);
@@ -94,50 +94,56 @@ UnitResult Value(const CommandCall& call, DacChannelValues& panel) {
     return Applied(call);
 }
 
+// The generator channel of the header's number.
+size_t ChannelOf(const CommandCall& call) { return call.header.number - 1; }
+
+DacChannelValues& PanelOf(const CommandCall& call) { return call.instrument.State().setup.dac[ChannelOf(call)]; }
+
+UnitResult SourceFunction(const CommandCall& call) {
+    DacChannelValues& panel = PanelOf(call);
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(panel.signalType == kSineSignal ? "SIN" : "DC");
+    }
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+    const std::variant<int, Error> choice = ChoiceValue(call.parameters[0], {"DC", "SINusoid"});
+    if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
+    panel.signalType = std::get<int>(choice) == 0 ? kConstantSignal : kSineSignal;
+    return Applied(call);
+}
+
+UnitResult SourceValue(const CommandCall& call) { return Value(call, PanelOf(call)); }
+
+UnitResult SourceRate(const CommandCall& call) { return UnitResult::Answer(Nr3(call.instrument.DacRate())); }
+
+UnitResult OutputState(const CommandCall& call) {
+    Instrument& instrument = call.instrument;
+    bool& output = instrument.State().outputs[ChannelOf(call)];
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(output ? "1" : "0");
+    }
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+    const std::variant<bool, Error> on = BooleanValue(call.parameters[0]);
+    if (const Error* error = std::get_if<Error>(&on)) return UnitResult::Fail(*error);
+    if (std::optional<Error> error = SettingBlocked(instrument)) return UnitResult::Fail(*error);
+    if (std::get<bool>(on) && !instrument.Identity().hasDac) return UnitResult::Fail(kHardwareMissing, "no DAC outputs");
+    output = std::get<bool>(on);
+    return Applied(call);
+}
+
+constexpr TreeEntry kRows[] = {
+    {"SOURce#:FUNCtion[:SHAPe]", CommandId::SourceFunction, true, true, SourceFunction, ReportJobError},
+    {"SOURce#:VOLTage[:LEVel][:IMMediate][:AMPLitude]", CommandId::SourceVoltage, true, true, SourceValue, ReportJobError},
+    {"SOURce#:VOLTage[:LEVel][:IMMediate]:OFFSet", CommandId::SourceOffset, true, true, SourceValue, ReportJobError},
+    {"SOURce#:FREQuency[:CW]", CommandId::SourceFrequency, true, true, SourceValue, ReportJobError},
+    {"SOURce#:RATE", CommandId::SourceRate, false, true, WithoutParameters<SourceRate>},
+    {"OUTPut#[:STATe]", CommandId::OutputState, true, true, OutputState, ReportJobError},
+};
+
 }  // namespace
 
-UnitResult ExecuteSourceCommand(const CommandCall& call) {
-    using enum CommandId;
-    Instrument& instrument = call.instrument;
-    InstrumentState& state = instrument.State();
-    const size_t channel = call.header.number - 1;
-    DacChannelValues& panel = state.setup.dac[channel];
-    switch (call.header.id) {
-        case SourceFunction: {
-            if (call.query) {
-                if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-                return UnitResult::Answer(panel.signalType == kSineSignal ? "SIN" : "DC");
-            }
-            if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
-            const std::variant<int, Error> choice = ChoiceValue(call.parameters[0], {"DC", "SINusoid"});
-            if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
-            if (std::optional<Error> error = SettingBlocked(instrument)) return UnitResult::Fail(*error);
-            panel.signalType = std::get<int>(choice) == 0 ? kConstantSignal : kSineSignal;
-            return Applied(call);
-        }
-        case SourceVoltage:
-        case SourceOffset:
-        case SourceFrequency: return Value(call, panel);
-        case SourceRate: {
-            if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-            return UnitResult::Answer(Nr3(instrument.DacRate()));
-        }
-        case OutputState: {
-            if (call.query) {
-                if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-                return UnitResult::Answer(state.outputs[channel] ? "1" : "0");
-            }
-            if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
-            const std::variant<bool, Error> on = BooleanValue(call.parameters[0]);
-            if (const Error* error = std::get_if<Error>(&on)) return UnitResult::Fail(*error);
-            if (std::optional<Error> error = SettingBlocked(instrument)) return UnitResult::Fail(*error);
-            if (std::get<bool>(on) && !instrument.Identity().hasDac) return UnitResult::Fail(kHardwareMissing, "no DAC outputs");
-            state.outputs[channel] = std::get<bool>(on);
-            return Applied(call);
-        }
-        default: break;
-    }
-    return UnitResult::Fail(kUndefinedHeader);
-}
+std::span<const TreeEntry> SourceRows() { return kRows; }
 
 }  // namespace z210::scpi

@@ -3,6 +3,8 @@
 // paths, short and long forms, optional and numbered nodes, and every error the commands give.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "interpreter_fixture.h"
 
 namespace z210test {
@@ -172,12 +174,22 @@ TEST_F(InterpreterTest, EveryHeaderOfTheTreeIsReachedInItsForms) {
             const std::variant<ResolvedHeader, Error> resolved = ResolveHeader(message.units[0], path);
             if (offered) {
                 ASSERT_TRUE(std::holds_alternative<ResolvedHeader>(resolved)) << header << (query ? "?" : "");
-                EXPECT_EQ(std::get<ResolvedHeader>(resolved).id, entry.id) << header;
+                EXPECT_EQ(std::get<ResolvedHeader>(resolved).entry, &entry) << header;
             } else {
                 ASSERT_TRUE(std::holds_alternative<Error>(resolved)) << header << (query ? "?" : "");
                 EXPECT_EQ(std::get<Error>(resolved).code, kUndefinedHeader) << header;
             }
         }
+    }
+}
+
+// Every row can run: it has a form, a handler for it, and an identity no other row has.
+TEST(CommandTreeTable, EveryRowHasAFormAHandlerAndItsOwnId) {
+    std::set<CommandId> ids;
+    for (const TreeEntry& entry : CommandTree()) {
+        EXPECT_TRUE(entry.set || entry.query) << entry.pattern;
+        EXPECT_NE(entry.handler, nullptr) << entry.pattern;
+        EXPECT_TRUE(ids.insert(entry.id).second) << entry.pattern;
     }
 }
 
@@ -205,7 +217,7 @@ TEST_F(InterpreterTest, ThePathOfTheTreeRule) {
             const ProgramMessage message = ParseProgramMessage(text);
             const std::variant<ResolvedHeader, Error> resolved = ResolveHeader(message.units.at(0), path);
             if (std::holds_alternative<Error>(resolved)) break;
-            ids.push_back(std::get<ResolvedHeader>(resolved).id);
+            ids.push_back(std::get<ResolvedHeader>(resolved).entry->id);
             number = std::get<ResolvedHeader>(resolved).number;
         }
         EXPECT_EQ(ids, row.ids) << row.units[0];
