@@ -5,7 +5,6 @@
 
 #include "dialogs.h"
 #include "led_widget.h"
-#include "plot_feed.h"
 #include "plots_page.h"
 
 namespace z210 {
@@ -25,12 +24,9 @@ void RunCoordinator::AttachPages(MultimeterPage& multimeter, GeneratorPage& gene
     plots.spectrumChannelChosen = [this](int channel) { multimeter_->SetSpectrumChannel(channel); };
 }
 
-void RunCoordinator::MeasuredRunStarted(const RunFeed& run) {
-    plotRun_ = PlotRunOf(run);
-    plots_->StartRun(plotRun_);
-}
+void RunCoordinator::RunStarted(const RunDescription& run) { plots_->StartRun(run); }
 
-void RunCoordinator::RecordMeasured(const RecordFeed& record) { plots_->AddRecord(PlotRecordOf(plotRun_, record)); }
+void RunCoordinator::TakeRecord(const Record& record) { plots_->AddRecord(record); }
 
 void RunCoordinator::MeasuredRunEnded() { plots_->StopRun(); }
 

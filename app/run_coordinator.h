@@ -12,7 +12,6 @@
 #include "dac/ui/generator_page.h"
 #include "dac/ui/output_window.h"
 #include "page_window.h"
-#include "plot_record.h"
 #include "thread_control.h"
 
 class QCheckBox;
@@ -61,8 +60,9 @@ public:
     void CaptureGenerator(InstrumentConfig& config) const override;
     double DacRateHz() const override;
     void ShowDacRate(double dacFreq) override;
-    void MeasuredRunStarted(const RunFeed& run) override;
-    void RecordMeasured(const RecordFeed& record) override;
+    // The run's channels, its records and its end go to the «Графики» page as they are.
+    void RunStarted(const RunDescription& run) override;
+    void TakeRecord(const Record& record) override;
     void MeasuredRunEnded() override;
     // GeneratorRun.
     void SetDacFlag(bool checked) override;
@@ -80,7 +80,6 @@ private:
     MultimeterPage* multimeter_ = nullptr;
     GeneratorPage* generator_ = nullptr;
     plots::PlotsPage* plots_ = nullptr;
-    plots::PlotRun plotRun_;
     std::unique_ptr<ThreadControl> threads_;
 };
 

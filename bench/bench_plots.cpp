@@ -36,23 +36,28 @@ constexpr int kChannels = 32;
 constexpr size_t kDayRecords = 24 * 3600;
 constexpr uint32_t kSpectrumBins = 65536;
 
-z210::plots::PlotRun AllChannels(int parameterType) {
-    z210::plots::PlotRun run;
+z210::RunDescription AllChannels(int parameterType) {
+    z210::RunDescription run;
     run.method = z210::ComputationMethod::Fft;
     for (int c = 0; c < kChannels; ++c) run.channels.push_back({c, 0, parameterType});
     return run;
 }
 
-// Readings that wander and jitter, so every column of every line holds a minimum and a maximum.
+// Readings of every input of AllChannels(parameterType) that wander and jitter, so every column
+// of every line holds a minimum and a maximum (each reading gives the three values; the page
+// takes those of the type).
 class Readings {
 public:
-    z210::plots::PlotRecord Next() {
-        record_.seconds = static_cast<double>(count_++);
+    explicit Readings(int parameterType) : parameterType_(parameterType) {}
+
+    z210::Record Next() {
+        record_.stamp.seconds = static_cast<double>(count_++);
         record_.readings.resize(kChannels);
         for (int c = 0; c < kChannels; ++c) {
-            const double wander = std::sin(record_.seconds * 1e-3 + c);
-            record_.readings[static_cast<size_t>(c)] = {0.1 * c + wander, 1.0 + 0.1 * wander + 0.01 * Noise(),
-                                                         1000.0 + Noise(), z210::plots::ReadingStatus::Ok};
+            const double wander = std::sin(record_.stamp.seconds * 1e-3 + c);
+            z210::Reading& reading = record_.readings[static_cast<size_t>(c)];
+            reading = {c + 1, 10.0, parameterType_, 0.1 * c + wander, 1.0 + 0.1 * wander + 0.01 * Noise(),
+                       1000.0 + Noise(), z210::ReadingStatus::Ok};
         }
         return record_;
     }
@@ -62,7 +67,8 @@ private:
         state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<double>(state_ >> 11) * 0x1p-53 - 0.5;
     }
-    z210::plots::PlotRecord record_;
+    int parameterType_;
+    z210::Record record_;
     size_t count_ = 0;
     uint64_t state_ = 1;
 };
@@ -70,7 +76,7 @@ private:
 // The page shown with a day of 32 channels kept (fed while hidden, as when another page is shown).
 struct DayOnThePage {
     z210::plots::PlotsPage page;
-    Readings readings;
+    Readings readings{z210::kParameterAcDc};
 
     DayOnThePage() {
         page.resize(1280, 720);
@@ -99,7 +105,8 @@ BENCHMARK(BM_PlotsRecordAndPaint)->Unit(benchmark::kMillisecond)->Iterations(100
 
 void BM_PlotsRecordWithSpectrum(benchmark::State& state) {
     DayOnThePage day;
-    z210::SpectrumSnapshot spectrum;
+    auto shared = std::make_shared<z210::SpectrumSnapshot>();
+    z210::SpectrumSnapshot& spectrum = *shared;
     spectrum.channel = day.page.SpectrumChannel();
     spectrum.valid = true;
     spectrum.binHz = 62500.0 / (2.0 * kSpectrumBins);
@@ -111,8 +118,8 @@ void BM_PlotsRecordWithSpectrum(benchmark::State& state) {
     spectrum.bandFirst = 1234 - 4;
     spectrum.bandLast = 1234 + 3;
     for (auto _ : state) {
-        z210::plots::PlotRecord record = day.readings.Next();
-        record.spectrum = &spectrum;
+        z210::Record record = day.readings.Next();
+        record.spectrum = shared;
         day.page.AddRecord(record);
     }
 }
@@ -139,7 +146,7 @@ void BM_HistoryBytesPerReading(benchmark::State& state) {
     for (auto _ : state) {
         z210::plots::TrendHistory history;
         history.Start(z210::plots::SeriesLayout(AllChannels(type)));
-        Readings readings;
+        Readings readings(type);
         for (size_t i = 0; i < kDayRecords; ++i) history.Append(readings.Next());
         perReading = static_cast<double>(history.BytesUsed()) / static_cast<double>(history.Readings());
     }

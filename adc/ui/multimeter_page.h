@@ -16,9 +16,9 @@
 #include "adc/rules/channel_table.h"
 #include "adc/ui/Z210adcchannelpanel.h"
 #include "adc/ui/acquisition_window.h"
-#include "adc/ui/record_feed.h"
 #include "calibration_table.h"
 #include "instrument/instrument_config.h"
+#include "instrument/reading.h"
 #include "page_window.h"
 #include "settings/measurement_kinds.h"
 #include "settings_values.h"
@@ -49,10 +49,12 @@ public:
 };
 
 // What the page needs of the run that crosses pages: the "АЦП" flag, the DAC side of a run and
-// showing the DAC rate the run uses.
-class MultimeterRun {
+// showing the DAC rate the run uses. As a RecordSink it takes the readings of a run for whoever
+// keeps them beyond the page: RunStarted once the ADC is configured, TakeRecord for each record,
+// then MeasuredRunEnded. They come after the run's synchronized steps, in order, so the
+// acquisition never waits for them.
+class MultimeterRun : public RecordSink {
 public:
-    virtual ~MultimeterRun() = default;
     // Ticks or clears "АЦП" and runs its change handler.
     virtual void SetAdcFlag(bool checked) = 0;
     // The generator's part of the set-up as its controls show it ("ЦАП", its channels), and the
@@ -60,11 +62,6 @@ public:
     virtual void CaptureGenerator(InstrumentConfig& config) const = 0;
     virtual double DacRateHz() const = 0;
     virtual void ShowDacRate(double dacFreq) = 0;
-    // The readings of a run for whoever keeps them: its channels once the ADC is configured, each
-    // record, its end. They come after the run's synchronized steps, in order, so the acquisition
-    // never waits for them.
-    virtual void MeasuredRunStarted(const RunFeed& run) = 0;
-    virtual void RecordMeasured(const RecordFeed& record) = 0;
     virtual void MeasuredRunEnded() = 0;
 };
 
@@ -228,10 +225,12 @@ private:
     // A panel's entry of the run's selection: its check box enabled and checked.
     void UpdateSelection(size_t panel);
     void ShowRunButton(bool running);
-    // The feed of the run's readings: the run's channels, a record's readings, the end.
+    // The feed of the run's readings to the log panel and the run: the run's channels, a
+    // record's readings, the end.
     void FeedRunStart(const AdcRunShape& shape);
     void FeedRecord(const RecordValues& values, const RecordContext& context);
     void FeedRunEnd();
+    std::array<RecordSink*, 2> RecordSinks() const;
 
     MultimeterWindow& window_;
     MultimeterRun& run_;
@@ -242,7 +241,7 @@ private:
     AcquisitionSetup runSetup_;
     size_t runPhysChannels_ = 0;
     std::atomic<int> spectrumChannel_{-1};
-    RunFeed runFeed_;
+    RunDescription measuredRun_;
     std::chrono::system_clock::time_point runStart_;
     uint64_t recordNumber_ = 0;
 };

@@ -1,7 +1,7 @@
-// The multimeter page's feed of a run's readings: the log file of its log controls and the run
-// coordinator get the run's channels, each record's readings as the log writes them, and the
-// run's end. Each goes in a queued call, after the synchronized step of the acquisition thread
-// that brought it, so the record's gap never includes a file write or a chart.
+// The multimeter page's feed of a run's readings: its record sinks, the log file of its log
+// controls and the run coordinator, get the run's channels, each record's readings and the run's
+// end. Each goes in a queued call, after the synchronized step of the acquisition thread that
+// brought it, so the record's gap never includes a file write or a chart.
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -17,8 +17,10 @@ bool MeasuredType(int type) { return type >= kParameterDc && type <= kParameterA
 
 }  // namespace
 
+std::array<RecordSink*, 2> MultimeterPage::RecordSinks() const { return {c_.RecordLog, &run_}; }
+
 void MultimeterPage::FeedRunStart(const AdcRunShape& shape) {
-    RunFeed run;
+    RunDescription run;
     for (size_t i = 0; i < runPhysChannels_; ++i) {
         if (!MeasuredType(runSetup_.parType[i]) || !selection_[i].load()) continue;
         run.channels.push_back({static_cast<int>(i), runSetup_.rangeIndex[i], runSetup_.parType[i]});
@@ -27,32 +29,34 @@ void MultimeterPage::FeedRunStart(const AdcRunShape& shape) {
     run.serial = window_.DeviceSerial();
     run.frameHz = shape.rates.frameFreq;
     run.samples = shape.samplesPerChannel;
-    runFeed_ = run;
+    measuredRun_ = run;
     runStart_ = std::chrono::system_clock::now();
     recordNumber_ = 0;
-    QMetaObject::invokeMethod(this, [this, run = std::move(run)] { run_.MeasuredRunStarted(run); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, run = std::move(run)] {
+            for (RecordSink* sink : RecordSinks()) sink->RunStarted(run);
+        },
+        Qt::QueuedConnection);
 }
 
 void MultimeterPage::FeedRecord(const RecordValues& values, const RecordContext& context) {
-    RecordFeed record;
+    Record record;
     const std::chrono::duration<double> sinceStart = context.end - runStart_;
-    record.stamp = {++recordNumber_, sinceStart.count(), context.end, runFeed_.serial, runFeed_.frameHz,
-                    runFeed_.samples};
+    record.stamp = {++recordNumber_, sinceStart.count(), context.end, measuredRun_.serial, measuredRun_.frameHz,
+                    measuredRun_.samples};
     const bool spectrumMethod = runSetup_.method == ComputationMethod::Fft;
     for (size_t i = 0; i < runPhysChannels_; ++i) {
         const int type = runSetup_.parType[i];
         if (!MeasuredType(type) || !c_.AdcFrames[i]->ChannelNumberLMDCheckBox->isChecked()) continue;
-        const ChannelReading& v = values[i];
-        record.readings.push_back(reading_log::ReadingOf(static_cast<int>(i) + 1, RangeVoltsOf(runSetup_.rangeIndex[i]),
-                                                         type, spectrumMethod,
-                                                         {v.dc, v.ac, v.frequency, v.overRange, v.noSignal}));
+        record.readings.push_back(
+            ReadingOf(static_cast<int>(i) + 1, RangeVoltsOf(runSetup_.rangeIndex[i]), type, spectrumMethod, values[i]));
     }
     if (context.spectrum) record.spectrum = std::make_shared<const SpectrumSnapshot>(*context.spectrum);
     QMetaObject::invokeMethod(
         this,
         [this, record = std::move(record)] {
-            c_.RecordLog->Append(record.stamp, record.readings);
-            run_.RecordMeasured(record);
+            for (RecordSink* sink : RecordSinks()) sink->TakeRecord(record);
         },
         Qt::QueuedConnection);
 }

@@ -54,15 +54,15 @@ void RecordLogPanel::ChooseFileClicked() {
     ShowLines();
 }
 
-void RecordLogPanel::Append(const reading_log::RecordStamp& stamp, std::span<const reading_log::LogReading> readings) {
-    if (!logBox_->isChecked() || readings.empty()) return;
+void RecordLogPanel::TakeRecord(const Record& record) {
+    if (!logBox_->isChecked() || record.readings.empty()) return;
     if (!file_) {
         std::string reason;
-        file_ = reading_log::CsvLogFile::Open(QFile::encodeName(path_).toStdString(), reason);
+        file_ = CsvLogFile::Open(QFile::encodeName(path_).toStdString(), reason);
         if (!file_) return Stop(reason);
     }
-    if (const std::optional<std::string> failure = file_->Append(stamp, readings)) return Stop(*failure);
-    lines_ += readings.size();
+    if (const std::optional<std::string> failure = file_->Append(record.stamp, record.readings)) return Stop(*failure);
+    lines_ += record.readings.size();
     ShowLines();
 }
 

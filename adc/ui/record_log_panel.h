@@ -1,7 +1,7 @@
 // Logging from the window: the "Общие параметры" controls to log the readings to a file (a check
 // box, the file's name with a chooser, the lines written) and the log file itself. Each record
-// appends the checked channels' readings as CSV lines through the record log of measure/log, the
-// same lines as Z210_Measure writes. A file that cannot be opened or written stops logging with
+// appends the checked channels' readings as CSV lines through the record log of instrument/log,
+// the same lines as Z210_Measure writes. A file that cannot be opened or written stops logging with
 // one message; the measurement goes on.
 #pragma once
 
@@ -9,9 +9,9 @@
 #include <QString>
 
 #include <memory>
-#include <span>
 
-#include "csv_log_file.h"
+#include "instrument/log/csv_log_file.h"
+#include "instrument/reading.h"
 #include "settings_values.h"
 
 class QCheckBox;
@@ -22,7 +22,7 @@ class QWidget;
 
 namespace z210 {
 
-class RecordLogPanel : public QObject {
+class RecordLogPanel : public QObject, public RecordSink {
 public:
     // Builds the controls in parent at rect's place.
     RecordLogPanel(QWidget* parent, const QRect& rect);
@@ -37,9 +37,9 @@ public:
     // The chooser's handler: a new file name; an open log goes on in the new file.
     void ChooseFileClicked();
 
-    // A record's lines, when logging is on: the file is opened at the first record, the header
-    // written when it is empty.
-    void Append(const reading_log::RecordStamp& stamp, std::span<const reading_log::LogReading> readings);
+    // RecordSink: a record's lines, when logging is on: the file is opened at the first record,
+    // the header written when it is empty.
+    void TakeRecord(const Record& record) override;
     // The run ended: the file is let go (the next run appends to it again).
     void RunEnded();
 
@@ -58,7 +58,7 @@ private:
     QPushButton* chooseButton_;
     QLabel* linesLabel_;
     QString path_;
-    std::unique_ptr<reading_log::CsvLogFile> file_;
+    std::unique_ptr<CsvLogFile> file_;
     uint64_t lines_ = 0;  // written since logging was switched on
 };
 

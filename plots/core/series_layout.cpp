@@ -1,5 +1,7 @@
 #include "series_layout.h"
 
+#include <limits>
+
 #include "adc/core/measurement.h"
 
 namespace z210::plots {
@@ -15,13 +17,13 @@ std::vector<ValueKind> KindsOf(int parameterType, ComputationMethod method) {
     }
 }
 
-double ValueOf(const PlotReading& reading, ValueKind kind) {
+std::optional<double> ValueOf(const Reading& reading, ValueKind kind) {
     switch (kind) {
-        case ValueKind::Ac: return reading.ac;
-        case ValueKind::Dc: return reading.dc;
-        case ValueKind::Frequency: return reading.frequency;
+        case ValueKind::Ac: return reading.acVolts;
+        case ValueKind::Dc: return reading.dcVolts;
+        case ValueKind::Frequency: return reading.frequencyHz;
     }
-    return 0.0;
+    return std::nullopt;
 }
 
 const KindLabel& LabelOf(ValueKind kind) {
@@ -33,7 +35,7 @@ const KindLabel& LabelOf(ValueKind kind) {
     return kLabels[static_cast<size_t>(kind)];
 }
 
-SeriesLayout::SeriesLayout(const PlotRun& run) : run_(run) {
+SeriesLayout::SeriesLayout(const RunDescription& run) : run_(run) {
     index_.assign(run.channels.size(), {-1, -1, -1});
     for (size_t c = 0; c < run.channels.size(); ++c) {
         for (const ValueKind kind : KindsOf(run.channels[c].parameterType, run.method)) {
@@ -51,6 +53,23 @@ bool SeriesLayout::Gives(ValueKind kind) const {
     for (const SeriesKey& key : series_)
         if (key.kind == kind) return true;
     return false;
+}
+
+const Reading* SeriesLayout::ReadingIn(const Record& record, size_t channelIndex) const {
+    return record.Find(run_.channels[channelIndex].channel + 1);
+}
+
+ReadingStatus SeriesLayout::StatusIn(const Record& record, size_t channelIndex) const {
+    const Reading* reading = ReadingIn(record, channelIndex);
+    return reading ? reading->status : ReadingStatus::NoSignal;
+}
+
+double SeriesLayout::ValueIn(const Record& record, size_t series) const {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const SeriesKey& key = series_[series];
+    const Reading* reading = ReadingIn(record, key.channelIndex);
+    if (!reading || reading->status == ReadingStatus::NoSignal) return kNone;
+    return ValueOf(*reading, key.kind).value_or(kNone);
 }
 
 }  // namespace z210::plots

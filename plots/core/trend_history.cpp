@@ -1,6 +1,8 @@
 #include "trend_history.h"
 
-#include <limits>
+#include <cmath>
+
+#include "z210_ranges.h"
 
 namespace z210::plots {
 
@@ -15,19 +17,12 @@ void TrendHistory::Start(const SeriesLayout& layout) {
     firstRecord_ = 1;
 }
 
-void TrendHistory::Append(const PlotRecord& record) {
-    times_.PushBack(record.seconds);
-    utcTicks_.PushBack(record.utc.time_since_epoch().count());
-    const auto statusOf = [&record](size_t c) {
-        return c < record.readings.size() ? record.readings[c].status : ReadingStatus::NoSignal;
-    };
-    for (size_t c = 0; c < statuses_.size(); ++c) statuses_[c].PushBack(static_cast<uint8_t>(statusOf(c)));
-    const std::vector<SeriesKey>& series = layout_.Series();
-    for (size_t s = 0; s < series.size(); ++s) {
-        const size_t c = series[s].channelIndex;
-        values_[s].PushBack(statusOf(c) == ReadingStatus::NoSignal ? std::numeric_limits<double>::quiet_NaN()
-                                                                    : ValueOf(record.readings[c], series[s].kind));
-    }
+void TrendHistory::Append(const Record& record) {
+    times_.PushBack(record.stamp.seconds);
+    utcTicks_.PushBack(record.stamp.utc.time_since_epoch().count());
+    for (size_t c = 0; c < statuses_.size(); ++c)
+        statuses_[c].PushBack(static_cast<uint8_t>(layout_.StatusIn(record, c)));
+    for (size_t s = 0; s < values_.size(); ++s) values_[s].PushBack(layout_.ValueIn(record, s));
 }
 
 void TrendHistory::Clear() {
@@ -36,6 +31,24 @@ void TrendHistory::Clear() {
     utcTicks_.Clear();
     for (auto& column : statuses_) column.Clear();
     for (auto& column : values_) column.Clear();
+}
+
+RecordStamp TrendHistory::Stamp(size_t record) const {
+    const RunDescription& run = layout_.Run();
+    return {firstRecord_ + record, Time(record), Utc(record), run.serial, run.frameHz, run.samples};
+}
+
+Reading TrendHistory::ReadingAt(size_t channelIndex, size_t record) const {
+    const RunChannel& channel = layout_.Run().channels[channelIndex];
+    const auto kept = [&](ValueKind kind) -> std::optional<double> {
+        const int series = layout_.SeriesOf(channelIndex, kind);
+        if (series < 0) return std::nullopt;
+        const double value = Value(static_cast<size_t>(series), record);
+        return std::isnan(value) ? std::nullopt : std::optional<double>(value);
+    };
+    return {channel.channel + 1,      RangeVoltsOf(channel.rangeIndex), channel.parameterType,
+            kept(ValueKind::Dc),      kept(ValueKind::Ac),              kept(ValueKind::Frequency),
+            Status(channelIndex, record)};
 }
 
 size_t TrendHistory::BytesUsed() const {

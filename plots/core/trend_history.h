@@ -15,9 +15,10 @@ class TrendHistory {
 public:
     // Empties the history for a run of this layout; records are numbered from 1.
     void Start(const SeriesLayout& layout);
-    // Keeps a record. Readings beyond the run's channels are ignored, missing ones kept as no
-    // signal; a no-signal reading's values are kept as NaN.
-    void Append(const PlotRecord& record);
+    // Keeps a record. Readings of inputs the run does not measure are ignored; a run channel the
+    // record does not measure is kept as no signal; a no-signal reading's values, and a value its
+    // reading does not give, are kept as NaN.
+    void Append(const Record& record);
     // Forgets the records kept; the numbering goes on.
     void Clear();
 
@@ -33,6 +34,10 @@ public:
     ReadingStatus Status(size_t channelIndex, size_t record) const {
         return static_cast<ReadingStatus>(statuses_[channelIndex][record]);
     }
+    // A record kept as the record log writes it: its stamp (its number, times and the run's
+    // serial, rate and N), and a run channel's reading (a value kept as NaN is none).
+    RecordStamp Stamp(size_t record) const;
+    Reading ReadingAt(size_t channelIndex, size_t record) const;
     // Values kept: records times series.
     size_t Readings() const { return Size() * values_.size(); }
     size_t BytesUsed() const;

@@ -11,8 +11,9 @@ namespace z210::plots {
 class TrendStatistics {
 public:
     void Start(const SeriesLayout& layout);
-    // A record's readings; missing ones count as no signal.
-    void Add(const PlotRecord& record);
+    // A record's readings of the run's channels; a channel the record does not measure counts as
+    // no signal.
+    void Add(const Record& record);
     void Clear();
 
     const SeriesLayout& Layout() const { return layout_; }

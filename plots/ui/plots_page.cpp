@@ -154,7 +154,7 @@ void PlotsPage::BuildControls() {
     connect(logAxisBox_, &QCheckBox::clicked, this, &PlotsPage::LogAxisClicked);
 }
 
-void PlotsPage::StartRun(const PlotRun& run) {
+void PlotsPage::StartRun(const RunDescription& run) {
     run_ = run;
     layout_ = SeriesLayout(run);
     history_.Start(layout_);
@@ -174,7 +174,7 @@ void PlotsPage::StartRun(const PlotRun& run) {
 void PlotsPage::ShowSpectrumChoice() {
     const int previous = spectrumChannel_;
     spectrumChannelBox_->clear();
-    for (const PlotChannel& channel : run_.channels)
+    for (const RunChannel& channel : run_.channels)
         spectrumChannelBox_->addItem(QString::fromStdString(ChannelName(channel.channel)), channel.channel);
     const int kept = spectrumChannelBox_->findData(previous);
     spectrumChannelBox_->setCurrentIndex(kept >= 0 ? kept : 0);
@@ -186,7 +186,7 @@ void PlotsPage::ShowSpectrumChoice() {
     if (spectrumChannel_ != previous) TellSpectrumChannel();
 }
 
-void PlotsPage::AddRecord(const PlotRecord& record) {
+void PlotsPage::AddRecord(const Record& record) {
     if (!running_) return;
     history_.Append(record);
     statistics_.Add(record);

@@ -5,8 +5,9 @@
 // Feed, on the GUI thread:
 //   StartRun(run)        a run begins: its channels (physical number, range, type) and method;
 //                        the history, statistics and spectrum start empty
-//   AddRecord(record)    a record measured: its time since the start and one reading per run
-//                        channel; its spectrum when the run computed the chosen channel's
+//   AddRecord(record)    a record measured: its stamp and the readings of the inputs measured (a
+//                        run channel without one counts as no signal); its spectrum when the run
+//                        computed the chosen channel's
 //   StopRun()            the run ended; what was drawn stays, to be looked at and exported
 // SpectrumChannel() says which physical channel's spectrum the page shows (-1: none); the
 // handler in spectrumChannelChosen hears which one it wants, none while the page is hidden.
@@ -17,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "plot_record.h"
+#include "instrument/reading.h"
 #include "series_layout.h"
 #include "trend_history.h"
 #include "trend_statistics.h"
@@ -39,8 +40,8 @@ public:
     explicit PlotsPage(QWidget* parent = nullptr);
     ~PlotsPage() override;
 
-    void StartRun(const PlotRun& run);
-    void AddRecord(const PlotRecord& record);
+    void StartRun(const RunDescription& run);
+    void AddRecord(const Record& record);
     void StopRun();
 
     // The physical channel whose spectrum the page shows (-1: none).
@@ -77,7 +78,7 @@ private:
     // Draws what changed since the page was last drawn, when it is shown.
     void Redraw();
 
-    PlotRun run_;
+    RunDescription run_;
     SeriesLayout layout_;
     TrendHistory history_;
     TrendStatistics statistics_;

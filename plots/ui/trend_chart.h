@@ -8,7 +8,7 @@
 
 #include "axis_scale.h"
 #include "min_max_columns.h"
-#include "plot_record.h"
+#include "series_layout.h"
 #include "trend_decimator.h"
 #include "trend_history.h"
 

@@ -14,10 +14,10 @@
 #include <cmath>
 #include <string>
 
-#include "csv_log.h"
 #include "decimal_text.h"
 #include "eventually.h"
 #include "file_dialog.h"
+#include "instrument/log/csv_log.h"
 #include "plots_page.h"
 #include "window_on_bench.h"
 
@@ -185,7 +185,7 @@ TEST_F(MeasurementRun, TheReadingsAreLoggedToTheChosenFileAndAFailureStopsOnlyTh
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
     QStringList lines = FileLines(path);
     ASSERT_GE(lines.size(), 9);
-    EXPECT_EQ(lines[0] + '\n', QString::fromStdString(z210::reading_log::CsvHeader()));
+    EXPECT_EQ(lines[0] + '\n', QString::fromStdString(z210::CsvHeader()));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,"))) << lines[1].toStdString();
     const QStringList first = lines[1].split(',');
     ASSERT_EQ(first.size(), 13);

@@ -45,8 +45,8 @@ public:
     double DacRateHz() const override { return 0; }
     void ShowDacRate(double dacFreq) override { shownDacRate = dacFreq; }
     void SetDacFlag(bool checked) override { dacFlags.push_back(checked); }
-    void MeasuredRunStarted(const z210::RunFeed&) override {}
-    void RecordMeasured(const z210::RecordFeed&) override {}
+    void RunStarted(const z210::RunDescription&) override {}
+    void TakeRecord(const z210::Record&) override {}
     void MeasuredRunEnded() override {}
 
     std::vector<bool> adcFlags, dacFlags;

@@ -6,16 +6,16 @@
 #include <sstream>
 
 #include "adc/core/measurement.h"
-#include "csv_log.h"
 #include "history_csv.h"
+#include "instrument/log/csv_log.h"
 
 namespace {
 
-using z210::plots::ReadingStatus;
-namespace log = z210::reading_log;
+using z210::Reading;
+using z210::ReadingStatus;
 
 TEST(HistoryCsv, WritesTheLogsLinesForEveryRecordAndChannel) {
-    z210::plots::PlotRun run;
+    z210::RunDescription run;
     run.method = z210::ComputationMethod::Fft;
     run.channels = {{2, 1, z210::kParameterAc}, {9, 3, z210::kParameterAcDc}, {4, 5, z210::kParameterDc}};
     run.serial = "SIM0001";
@@ -24,31 +24,37 @@ TEST(HistoryCsv, WritesTheLogsLinesForEveryRecordAndChannel) {
     z210::plots::TrendHistory history;
     history.Start(z210::plots::SeriesLayout(run));
     const auto utc = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'765'000'000'123));
-    history.Append({0.0, {{0, 1, 1000, ReadingStatus::Ok}, {0.5, 0.25, 7, ReadingStatus::Ok}, {}}, nullptr, utc});
+    z210::Record record;
+    record.stamp.utc = utc;
+    record.readings = {{3, 5.0, z210::kParameterAc, std::nullopt, 1.0, 1000.0, ReadingStatus::Ok},
+                       {10, 1.0, z210::kParameterAcDc, 0.5, 0.25, std::nullopt, ReadingStatus::Ok}};
+    history.Append(record);
     history.Clear();
-    history.Append({1.25,
-                    {{0, 0.125, 1500, ReadingStatus::Ok}, {-0.5, 0.75, 7, ReadingStatus::OverRange},
-                     {0, 0, 0, ReadingStatus::NoSignal}},
-                    nullptr, utc + std::chrono::seconds(1)});
+    record.stamp.seconds = 1.25;
+    record.stamp.utc = utc + std::chrono::seconds(1);
+    record.readings = {{3, 5.0, z210::kParameterAc, std::nullopt, 0.125, 1500.0, ReadingStatus::Ok},
+                       {5, 0.2, z210::kParameterDc, 0.0, std::nullopt, std::nullopt, ReadingStatus::NoSignal},
+                       {10, 1.0, z210::kParameterAcDc, -0.5, 0.75, std::nullopt, ReadingStatus::OverRange}};
+    history.Append(record);
 
     std::ostringstream out;
     ASSERT_TRUE(z210::plots::WriteHistoryCsv(out, history));
-    const log::RecordStamp stamp{2, 1.25, utc + std::chrono::seconds(1), "SIM0001", 62500.0, 4096};
-    const log::LogReading readings[] = {
-        {3, 5.0, z210::kParameterAc, std::nullopt, 0.125, 1500.0, log::ReadingStatus::Ok},
-        {10, 1.0, z210::kParameterAcDc, -0.5, 0.75, std::nullopt, log::ReadingStatus::Overload},
-        {5, 0.2, z210::kParameterDc, std::nullopt, std::nullopt, std::nullopt, log::ReadingStatus::NoSignal},
+    const z210::RecordStamp stamp{2, 1.25, utc + std::chrono::seconds(1), "SIM0001", 62500.0, 4096};
+    const Reading readings[] = {
+        {3, 5.0, z210::kParameterAc, std::nullopt, 0.125, 1500.0, ReadingStatus::Ok},
+        {10, 1.0, z210::kParameterAcDc, -0.5, 0.75, std::nullopt, ReadingStatus::OverRange},
+        {5, 0.2, z210::kParameterDc, std::nullopt, std::nullopt, std::nullopt, ReadingStatus::NoSignal},
     };
-    EXPECT_EQ(out.str(), log::CsvHeader() + log::CsvLines(stamp, readings));
+    EXPECT_EQ(out.str(), z210::CsvHeader() + z210::CsvLines(stamp, readings));
     EXPECT_NE(out.str().find(",overload,2025-12-06T05:46:41.123Z,SIM0001,"), std::string::npos) << out.str();
 }
 
 TEST(HistoryCsv, ReportsAFailedStream) {
     z210::plots::TrendHistory history;
-    z210::plots::PlotRun run;
+    z210::RunDescription run;
     run.channels = {{0, 0, z210::kParameterDc}};
     history.Start(z210::plots::SeriesLayout(run));
-    history.Append({0.0, {{1, 0, 0, ReadingStatus::Ok}}, nullptr});
+    history.Append({{}, {{1, 10.0, z210::kParameterDc, 1.0, std::nullopt, std::nullopt, ReadingStatus::Ok}}, nullptr});
     std::ostringstream out;
     out.setstate(std::ios::badbit);
     EXPECT_FALSE(z210::plots::WriteHistoryCsv(out, history));

@@ -20,15 +20,15 @@
 #include "adc/core/record_sizing.h"
 #include "adc/run/run_buffers.h"
 #include "spectrum_chart.h"
+#include "z210_ranges.h"
 
 namespace z210test {
 namespace {
 
-using z210::plots::PlotRecord;
 using z210::plots::PlotsPage;
 
-z210::plots::PlotRun PlotRunOf(const z210::AcquisitionSetup& setup) {
-    z210::plots::PlotRun run;
+z210::RunDescription RunOf(const z210::AcquisitionSetup& setup) {
+    z210::RunDescription run;
     run.method = setup.method;
     for (const z210::LogicalChannelEntry& entry : setup.channelTable) {
         const auto c = static_cast<size_t>(entry.physical);
@@ -37,12 +37,14 @@ z210::plots::PlotRun PlotRunOf(const z210::AcquisitionSetup& setup) {
     return run;
 }
 
-PlotRecord PlotRecordOf(const z210::plots::PlotRun& run, const z210::RecordValues& values, double seconds) {
-    PlotRecord record{seconds, {}, nullptr};
-    for (const z210::plots::PlotChannel& c : run.channels) {
-        const z210::ChannelValues& v = values[static_cast<size_t>(c.channel)];
-        record.readings.push_back({v.dc, v.ac, v.frequency, z210::plots::ReadingStatus::Ok});
-    }
+// The record's readings of the run's channels as the multimeter page gives them.
+z210::Record RecordOf(const z210::RunDescription& run, const z210::RecordValues& values, double seconds) {
+    z210::Record record;
+    record.stamp.seconds = seconds;
+    const bool spectrumMethod = run.method == z210::ComputationMethod::Fft;
+    for (const z210::RunChannel& c : run.channels)
+        record.readings.push_back(z210::ReadingOf(c.channel + 1, z210::RangeVoltsOf(c.rangeIndex), c.parameterType,
+                                                  spectrumMethod, values[static_cast<size_t>(c.channel)]));
     return record;
 }
 
@@ -65,7 +67,7 @@ TEST_F(PlotsOnTheBench, ARunsRecordsFillTheTrendAndTheTable) {
     z210::AcquisitionSetup setup =
         MakeSetup({{0, z210::kParameterDc, 0}, {4, z210::kParameterAc, 0}}, z210::ComputationMethod::Fft, 0.2);
     setup.adcCoefs = FactoryPairs();
-    const z210::plots::PlotRun run = PlotRunOf(setup);
+    const z210::RunDescription run = RunOf(setup);
     page.StartRun(run);
 
     for (const auto& entry : setup.channelTable) selected_[entry.physical] = true;
@@ -73,7 +75,7 @@ TEST_F(PlotsOnTheBench, ARunsRecordsFillTheTrendAndTheTable) {
     RecordingView view(setup, terminated_, kRecords);
     view.onRecord = [&](size_t shown) {
         const double seconds = static_cast<double>(shown) * 2048 / kFrameFreq;
-        page.AddRecord(PlotRecordOf(run, view.records.back(), seconds));
+        page.AddRecord(RecordOf(run, view.records.back(), seconds));
     };
     RunWith(view);
     page.StopRun();
@@ -127,13 +129,14 @@ TEST_F(PlotsOnTheBench, TheSpectrumsPeakSitsAtTheMeasuredFrequency) {
     for (const double hz : {1234.5, 3000.0, 7777.7}) {
         const MeasuredSine sine(hz);
         ASSERT_TRUE(sine.spectrum.valid);
-        z210::plots::PlotRun run;
+        z210::RunDescription run;
         run.method = z210::ComputationMethod::Fft;
         run.channels = {{3, 2, z210::kParameterAc}};
         page.StartRun(run);
         ASSERT_EQ(page.SpectrumChannel(), 3);
         const z210::ChannelValues& v = sine.values[3];
-        PlotRecord record{0.4, {{v.dc, v.ac, v.frequency, z210::plots::ReadingStatus::Ok}}, &sine.spectrum};
+        z210::Record record = RecordOf(run, sine.values, 0.4);
+        record.spectrum = std::make_shared<const z210::SpectrumSnapshot>(sine.spectrum);
         page.AddRecord(record);
 
         const std::string what = std::to_string(hz) + " Hz";

@@ -33,26 +33,36 @@
 
 namespace {
 
-using z210::plots::PlotReading;
-using z210::plots::PlotRecord;
+using z210::Record;
+using z210::ReadingStatus;
 using z210::plots::PlotsPage;
-using z210::plots::ReadingStatus;
 
 // Channel 7 AC+DC, channel 1 DC, channel 3 AC by the spectrum method.
-z210::plots::PlotRun ThreeChannels() {
-    z210::plots::PlotRun run;
+z210::RunDescription ThreeChannels() {
+    z210::RunDescription run;
     run.method = z210::ComputationMethod::Fft;
     run.channels = {{6, 2, z210::kParameterAcDc}, {0, 0, z210::kParameterDc}, {2, 1, z210::kParameterAc}};
     return run;
 }
 
-PlotRecord RecordAt(size_t i) {
+// The readings in input order, as the multimeter page gives them.
+Record RecordAt(size_t i) {
     const double t = 0.75 * static_cast<double>(i);
-    return {t,
-            {{0.5 + 0.001 * std::sin(t), 0.2, 0, ReadingStatus::Ok},
-             {-1.0, 0, 0, ReadingStatus::Ok},
-             {0, 0.05 + 0.01 * static_cast<double>(i % 3), 1000.0, i % 10 == 9 ? ReadingStatus::OverRange : ReadingStatus::Ok}},
-            nullptr};
+    Record record;
+    record.stamp.seconds = t;
+    record.readings = {{1, 10.0, z210::kParameterDc, -1.0, std::nullopt, std::nullopt, ReadingStatus::Ok},
+                       {3, 5.0, z210::kParameterAc, std::nullopt, 0.05 + 0.01 * static_cast<double>(i % 3), 1000.0,
+                        i % 10 == 9 ? ReadingStatus::OverRange : ReadingStatus::Ok},
+                       {7, 2.0, z210::kParameterAcDc, 0.5 + 0.001 * std::sin(t), 0.2, std::nullopt, ReadingStatus::Ok}};
+    return record;
+}
+
+// The reading of an input (from 1) in a record, to change it.
+z210::Reading& InputOf(Record& record, int channel) {
+    const auto found = std::find_if(record.readings.begin(), record.readings.end(),
+                                    [channel](const z210::Reading& r) { return r.channel == channel; });
+    EXPECT_NE(found, record.readings.end()) << "input " << channel;
+    return *found;
 }
 
 class PlotsPageTest : public ::testing::Test {
@@ -135,9 +145,9 @@ TEST_F(PlotsPageTest, RecordsFillTheLinesOfTheChosenValueAndTheStatisticsTable) 
 
 TEST_F(PlotsPageTest, ASpikeInALongRunStaysOnTheLine) {
     for (size_t i = 0; i < 20000; ++i) {
-        PlotRecord record = RecordAt(i);
-        if (i == 12345) record.readings[0].ac = 9.0;  // one record of 9 V among 0.2 V
-        if (i == 15000) record.readings[0].ac = -3.0;
+        Record record = RecordAt(i);
+        if (i == 12345) InputOf(record, 7).acVolts = 9.0;  // one record of 9 V among 0.2 V
+        if (i == 15000) InputOf(record, 7).acVolts = -3.0;
         page.AddRecord(record);
     }
     auto* ac7 = qobject_cast<QLineSeries*>(TrendChart()->series()[0]);
@@ -155,8 +165,8 @@ TEST_F(PlotsPageTest, ASpikeInALongRunStaysOnTheLine) {
 
 TEST_F(PlotsPageTest, ALegendClickHidesALineAndTheScaleFollowsTheLinesShown) {
     Feed(20);
-    PlotRecord loud = RecordAt(fed++);
-    loud.readings[2].ac = 5.0;  // channel 3 far above channel 7
+    Record loud = RecordAt(fed++);
+    InputOf(loud, 3).acVolts = 5.0;  // channel 3 far above channel 7
     page.AddRecord(loud);
     EXPECT_GE(ValueAxis()->max(), 5000.0);
 
@@ -187,7 +197,7 @@ TEST_F(PlotsPageTest, ChoosingDcDrawsTheDcChannels) {
 }
 
 TEST_F(PlotsPageTest, ARunWithoutTheValueDrawnSwitchesToOneItGives) {
-    z210::plots::PlotRun dcOnly;
+    z210::RunDescription dcOnly;
     dcOnly.channels = {{4, 0, z210::kParameterDc}};
     page.StartRun(dcOnly);
     EXPECT_EQ(Child<QComboBox>("PlotsKindComboBox")->currentText(), QStringLiteral("DC"));
@@ -212,8 +222,8 @@ TEST_F(PlotsPageTest, AHeldScaleStaysWhileTheValuesGrow) {
     Feed(10);
     const double max = ValueAxis()->max(), min = ValueAxis()->min();
     Child<QCheckBox>("PlotsHoldScaleCheckBox")->click();
-    PlotRecord loud = RecordAt(fed++);
-    loud.readings[0].ac = 50.0;
+    Record loud = RecordAt(fed++);
+    InputOf(loud, 7).acVolts = 50.0;
     page.AddRecord(loud);
     EXPECT_EQ(ValueAxis()->max(), max);
     EXPECT_EQ(ValueAxis()->min(), min);
@@ -270,7 +280,7 @@ TEST_F(PlotsPageTest, ExportsTheChartAsPngAndTheHistoryAsCsv) {
 }
 
 TEST_F(PlotsPageTest, WithTheSumMethodThePageSaysTheSpectrumMethodIsNeeded) {
-    z210::plots::PlotRun run = ThreeChannels();
+    z210::RunDescription run = ThreeChannels();
     run.method = z210::ComputationMethod::Sum;
     page.StartRun(run);
     EXPECT_TRUE(Child<QWidget>("PlotsSpectrumNoteLabel")->isVisible());
@@ -288,7 +298,7 @@ TEST_F(PlotsPageTest, TheSpectrumChoiceListsTheRunsChannelsAndTellsTheCoordinato
     EXPECT_EQ(page.SpectrumChannel(), 6);
     page.SpectrumChannelPicked(2);
     EXPECT_EQ(page.SpectrumChannel(), 2);
-    z210::plots::PlotRun other;
+    z210::RunDescription other;
     other.method = z210::ComputationMethod::Fft;
     other.channels = {{2, 0, z210::kParameterAc}, {9, 0, z210::kParameterAc}};
     page.StartRun(other);

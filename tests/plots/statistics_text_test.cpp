@@ -7,17 +7,26 @@
 
 namespace {
 
-using z210::plots::ReadingStatus;
+using z210::ReadingStatus;
+
+// Input 7 AC by the spectrum method and input 1 DC without signal (its DC of 0.5 V not a value).
+z210::Record TwoReadings(double seconds, double ac, double hz, ReadingStatus status) {
+    z210::Record record;
+    record.stamp.seconds = seconds;
+    record.readings = {{1, 10.0, z210::kParameterDc, 0.5, std::nullopt, std::nullopt, ReadingStatus::NoSignal},
+                       {7, 10.0, z210::kParameterAc, std::nullopt, ac, hz, status}};
+    return record;
+}
 
 TEST(StatisticsText, RowsPerSeriesInTheWindowsUnitsTabSeparated) {
-    z210::plots::PlotRun run;
+    z210::RunDescription run;
     run.method = z210::ComputationMethod::Fft;
     run.channels = {{6, 0, z210::kParameterAc}, {0, 0, z210::kParameterDc}};
     const z210::plots::SeriesLayout layout(run);
     z210::plots::TrendStatistics statistics;
     statistics.Start(layout);
-    statistics.Add({0, {{0, 0.001, 1000, ReadingStatus::Ok}, {0.5, 0, 0, ReadingStatus::NoSignal}}, nullptr});
-    statistics.Add({1, {{0, 0.003, 3000, ReadingStatus::OverRange}, {0.5, 0, 0, ReadingStatus::NoSignal}}, nullptr});
+    statistics.Add(TwoReadings(0, 0.001, 1000, ReadingStatus::Ok));
+    statistics.Add(TwoReadings(1, 0.003, 3000, ReadingStatus::OverRange));
 
     EXPECT_EQ(StatisticsText(statistics),
               "Канал\tВеличина\tПоследнее\tМинимум\tМаксимум\tСреднее\tСКО\tОтсчётов\tПерегрузок\n"

@@ -9,33 +9,42 @@
 
 namespace {
 
-using z210::plots::PlotRecord;
-using z210::plots::ReadingStatus;
+using z210::ReadingStatus;
 using z210::plots::ValueKind;
 
 z210::plots::SeriesLayout TwoChannels() {
-    z210::plots::PlotRun run;
+    z210::RunDescription run;
     run.method = z210::ComputationMethod::Fft;
     run.channels = {{0, 0, z210::kParameterAc}, {4, 2, z210::kParameterAcDc}};
     return z210::plots::SeriesLayout(run);
 }
 
-PlotRecord Record(double seconds, double base, ReadingStatus second = ReadingStatus::Ok) {
-    return {seconds, {{base, base + 1, base + 2, ReadingStatus::Ok}, {base + 3, base + 4, base + 5, second}}, nullptr};
+// A record of inputs 1 and 5 ended at 1'700'000'000 s plus its time (to the millisecond).
+z210::Record MakeRecord(double seconds, double base, ReadingStatus second = ReadingStatus::Ok) {
+    z210::Record record;
+    record.stamp.seconds = seconds;
+    record.stamp.utc = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)) +
+                       std::chrono::milliseconds(std::llround(seconds * 1000));
+    record.readings = {{1, 10.0, z210::kParameterAc, base, base + 1, base + 2, ReadingStatus::Ok},
+                       {5, 2.0, z210::kParameterAcDc, base + 3, base + 4, base + 5, second}};
+    return record;
 }
 
 TEST(TrendHistory, KeepsEachSeriesValueWithItsTimeAndStatus) {
     z210::plots::TrendHistory history;
     const z210::plots::SeriesLayout layout = TwoChannels();
     history.Start(layout);
-    history.Append(Record(0.5, 10));
-    history.Append(Record(1.5, 20, ReadingStatus::OverRange));
-    history.Append(Record(2.5, 30, ReadingStatus::NoSignal));
-    history.Append({3.5, {{1, 2, 3, ReadingStatus::Ok}}, nullptr});  // the second reading missing
+    history.Append(MakeRecord(0.5, 10));
+    history.Append(MakeRecord(1.5, 20, ReadingStatus::OverRange));
+    history.Append(MakeRecord(2.5, 30, ReadingStatus::NoSignal));
+    z210::Record unticked = MakeRecord(3.5, 0);
+    unticked.readings.pop_back();  // input 5 unticked: the second run channel missing
+    history.Append(unticked);
 
     ASSERT_EQ(history.Size(), 4u);
     EXPECT_EQ(history.Readings(), 16u);
     EXPECT_EQ(history.Time(2), 2.5);
+    EXPECT_EQ(history.Utc(2), MakeRecord(2.5, 0).stamp.utc);
     const auto value = [&](size_t channel, ValueKind kind, size_t record) {
         return history.Value(static_cast<size_t>(layout.SeriesOf(channel, kind)), record);
     };
@@ -54,10 +63,10 @@ TEST(TrendHistory, KeepsEachSeriesValueWithItsTimeAndStatus) {
 TEST(TrendHistory, ClearingForgetsTheRecordsAndTheNumberingGoesOn) {
     z210::plots::TrendHistory history;
     history.Start(TwoChannels());
-    for (int i = 0; i < 5; ++i) history.Append(Record(i, i));
+    for (int i = 0; i < 5; ++i) history.Append(MakeRecord(i, i));
     history.Clear();
     EXPECT_EQ(history.Size(), 0u);
-    history.Append(Record(5, 5));
+    history.Append(MakeRecord(5, 5));
     EXPECT_EQ(history.FirstRecordNumber(), 6u);
     EXPECT_EQ(history.Time(0), 5);
     history.Start(TwoChannels());
@@ -66,14 +75,17 @@ TEST(TrendHistory, ClearingForgetsTheRecordsAndTheNumberingGoesOn) {
 
 TEST(TrendHistory, ADayOf32ChannelsCostsAtMost16BytesAReading) {
     for (const int type : {z210::kParameterDc, z210::kParameterAc, z210::kParameterAcDc}) {
-        z210::plots::PlotRun run;
+        z210::RunDescription run;
         run.method = z210::ComputationMethod::Fft;
-        for (int c = 0; c < 32; ++c) run.channels.push_back({c, 0, type});
+        z210::Record record;
+        for (int c = 0; c < 32; ++c) {
+            run.channels.push_back({c, 0, type});
+            record.readings.push_back({c + 1, 10.0, type, 0.1, 0.2, 1000.0, ReadingStatus::Ok});
+        }
         z210::plots::TrendHistory history;
         history.Start(z210::plots::SeriesLayout(run));
-        PlotRecord record{0, std::vector<z210::plots::PlotReading>(32, {0.1, 0.2, 1000, ReadingStatus::Ok}), nullptr};
         for (int second = 0; second < 24 * 3600; ++second) {
-            record.seconds = second;
+            record.stamp.seconds = second;
             history.Append(record);
         }
         const double perReading = static_cast<double>(history.BytesUsed()) / static_cast<double>(history.Readings());
