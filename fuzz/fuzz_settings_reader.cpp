@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(file != nullptr);
     SettingsValues values = ReadSettings(*file);
     CheckValues(values);
-    // Z210_Measure's set-up from the values: no crash and no undefined behaviour, whatever it says.
+    // The instrument's set-up from the values: no crash and no undefined behaviour, whatever it says.
     const auto setup = z210::ReadConfigFile(QFile::encodeName(FilePath()).toStdString());
     static_cast<void>(setup);
     CheckIndexAgainstPlainReading(*file, bytes);

@@ -1,5 +1,5 @@
 // The device side of the server: one thread that works off the interpreter's requests one at a
-// time, in order, on the open device, with Z210_Measure's device steps (ProgramDevice) and its run
+// time, in order, on the open device, with the instrument's device steps (ProgramDevice) and its run
 // with the generator beside it (RunWithGenerator). Between requests the outputs that are on play
 // on their own thread (OutputRun); an output switched off is brought to 0 V. A device that is
 // gone makes every later request fail with -241 at once.
