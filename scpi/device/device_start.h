@@ -1,7 +1,6 @@
 // The device at the server's start, with the instrument's device steps, worded as Z210_Measure
-// words them: the devices listed,
-// the one named by --device (else the settings' serial, else the first) opened in the fixed
-// clocking mode, its working calibration pairs, and the set-up programmed (the channel table when
+// words them: the devices listed, the one named by --device (else the settings' serial, else the
+// first) opened in the fixed clocking mode, its working calibration pairs, and the set-up programmed (the channel table when
 // the scan list has channels, the ADC rate and the DAC rate), so that the rates the device runs at
 // are known from the start.
 #pragma once
