@@ -1,6 +1,7 @@
 // What the instrument is set to: the multimeter and the generator as an InstrumentConfig, with
 // what SCPI adds: the scan list in its order, the function of each channel (frequency is AC by the
-// spectrum method, reported as a frequency), the trigger count and the two outputs. Plain values; the measurement's set-up and the generator's plan are made from them.
+// spectrum method, reported as a frequency), the trigger count and the two outputs. Plain
+// values; the measurement's set-up and the generator's plan are made from them.
 #pragma once
 
 #include <array>
