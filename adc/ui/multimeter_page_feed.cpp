@@ -29,6 +29,7 @@ void MultimeterPage::FeedRunStart(const AdcRunShape& shape) {
     run.serial = window_.DeviceSerial();
     run.frameHz = shape.rates.frameFreq;
     run.samples = shape.samplesPerChannel;
+    run.adcHz = shape.rates.adcFreq;
     measuredRun_ = run;
     runStart_ = std::chrono::system_clock::now();
     recordNumber_ = 0;
