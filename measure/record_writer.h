@@ -1,17 +1,15 @@
-// The acquisition run's window in Z210_Measure: each measured record written whole to the output
-// in the chosen format, stamped with its end, the device and the rates it ran at.
+// Where Z210_Measure's records go: each record of the run's RecordingView written whole to the
+// output in the chosen format.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "instrument/device_steps.h"
+#include "instrument/instrument_config.h"
 #include "instrument/reading.h"
 #include "measure_run.h"
-#include "instrument/instrument_config.h"
 #include "record_output.h"
 
 namespace z210::measure {

@@ -135,7 +135,7 @@ void DeviceWorker::MeasureRecords(const Job& job) {
         error = Failed(DeviceError(failure->Line(), failure->call));
     } else if (const std::optional<std::string> problem =
                    RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
-                                              static_cast<uint32_t>(programmed.table.entries.size()))) {
+                                     static_cast<uint32_t>(programmed.table.entries.size()))) {
         error = Error{kSettingsConflict, "APERture: " + *problem};
     } else {
         const AcquisitionSetup acquisition =
