@@ -43,7 +43,9 @@ StepFailure OpenDevice(DeviceSession& session, const InstrumentConfig& config, c
     device.serial = session.SerialAt(*index);
     device.name = std::string(DeviceTypeText(session.KindAt(*index))) + " " + device.serial;
     const bool savedAttached = std::find(serials.begin(), serials.end(), config.serial) != serials.end();
-    if (!named && !config.serial.empty() && !savedAttached) device.absentSavedSerial = config.serial;
+    if (!named && !config.serial.empty() && !savedAttached)
+        device.notice = "устройства " + config.serial + " из настроек нет среди подключённых, измерение устройством " +
+                        device.name;
     if (session.Open(*index) != Z210_OK) return Failed(device.name, kOpenFailedText);
     if (session.Configure() != ConfigureFailure::None) return Failed(device.name, kConfigureFailedText);
     return std::nullopt;

@@ -37,8 +37,9 @@ using StepFailure = std::optional<DeviceFailure>;
 struct DeviceNames {
     std::string name;
     std::string serial;
-    // The serial the set-up keeps, when it is not attached and another device was opened instead.
-    std::optional<std::string> absentSavedSerial;
+    // What the user is told when the set-up's serial is not attached and another device was
+    // opened instead.
+    std::optional<std::string> notice;
 };
 
 // Lists the devices and opens the one to measure with (`named`: a serial or a number in the list;

@@ -93,9 +93,7 @@ int RunMeasurement(const InstrumentConfig& setup, const RunRequest& request, con
     DeviceSession session;
     DeviceNames device;
     if (const StepFailure failure = OpenDevice(session, setup, request.device, device)) return Fail(streams, *failure);
-    if (device.absentSavedSerial)
-        streams.err << "Z210_Measure: устройства " << *device.absentSavedSerial
-                    << " из настроек нет среди подключённых, измерение устройством " << device.name << "\n";
+    if (device.notice) streams.err << "Z210_Measure: " << *device.notice << "\n";
     CalibrationTables calibration;
     LoadCalibrationTables(calibration, session.DeviceInfo());
     InstrumentConfig run = setup;

@@ -23,9 +23,7 @@ std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const Instr
     StartedDevice started;
     DeviceNames names;
     if (const StepFailure failure = OpenDevice(session, setup, device, names)) return fail(*failure);
-    if (names.absentSavedSerial)
-        err << program << ": устройства " << *names.absentSavedSerial
-            << " из настроек нет среди подключённых, измерение устройством " << names.name << "\n";
+    if (names.notice) err << program << ": " << *names.notice << "\n";
     started.device.name = names.name;
     started.device.serial = names.serial;
     const std::string& name = started.device.name;
