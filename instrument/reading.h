@@ -17,22 +17,37 @@
 
 namespace z210 {
 
+// What a reading says about itself, in order of precedence.
 enum class ReadingStatus : uint8_t {
     Ok,
-    OverRange,  // the record held samples at the range's full-scale code: the input exceeds the range
-    NoSignal,   // spectrum method: no AC signal; the channel has no values
+    OverRange,         // the record held samples at the range's full-scale code: the input exceeds the range
+    NoSignal,          // no tone stands out of the noise (or the spectrum's AC band is empty): no AC value
+                       // and no frequency; a DC value stays
+    FewCycles,         // the record holds too few of the tone's cycles for the method: its band reaches
+                       // the DC bins (then the DC value is spoilt too, see dcAffected)
+    BandEdge,          // the tone's band is cut at the Nyquist frequency
+    NoConvergence,     // sine fit: it did not settle; the values are the spectrum method's
+    ResidualNotWhite,  // sine fit: more than noise is left (another tone, distortion); the values
+                       // are the spectrum method's
 };
 
-// "ok", "overload", "no-signal": the status as the record log and Z210_Measure's lines write it.
+// "ok", "overload", "no-signal", "few-cycles", "band-edge", "no-convergence",
+// "residual-not-white": the status as the record log and Z210_Measure's lines write it.
 std::string_view StatusName(ReadingStatus status);
 
-// One input's reading of a record. A value the input's type does not give is empty.
+// One input's reading of a record. A value the input's type does not give is empty; so is an
+// uncertainty the status makes meaningless (all of them over range, those of a value the tone's
+// position spoils).
 struct Reading {
     int channel = 1;          // the input's number, from 1
     double rangeVolts = 0.0;  // 10, 5, 2, 1, 0.5 or 0.2
     int parameterType = 0;    // 0 DC, 1 AC, 2 AC+DC
     std::optional<double> dcVolts, acVolts, frequencyHz;
     ReadingStatus status = ReadingStatus::Ok;
+    // Standard uncertainties (k = 1) of the values, from the record's own noise: how far the
+    // value would scatter from record to record, not the device's calibration accuracy.
+    std::optional<double> dcU{}, acU{}, frequencyU{};
+    bool dcAffected = false;  // the status spoils the DC value as well
 };
 
 // What every reading of a record shares.
@@ -84,8 +99,9 @@ public:
 };
 
 // The reading an input's panel shows of what the record measured: DC for DC and AC+DC, AC for AC
-// and AC+DC, the frequency for AC by the spectrum method; no value without signal. The status:
-// OverRange when the record was over-range (the values stay), else NoSignal without signal, else Ok.
+// and AC+DC, the frequency for AC by the spectrum method or the fit; no value with an empty AC band,
+// no AC value or frequency without a tone. The status: OverRange when the record was over-range
+// (the values stay), else what the measurement found of the tone.
 Reading ReadingOf(int channel, double rangeVolts, int parameterType, bool spectrumMethod, const ChannelReading& measured);
 
 // The readings of a record of the run: each input of its channel table, in input order.

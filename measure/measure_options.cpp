@@ -188,9 +188,10 @@ const std::vector<OptionRule>& Rules() {
                                   [](std::string_view t) -> std::optional<ComputationMethod> {
                                       if (t == "fft") return ComputationMethod::Fft;
                                       if (t == "sum") return ComputationMethod::Sum;
+                                      if (t == "fit") return ComputationMethod::Fit;
                                       return std::nullopt;
                                   },
-                                  "ожидается fft или sum")},
+                                  "ожидается fft, sum или fit")},
         {"--amplitude", true,
          Store<AmplitudeType>(&Options::amplitudeType,
                               [](std::string_view t) -> std::optional<AmplitudeType> {
@@ -273,7 +274,7 @@ std::string_view UsageText() {
   Z210_Measure --help | --version | --list
   Z210_Measure [--device N|SERIAL] [--settings FILE] [--channels 1-8,12] [--mode se|diff]
                [--range 10|5|2|1|0.5|0.2 | --range CH=RANGE ...] [--type dc|ac|acdc | --type CH=TYPE ...]
-               [--method fft|sum] [--amplitude rms|amp] [--time SECONDS] [--rate KHZ] [--average 1..128]
+               [--method fft|sum|fit] [--amplitude rms|amp] [--time SECONDS] [--rate KHZ] [--average 1..128]
                [--dac1 const:VOLTS | --dac1 sine:AMP,KHZ[,OFFSET]] [--dac2 ...] [--dac-rate KHZ]
                [--records N] [--format table|csv|json] [--output FILE [--append]]
 
@@ -283,10 +284,14 @@ std::string_view UsageText() {
   --settings   настройки из файла Z210_Metr.ini (без него - штатные настройки); ключи их меняют
   --time       длительность записи, с: не дольше наибольшей записи устройства и не короче 64 отсчётов
                на канал (иначе - отказ с пределом)
+  --method     fft - по спектру, sum - по суммам, fit - подбор синусоиды (4 параметра) от оценки
+               по спектру; где подбор невозможен - значения по спектру и состояние с причиной
   --dac1/2     напряжения ЦАП берутся со всеми данными цифрами (с разрешением ЦАП)
   --records    число записей, 0 - до Ctrl+C или SIGTERM (по умолчанию 1)
-  --format     table - с точностью окна, csv и json - с полной точностью и столбцами status (ok,
-               overload, no-signal), utc, serial, frame_khz, n
+  --format     table - с точностью окна и ± 2u, csv и json - с полной точностью и столбцами status
+               (ok, overload, no-signal, few-cycles, band-edge, no-convergence, residual-not-white),
+               utc, serial, frame_khz, n, dc_u_mv, ac_u_mv, freq_u_khz (u - стандартная
+               неопределённость по шуму самой записи, k = 1)
   --output     записи в файл вместо стандартного вывода; файл заменяется, когда устройство готово
                к измерению (до того он не трогается)
   --append     дописывать записи в конец файла --output (заголовок - только в пустой файл)

@@ -24,18 +24,22 @@ constexpr std::array<Column, 9> kColumns{{{"Запись", 8},
                                           {"Канал", 6},
                                           {"Диапазон, В", 12},
                                           {"Тип", 6},
-                                          {"DC, мВ", 16},
-                                          {"AC, мВ", 16},
-                                          {"F, кГц", 14},
+                                          {"DC ± 2u, мВ", 24},
+                                          {"AC ± 2u, мВ", 24},
+                                          {"F ± 2u, кГц", 22},
                                           {"Состояние", 12}}};
 
 std::string TableStatus(ReadingStatus status) {
     switch (status) {
         case ReadingStatus::Ok: return "";
         case ReadingStatus::OverRange: return "перегрузка";
-        case ReadingStatus::NoSignal: break;
+        case ReadingStatus::NoSignal: return "нет сигнала";
+        case ReadingStatus::FewCycles: return "мало периодов";
+        case ReadingStatus::BandEdge: return "край полосы";
+        case ReadingStatus::NoConvergence: return "нет сходимости";
+        case ReadingStatus::ResidualNotWhite: break;
     }
-    return "нет сигнала";
+    return "остаток не шум";
 }
 
 // The range's index 0..5, or nothing for a voltage that is no range.
@@ -68,16 +72,22 @@ std::string TableRow(const std::array<std::string, kColumns.size()>& fields) {
 
 std::string TableLine(const RecordStamp& stamp, const Reading& r, const DisplayPrecision& precision) {
     const std::optional<size_t> range = RangeIndex(r.rangeVolts);
-    const auto fixed = [&range](const std::optional<double>& value, double scale,
+    // A value at the display's decimals, and "± 2u" at the same decimals when it has an uncertainty.
+    const auto fixed = [&range](const std::optional<double>& value, const std::optional<double>& u, double scale,
                                 const std::array<uint16_t, kRangeCount>& decimals) {
-        return value ? FormatDecimal(*value * scale, range ? decimals[*range] : 0) : std::string();
+        if (!value) return std::string();
+        const int places = range ? decimals[*range] : 0;
+        std::string text = FormatDecimal(*value * scale, places);
+        if (u) text += " ± " + FormatDecimal(2 * *u * scale, places);
+        return text;
     };
     const std::string type = r.parameterType >= 0 && r.parameterType < static_cast<int>(kTableTypeNames.size())
                                  ? kTableTypeNames[static_cast<size_t>(r.parameterType)]
                                  : "";
     return TableRow({std::to_string(stamp.record), FormatDecimal(stamp.seconds, 3), std::to_string(r.channel),
-                     ExactDecimal(r.rangeVolts), type, fixed(r.dcVolts, 1000.0, precision.dc),
-                     fixed(r.acVolts, 1000.0, precision.ac), fixed(r.frequencyHz, 0.001, precision.frequency),
+                     ExactDecimal(r.rangeVolts), type, fixed(r.dcVolts, r.dcU, 1000.0, precision.dc),
+                     fixed(r.acVolts, r.acU, 1000.0, precision.ac),
+                     fixed(r.frequencyHz, r.frequencyU, 0.001, precision.frequency),
                      TableStatus(r.status)});
 }
 
@@ -101,7 +111,9 @@ std::string JsonLine(const RecordStamp& stamp, const Reading& r) {
            ",\"ac_mv\":" + JsonNumber(r.acVolts, 1000.0) + ",\"freq_khz\":" + JsonNumber(r.frequencyHz, 0.001) +
            ",\"status\":\"" + std::string(StatusName(r.status)) + "\",\"utc\":\"" +
            UtcText(stamp.utc) + "\",\"serial\":" + JsonText(stamp.serial) +
-           ",\"frame_khz\":" + JsonNumber(stamp.frameHz, 0.001) + ",\"n\":" + std::to_string(stamp.samples) + "}\n";
+           ",\"frame_khz\":" + JsonNumber(stamp.frameHz, 0.001) + ",\"n\":" + std::to_string(stamp.samples) +
+           ",\"dc_u_mv\":" + JsonNumber(r.dcU, 1000.0) + ",\"ac_u_mv\":" + JsonNumber(r.acU, 1000.0) +
+           ",\"freq_u_khz\":" + JsonNumber(r.frequencyU, 0.001) + "}\n";
 }
 
 }  // namespace

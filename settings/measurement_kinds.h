@@ -6,9 +6,13 @@
 
 namespace z210 {
 
-enum class ComputationMethod { Sum, Fft };
+// Fit: the four-parameter sine fit started from the spectrum method, for the console programs; the
+// settings file never selects it.
+enum class ComputationMethod { Sum, Fft, Fit };
 enum class AmplitudeType { Rms, Amplitude };
 
+// The methods whose record is a power of two that is transformed.
+constexpr bool TransformsRecord(ComputationMethod method) { return method != ComputationMethod::Sum; }
 // "fft" selects the spectrum method; any other text, "sum" included, the sum method.
 constexpr ComputationMethod ComputationMethodFromText(std::string_view text) {
     return text == "fft" ? ComputationMethod::Fft : ComputationMethod::Sum;

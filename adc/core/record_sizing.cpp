@@ -6,7 +6,7 @@ namespace z210 {
 
 RecordSize SizeRecord(ComputationMethod method, double acquisitionTime, double frameFreq, uint32_t channelCount) {
     const uint32_t l = channelCount;
-    if (method == ComputationMethod::Fft) {
+    if (TransformsRecord(method)) {
         uint64_t n = 1;
         if (l == 0) return {method, 0, 0};
         const uint64_t cap = kRecordWordCap - kRecordWordCap % l;

@@ -13,6 +13,7 @@ struct SpectrumSnapshot {
     bool valid = false;    // the fields below hold the last record's spectrum of that channel
     double binHz = 0.0;    // frame rate / N: the frequency step of the bins
     double windowGain = 0.0;  // the window's mean value: a sine of amplitude A on a bin gives A times it
+    double windowPower = 0.0; // the window's mean square: the band's power over it is the AC value squared
     std::vector<double> magnitudes;  // X[0 .. N/2 - 1] in volts (X[0] signed)
     int peak = -1;                   // the bin the measurement found as the peak, or -1
     uint32_t bandFirst = 0;          // the bins whose power made the AC value (empty when last < first)

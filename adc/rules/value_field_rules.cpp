@@ -29,7 +29,7 @@ std::optional<ValueFields> TypeChosenFields(int parameterType, ComputationMethod
     std::optional<ValueFields> fields = CheckedChannelFields(parameterType);
     if (fields && parameterType == kParameterAc) {
         fields->value2.text = kNoValueText;
-        if (method != ComputationMethod::Fft) {
+        if (!TransformsRecord(method)) {
             fields->value2.enabled = false;
             fields->unit2 = {};
         }

@@ -17,6 +17,7 @@ void TakeSpectrum(const RecordShape& shape, const RunBuffers& buffers, SpectrumS
     analyzer.Magnitudes(transform, spectrum.magnitudes.data());
     spectrum.binHz = shape.frameFreq / analyzer.Length();
     spectrum.windowGain = analyzer.Window().c[0];
+    spectrum.windowPower = buffers.windowPower;
     spectrum.peak = analyzer.FindPeakInSpectrum(transform);
     const BinBand band = spectrum.peak < 0 ? BinBand{} : PeakBand(spectrum.peak, analyzer.HalfWidth(), half);
     spectrum.bandFirst = static_cast<uint32_t>(band.first);
@@ -37,9 +38,12 @@ MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& s
     const uint32_t l = shape.lChannelCount;
     // The spectrum method's window is applied as the channels are taken out of the record; the
     // split keeps each channel's peak as recorded for the full-scale check.
-    const bool spectrum = setup.method == ComputationMethod::Fft;
+    const bool spectrum = TransformsRecord(setup.method);
+    const bool fit = setup.method == ComputationMethod::Fit;
+    // Without a finished window there is nothing the uncertainties could be read against.
+    const QualityInputs* quality = buffers.quality.moments.squares > 0 ? &buffers.quality : nullptr;
     ChannelSplit split(buffers.adcData.get(), n, l, buffers.adcDataPerChannel.get(),
-                       spectrum ? buffers.window.get() : nullptr);
+                       spectrum && !fit ? buffers.window.get() : nullptr);
     for (size_t i = 0; i < kAdcChannelCount; ++i) {
         const int lChannel = setup.lChannelOfChannel[i];
         if (selected[i].load() && lChannel >= 0 && static_cast<uint32_t>(lChannel) < l) {
@@ -51,11 +55,15 @@ MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& s
             reading.overRange = range < kRangeVolts.size() &&
                                 split.Peak(static_cast<uint32_t>(lChannel)) >= kRangeVolts[range] * kFullScaleShare;
             const MeasureOutcome outcome =
-                spectrum ? MeasureWindowedSpectrum(samples, buffers.fftAdcDataPerChannel.get(), *buffers.analyzer,
-                                                   setup.parType[i], buffers.windowPower, shape.frameFreq,
-                                                   setup.amplitudeType, stop, reading)
-                         : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
-                                         setup.amplitudeType, stop, reading);
+                fit && quality
+                    ? MeasureByFit(samples, buffers.windowedChannel.get(), buffers.window.get(),
+                                   buffers.fftAdcDataPerChannel.get(), *buffers.analyzer, setup.parType[i],
+                                   buffers.windowPower, shape.frameFreq, setup.amplitudeType, stop, reading, *quality)
+                : spectrum ? MeasureWindowedSpectrum(samples, buffers.fftAdcDataPerChannel.get(), *buffers.analyzer,
+                                                     setup.parType[i], buffers.windowPower, shape.frameFreq,
+                                                     setup.amplitudeType, stop, reading, quality)
+                           : MeasureBySums(samples, buffers.window.get(), n, setup.parType[i], buffers.windowSum,
+                                           setup.amplitudeType, stop, reading, quality);
             if (snapshot && snapshot->channel == static_cast<int>(i) && spectrum && MeasuredType(setup.parType[i]) &&
                 outcome != MeasureOutcome::Stopped)
                 TakeSpectrum(shape, buffers, *snapshot);

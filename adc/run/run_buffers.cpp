@@ -17,6 +17,14 @@ bool Allocate(std::unique_ptr<T[]>& buffer, size_t count) {
     return buffer != nullptr;
 }
 
+std::unique_ptr<BlockSpectrum> CreateBlocks(const WindowType& window, const double* w, uint32_t n) {
+    try {
+        return std::make_unique<BlockSpectrum>(window, w, n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 std::unique_ptr<TSpectrumAnalyzer> CreateAnalyzer(uint32_t n, const std::atomic<bool>& terminated) {
     try {
         return std::make_unique<TSpectrumAnalyzer>(n, &terminated);
@@ -37,18 +45,28 @@ StepResult MakeRunBuffers(const RecordSize& size, const std::atomic<bool>& termi
     if (!Allocate(buffers.window, n)) return StepResult::Failure(CannotAllocateText("Window"));
     std::fill_n(buffers.window.get(), n, 0.0);
 
+    buffers.quality.window = FindWindowType(kMeasurementWindowType);
     if (size.method == ComputationMethod::Sum) {
         WindowCoefficients coefficients;
-        if (MakeWindow(kMeasurementWindowType, coefficients, buffers.window.get(), n, &terminated))
+        if (MakeWindow(kMeasurementWindowType, coefficients, buffers.window.get(), n, &terminated)) {
             buffers.windowSum = WindowSum(coefficients, n);
+            buffers.quality.moments = MomentsOf(coefficients, n);
+            buffers.blocks = CreateBlocks(*buffers.quality.window, buffers.window.get(), n);
+            if (!buffers.blocks) return StepResult::Failure(CannotAllocateText("BlockSpectrum"));
+            buffers.quality.blocks = buffers.blocks.get();
+        }
         return StepResult::Success();
     }
+    if (size.method == ComputationMethod::Fit && !Allocate(buffers.windowedChannel, n))
+        return StepResult::Failure(CannotAllocateText("WindowedChannel"));
     if (!Allocate(buffers.fftAdcDataPerChannel, n))
         return StepResult::Failure(CannotAllocateText("FftAdcDataPerChannel"));
     buffers.analyzer = CreateAnalyzer(n, terminated);
     if (!buffers.analyzer || !buffers.analyzer->SetLength(n)) return StepResult::Failure(kCannotCreateAnalyzerText);
-    if (buffers.analyzer->MakeWindow(buffers.window.get(), kMeasurementWindowType))
+    if (buffers.analyzer->MakeWindow(buffers.window.get(), kMeasurementWindowType)) {
         buffers.windowPower = WindowPower(buffers.analyzer->Window());
+        buffers.quality.moments = MomentsOf(buffers.analyzer->Window(), n);
+    }
     return StepResult::Success();
 }
 

@@ -15,11 +15,13 @@ namespace z210 {
 namespace {
 
 // The value edits' look: lime digits on black, red ones while the input exceeds its range.
-QString ValueStyle(bool overRange) {
+QString ValueStyle(const char* colour) {
     return QStringLiteral("QLineEdit { background: black; color: %1; "
                           "selection-background-color: white; selection-color: green; }")
-        .arg(overRange ? QStringLiteral("red") : QStringLiteral("lime"));
+        .arg(QLatin1String(colour));
 }
+
+QString ValueStyle(bool overRange) { return ValueStyle(overRange ? "red" : "lime"); }
 
 QLineEdit* ValueEdit(QWidget* parent, const char* name, QRect geometry) {
     auto* edit = Named(new QLineEdit(parent), name, geometry);
@@ -136,6 +138,14 @@ void TZ210AdcChannelFrame::ShowOverRange(bool overRange) {
         edit->setStyleSheet(ValueStyle(overRange));
         edit->setToolTip(hint);
     }
+}
+
+void TZ210AdcChannelFrame::ShowFieldHint(QLineEdit* edit, const FieldHint& hint) {
+    if (overRange_) return;
+    const QString style = hint.doubtful ? ValueStyle(kDoubtfulColour) : ValueStyle(false);
+    if (edit->styleSheet() != style) edit->setStyleSheet(style);
+    const QString text = QString::fromStdString(hint.hint);
+    if (edit->toolTip() != text) edit->setToolTip(text);
 }
 
 }  // namespace z210

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "adc/rules/reading_hints.h"
 #include "adc/rules/value_field_rules.h"
 
 class QCheckBox;
@@ -34,6 +35,7 @@ public:
     QLabel* Value2LabLMDLabel;
 
     uint16_t ChannelIndex;
+    static constexpr const char* kDoubtfulColour = "orange";
     uint32_t AppActive = 0;
 
     // The range list, the type list, both value fields and both unit labels (not the check box).
@@ -51,6 +53,9 @@ public:
     void ShowOverRange(bool overRange);
     bool OverRangeShown() const { return overRange_; }
     static constexpr const char* kOverRangeHint = "Входной сигнал превышает предел измерений";
+    // Amber digits on a value its reading's domain spoils, and the field's hint (why, or the
+    // value's uncertainty); over range keeps its red and its hint.
+    void ShowFieldHint(QLineEdit* edit, const FieldHint& hint);
 
     // Hovering over a value gives it the focus and selects it, ready to be copied; nothing happens
     // while the application is not the active one.

@@ -495,6 +495,8 @@ void MultimeterPage::ShowAdcConfigured(const AdcRunShape& shape) {
     for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
         panel->Value1LMDEdit->clear();
         panel->Value2LMDEdit->clear();
+        panel->ShowFieldHint(panel->Value1LMDEdit, FieldHint{});
+        panel->ShowFieldHint(panel->Value2LMDEdit, FieldHint{});
     }
     c_.AdcFlashLed->SetValue(true);
     const double seconds = shape.rates.frameFreq > 0 ? shape.samplesPerChannel / shape.rates.frameFreq : 0.0;
@@ -513,6 +515,8 @@ void MultimeterPage::ShowResults(const RecordValues& values, const RecordContext
         if (type < 0 || type > 2) continue;
         if (!panel->ChannelNumberLMDCheckBox->isChecked()) {
             panel->ShowOverRange(false);
+            panel->ShowFieldHint(panel->Value1LMDEdit, FieldHint{});
+            panel->ShowFieldHint(panel->Value2LMDEdit, FieldHint{});
             panel->Value1LMDEdit->setText(noValue);
             panel->Value2LMDEdit->setText(noValue);
             panel->Value1LabLMDLabel->clear();
@@ -526,11 +530,16 @@ void MultimeterPage::ShowResults(const RecordValues& values, const RecordContext
         const QString ac = FormatFloat(Precision.AcFormat[range], v.ac * 1000);
         panel->Value1LMDEdit->setEnabled(true);
         panel->Value1LMDEdit->setText(type == kParameterDc ? dc : ac);
+        panel->ShowFieldHint(panel->Value1LMDEdit, HintFor(type == kParameterDc ? FieldValue::Dc : FieldValue::Ac, v));
         panel->Value1LabLMDLabel->setText(millivolts);
-        const bool frequency = type == kParameterAc && runSetup_.method == ComputationMethod::Fft;
+        const bool frequency = type == kParameterAc && TransformsRecord(runSetup_.method);
         if (type == kParameterAcDc || frequency) {
+            const FieldHint hint = HintFor(frequency ? FieldValue::Frequency : FieldValue::Dc, v);
             panel->Value2LMDEdit->setEnabled(true);
-            panel->Value2LMDEdit->setText(frequency ? FormatFloat(Precision.FrFormat[range], v.frequency * 0.001) : dc);
+            panel->Value2LMDEdit->setText(!frequency     ? dc
+                                          : hint.noNumber ? noValue
+                                                          : FormatFloat(Precision.FrFormat[range], v.frequency * 0.001));
+            panel->ShowFieldHint(panel->Value2LMDEdit, hint);
             panel->Value2LabLMDLabel->setText(frequency ? kilohertz : millivolts);
         } else {
             panel->Value2LMDEdit->setEnabled(false);

@@ -46,7 +46,7 @@ void MultimeterPage::FeedRecord(const RecordValues& values, const RecordContext&
     const std::chrono::duration<double> sinceStart = context.end - runStart_;
     record.stamp = {++recordNumber_, sinceStart.count(), context.end, measuredRun_.serial, measuredRun_.frameHz,
                     measuredRun_.samples};
-    const bool spectrumMethod = runSetup_.method == ComputationMethod::Fft;
+    const bool spectrumMethod = TransformsRecord(runSetup_.method);
     for (size_t i = 0; i < runPhysChannels_; ++i) {
         const int type = runSetup_.parType[i];
         if (!MeasuredType(type) || !c_.AdcFrames[i]->ChannelNumberLMDCheckBox->isChecked()) continue;

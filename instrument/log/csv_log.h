@@ -1,10 +1,13 @@
 // The CSV lines of a record log, the same for Z210_Measure --format csv and the window's log:
 // a header, then one line per channel of each record.
 //
-//   record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n
+//   record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n,
+//   dc_u_mv,ac_u_mv,freq_u_khz
 //
 // Numbers to full precision (the shortest text that reads back as the same double), the time
-// since the start to the microsecond; a value the channel does not give is an empty field.
+// since the start to the microsecond; a value the channel does not give is an empty field, and so
+// is an uncertainty the reading does not give. The uncertainties come last, so that readers of the
+// first thirteen columns keep working.
 #pragma once
 
 #include <chrono>

@@ -1,12 +1,17 @@
 #include "running_statistics.h"
 
 #include <cmath>
+#include <limits>
 
 namespace z210::plots {
 
-void RunningStatistics::Add(double value, bool overRange) {
+void RunningStatistics::Add(double value, bool overRange, double u) {
     if (overRange) ++overRange_;
     if (!std::isfinite(value)) return;
+    if (std::isfinite(u)) {
+        ++uCount_;
+        uSum_ += u;
+    }
     ++count_;
     last_ = value;
     if (count_ == 1) {
@@ -22,6 +27,10 @@ void RunningStatistics::Add(double value, bool overRange) {
 }
 
 double RunningStatistics::Mean() const { return shift_ + shiftedMean_; }
+
+double RunningStatistics::MeanUncertainty() const {
+    return uCount_ ? uSum_ / static_cast<double>(uCount_) : std::numeric_limits<double>::quiet_NaN();
+}
 
 double RunningStatistics::StdDev() const {
     return count_ < 2 ? 0.0 : std::sqrt(squares_ / static_cast<double>(count_ - 1));

@@ -10,7 +10,7 @@ std::vector<ValueKind> KindsOf(int parameterType, ComputationMethod method) {
     switch (parameterType) {
         case kParameterDc: return {ValueKind::Dc};
         case kParameterAc:
-            if (method == ComputationMethod::Fft) return {ValueKind::Ac, ValueKind::Frequency};
+            if (TransformsRecord(method)) return {ValueKind::Ac, ValueKind::Frequency};
             return {ValueKind::Ac};
         case kParameterAcDc: return {ValueKind::Dc, ValueKind::Ac};
         default: return {};
@@ -68,8 +68,19 @@ double SeriesLayout::ValueIn(const Record& record, size_t series) const {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     const SeriesKey& key = series_[series];
     const Reading* reading = ReadingIn(record, key.channelIndex);
-    if (!reading || reading->status == ReadingStatus::NoSignal) return kNone;
+    if (!reading) return kNone;
     return ValueOf(*reading, key.kind).value_or(kNone);
+}
+
+double SeriesLayout::UncertaintyIn(const Record& record, size_t series) const {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const SeriesKey& key = series_[series];
+    const Reading* reading = ReadingIn(record, key.channelIndex);
+    if (!reading) return kNone;
+    const std::optional<double>& u = key.kind == ValueKind::Ac   ? reading->acU
+                                     : key.kind == ValueKind::Dc ? reading->dcU
+                                                                 : reading->frequencyU;
+    return u.value_or(kNone);
 }
 
 }  // namespace z210::plots

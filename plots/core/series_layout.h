@@ -55,9 +55,11 @@ public:
     const Reading* ReadingIn(const Record& record, size_t channelIndex) const;
     // A run channel's status in the record: NoSignal when the record does not measure it.
     ReadingStatus StatusIn(const Record& record, size_t channelIndex) const;
-    // A series' value in the record, in V or Hz: NaN when the record does not measure the channel,
-    // its reading is without signal or does not give the value.
+    // A series' value in the record, in V or Hz: NaN when the record does not measure the channel
+    // or its reading does not give the value (an AC value or a frequency without a tone).
     double ValueIn(const Record& record, size_t series) const;
+    // The value's standard uncertainty, NaN where the reading gives none.
+    double UncertaintyIn(const Record& record, size_t series) const;
 
 private:
     RunDescription run_;

@@ -35,6 +35,19 @@ double BinDbv(size_t k, double magnitude, double windowGain) {
     return std::max(20.0 * std::log10(volts), kDbvFloor);
 }
 
+std::optional<SpectrumPoint> MeasuredPeak(const SpectrumSnapshot& s) {
+    if (s.bandLast < s.bandFirst || s.bandLast >= s.magnitudes.size() || !(s.windowPower > 0)) return std::nullopt;
+    double power = 0.0, weighted = 0.0;
+    for (size_t k = s.bandFirst; k <= s.bandLast; ++k) {
+        const double p = s.magnitudes[k] * s.magnitudes[k] / 2;
+        power += p;
+        weighted += static_cast<double>(k) * p;
+    }
+    if (!(power > 0)) return std::nullopt;
+    const double rms = std::sqrt(power / s.windowPower);
+    return SpectrumPoint{weighted / power * s.binHz, std::max(20.0 * std::log10(rms), kDbvFloor)};
+}
+
 size_t FirstShownBin(FrequencyAxis axis) { return axis == FrequencyAxis::Linear ? 0 : 1; }
 
 std::vector<SpectrumPoint> DecimateSpectrum(std::span<const double> magnitudes, double binHz, double windowGain,

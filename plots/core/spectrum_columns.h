@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "adc/core/spectrum_snapshot.h"
 
 namespace z210::plots {
 
@@ -24,6 +27,11 @@ double BinVolts(size_t k, double magnitude, double windowGain);
 
 // The level in dBV of BinVolts, never below kDbvFloor (a silent bin, or no window gain).
 double BinDbv(size_t k, double magnitude, double windowGain);
+
+// The peak as the meter measures it: the RMS value of the band's power (in dBV) at the band's
+// power-weighted mean frequency, as the spectrum method reads its AC value and frequency; nothing
+// without a band.
+std::optional<SpectrumPoint> MeasuredPeak(const SpectrumSnapshot& spectrum);
 
 // The bins of the frequency axis: from bin 0 on a linear axis, from bin 1 on a logarithmic one
 // (whose scale cannot reach 0 Hz), to the last bin.

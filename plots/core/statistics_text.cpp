@@ -1,12 +1,13 @@
 #include "statistics_text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace z210::plots {
 
 const StatisticsRow& StatisticsHeader() {
-    static const StatisticsRow kHeader{"Канал",   "Величина", "Последнее", "Минимум",   "Максимум",
-                                       "Среднее", "СКО",      "Отсчётов",  "Перегрузок"};
+    static const StatisticsRow kHeader{"Канал", "Величина", "Последнее", "Минимум",  "Максимум",
+                                       "Среднее", "СКО",    "Ср. u",    "Отсчётов", "Перегрузок"};
     return kHeader;
 }
 
@@ -28,9 +29,10 @@ StatisticsRow StatisticsCells(const TrendStatistics& statistics, size_t series) 
     if (s.Count() > 0) {
         const double values[] = {s.Last(), s.Min(), s.Max(), s.Mean(), s.StdDev()};
         for (size_t i = 0; i < std::size(values); ++i) row[2 + i] = NumberText(values[i] * label.scale);
+        if (std::isfinite(s.MeanUncertainty())) row[7] = NumberText(s.MeanUncertainty() * label.scale);
     }
-    row[7] = std::to_string(s.Count());
-    row[8] = std::to_string(s.OverRange());
+    row[8] = std::to_string(s.Count());
+    row[9] = std::to_string(s.OverRange());
     return row;
 }
 

@@ -9,12 +9,13 @@
 
 namespace z210::plots {
 
-inline constexpr size_t kStatisticsColumns = 9;
+inline constexpr size_t kStatisticsColumns = 10;
 using StatisticsRow = std::array<std::string, kStatisticsColumns>;
 
 const StatisticsRow& StatisticsHeader();
 // "Канал 7", "AC, мВ", last, minimum, maximum, mean, standard deviation (empty before the first
-// value), values counted, over-range records.
+// value), the mean of the values' uncertainties u (empty while none had one), values counted,
+// over-range records.
 StatisticsRow StatisticsCells(const TrendStatistics& statistics, size_t series);
 // The header and a line per series, fields separated by tabs, each line ended by a line feed.
 std::string StatisticsText(const TrendStatistics& statistics);

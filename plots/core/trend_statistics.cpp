@@ -11,7 +11,7 @@ void TrendStatistics::Add(const Record& record) {
     const std::vector<SeriesKey>& keys = layout_.Series();
     for (size_t s = 0; s < keys.size(); ++s) {
         const bool overRange = layout_.StatusIn(record, keys[s].channelIndex) == ReadingStatus::OverRange;
-        series_[s].Add(layout_.ValueIn(record, s), overRange);
+        series_[s].Add(layout_.ValueIn(record, s), overRange, layout_.UncertaintyIn(record, s));
     }
 }
 

@@ -179,7 +179,7 @@ void PlotsPage::ShowSpectrumChoice() {
     const int kept = spectrumChannelBox_->findData(previous);
     spectrumChannelBox_->setCurrentIndex(kept >= 0 ? kept : 0);
     spectrumChannel_ = spectrumChannelBox_->count() > 0 ? spectrumChannelBox_->currentData().toInt() : -1;
-    const bool bySpectrum = run_.method == ComputationMethod::Fft;
+    const bool bySpectrum = TransformsRecord(run_.method);
     spectrumNote_->setVisible(!bySpectrum);
     spectrumChannelBox_->setEnabled(bySpectrum);
     peakLabel_->clear();
@@ -231,12 +231,12 @@ void PlotsPage::Redraw() {
 
 QString PlotsPage::PeakText() const {
     const SpectrumSnapshot& s = spectrum_->Spectrum();
-    if (!spectrum_->HasSpectrum() || s.peak < 0 || static_cast<size_t>(s.peak) >= s.magnitudes.size()) return {};
-    const auto k = static_cast<size_t>(s.peak);
+    const std::optional<SpectrumPoint> peak = spectrum_->HasSpectrum() ? MeasuredPeak(s) : std::nullopt;
+    if (!peak) return {};
     const auto khz = [&s](double bin) { return QString::fromStdString(NumberText(bin * s.binHz * 0.001)); };
     QString text = QStringLiteral("Пик: %1 кГц, %2 дБВ")
-                       .arg(khz(static_cast<double>(k)),
-                            QString::fromStdString(NumberText(BinDbv(k, s.magnitudes[k], s.windowGain))));
+                       .arg(QString::fromStdString(NumberText(peak->hz * 0.001)),
+                            QString::fromStdString(NumberText(peak->dbv)));
     if (s.bandLast >= s.bandFirst)
         text += QStringLiteral("; полоса %1 - %2 кГц").arg(khz(s.bandFirst), khz(s.bandLast));
     return text;

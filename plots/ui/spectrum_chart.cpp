@@ -12,6 +12,7 @@
 #include <cmath>
 #include <span>
 
+#include "axis_scale.h"
 #include "channel_colour.h"
 #include "plot_columns.h"
 #include "statistics_text.h"
@@ -24,6 +25,8 @@ constexpr double kKhzPerHz = 0.001;
 // The level axis: at least this far above the highest point and spanning at most this much.
 constexpr double kHeadroomDb = 5.0;
 constexpr double kMaxSpanDb = 200.0;
+// About this many tick steps over an axis.
+constexpr double kRoughTicks = 6.0;
 
 }  // namespace
 
@@ -49,6 +52,11 @@ SpectrumChart::SpectrumChart(QWidget* parent)
     logAxis_->setMinorTickCount(-1);
     levelAxis_->setTitleText(QStringLiteral("Уровень, дБВ"));
     levelAxis_->setLabelFormat(QStringLiteral("%g"));
+    // Ticks on round numbers: multiples of a 1-2-5 step set with each range.
+    for (QValueAxis* axis : {linearAxis_, levelAxis_}) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0.0);
+    }
     chart_->addAxis(levelAxis_, Qt::AlignLeft);
     chart_->addAxis(linearAxis_, Qt::AlignBottom);
 
@@ -137,19 +145,18 @@ void SpectrumChart::Refresh() {
     const double firstKhz = static_cast<double>(FirstShownBin(axis_)) * spectrum_.binHz * kKhzPerHz;
     if (axis_ == FrequencyAxis::Linear) {
         linearAxis_->setRange(firstKhz, lastKhz);
+        linearAxis_->setTickInterval(NiceStep((lastKhz - firstKhz) / kRoughTicks));
     } else {
         logAxis_->setRange(firstKhz, lastKhz);
     }
     const double top = std::ceil((high + kHeadroomDb) / 10.0) * 10.0;
     const double bottom = std::max(std::floor((low - kHeadroomDb) / 10.0) * 10.0, top - kMaxSpanDb);
     levelAxis_->setRange(bottom, top);
+    levelAxis_->setTickInterval(NiceStep((top - bottom) / kRoughTicks));
 
     peak_->clear();
     ShowBand(0, 0);
-    const int peak = spectrum_.peak;
-    if (peak < 0 || static_cast<size_t>(peak) >= magnitudes.size()) return;
-    const auto k = static_cast<size_t>(peak);
-    peak_->append(static_cast<double>(peak) * spectrum_.binHz * kKhzPerHz, BinDbv(k, magnitudes[k], spectrum_.windowGain));
+    if (const std::optional<SpectrumPoint> peak = MeasuredPeak(spectrum_)) peak_->append(peak->hz * kKhzPerHz, peak->dbv);
     if (spectrum_.bandLast >= spectrum_.bandFirst)
         ShowBand(spectrum_.bandFirst * spectrum_.binHz * kKhzPerHz, spectrum_.bandLast * spectrum_.binHz * kKhzPerHz);
 }

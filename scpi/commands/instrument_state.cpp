@@ -80,20 +80,20 @@ std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& sca
     std::vector<double> readings;
     for (const int channel : scan) {
         const Reading* found = record.Find(channel + 1);
-        const Reading reading = found ? *found : Reading{channel + 1, 0.0, 0, {}, {}, {}, ReadingStatus::NoSignal};
         const Function function = functions[static_cast<size_t>(channel)];
-        const double dc = reading.dcVolts.value_or(0.0);
-        const double ac = reading.acVolts.value_or(0.0);
-        std::array<double, 2> values{};
-        switch (function) {
-            case Function::DcVoltage: values[0] = dc; break;
-            case Function::AcVoltage: values[0] = ac; break;
-            case Function::AcDcVoltage: values = {ac, dc}; break;
-            case Function::Frequency: values[0] = reading.frequencyHz.value_or(0.0); break;
+        // A value the record does not give (no tone: no AC value and no frequency) is not a number.
+        const auto value = [](const std::optional<double>& v) { return v.value_or(kNotANumberValue); };
+        std::array<double, 2> values{kNotANumberValue, kNotANumberValue};
+        if (found) {
+            switch (function) {
+                case Function::DcVoltage: values[0] = value(found->dcVolts); break;
+                case Function::AcVoltage: values[0] = value(found->acVolts); break;
+                case Function::AcDcVoltage: values = {value(found->acVolts), value(found->dcVolts)}; break;
+                case Function::Frequency: values[0] = value(found->frequencyHz); break;
+            }
         }
         for (size_t v = 0; v < ValuesPerReading(function); ++v) {
-            if (reading.status == ReadingStatus::NoSignal) values[v] = kNotANumberValue;
-            if (reading.status == ReadingStatus::OverRange) values[v] = kOverloadValue;
+            if (found && found->status == ReadingStatus::OverRange) values[v] = kOverloadValue;
             readings.push_back(values[v]);
         }
     }

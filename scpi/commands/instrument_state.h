@@ -51,8 +51,9 @@ DacPlan DacPlanOf(const InstrumentState& state);
 bool ChannelActive(const InstrumentState& state, int channel);
 
 // The readings of a record in scan order: per channel its DC, AC or frequency value, AC then DC for
-// AC+DC; every value of an over-range channel is kOverloadValue, of a channel without a signal
-// (and within its range) kNotANumberValue.
+// AC+DC; every value of an over-range channel is kOverloadValue, a value the record does not give
+// (the AC value and the frequency of a channel without a tone, a channel it did not measure)
+// kNotANumberValue; a DC value stays.
 std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& scan,
                                const std::array<Function, kChannelCount>& functions);
 

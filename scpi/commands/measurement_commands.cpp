@@ -43,7 +43,7 @@ std::optional<Error> Configure(const CommandCall& call, Function function) {
         state.functions[static_cast<size_t>(channel)] = function;
         state.setup.ranges[static_cast<size_t>(channel)] = range;
     }
-    if (function == Function::Frequency) state.setup.method = ComputationMethod::Fft;
+    if (function == Function::Frequency && !TransformsRecord(state.setup.method)) state.setup.method = ComputationMethod::Fft;
     state.scan = std::get<std::vector<int>>(channels);
     call.instrument.MarkStale();
     return std::nullopt;

@@ -155,12 +155,16 @@ UnitResult ChoiceSetting(const CommandCall& call, std::initializer_list<std::str
 
 UnitResult VoltageMethod(const CommandCall& call) {
     InstrumentState& state = call.instrument.State();
-    const char* shown = state.setup.method == ComputationMethod::Fft ? "FFT" : "SUM";
-    return ChoiceSetting(call, {"SUM", "FFT"}, shown, [&call, &state](int choice) {
+    constexpr std::array<ComputationMethod, 3> kMethods{ComputationMethod::Sum, ComputationMethod::Fft,
+                                                        ComputationMethod::Fit};
+    constexpr std::array<const char*, 3> kShown{"SUM", "FFT", "FIT"};
+    const char* shown = kShown[static_cast<size_t>(
+        std::find(kMethods.begin(), kMethods.end(), state.setup.method) - kMethods.begin())];
+    return ChoiceSetting(call, {"SUM", "FFT", "FIT"}, shown, [&call, &state, kMethods](int choice) {
         const bool sum = choice == 0;
         if (sum && std::find(state.functions.begin(), state.functions.end(), Function::Frequency) != state.functions.end())
             return UnitResult::Fail(kSettingsConflict, "frequency needs the FFT method");
-        state.setup.method = sum ? ComputationMethod::Sum : ComputationMethod::Fft;
+        state.setup.method = kMethods[static_cast<size_t>(choice)];
         call.instrument.MarkStale();
         return UnitResult::Done();
     });

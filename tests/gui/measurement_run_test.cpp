@@ -150,7 +150,8 @@ TEST_F(OverRangeRun, AnInputBeyondItsRangeIsMarkedWhileItsNumberStays) {
     EXPECT_EQ(Panel(4)->Value1LMDEdit->toolTip(), U(z210::TZ210AdcChannelFrame::kOverRangeHint));
     EXPECT_TRUE(Panel(4)->Value1LMDEdit->styleSheet().contains(QStringLiteral("color: red")));
     EXPECT_FALSE(Panel(1)->OverRangeShown());
-    EXPECT_TRUE(Panel(1)->Value1LMDEdit->toolTip().isEmpty());
+    EXPECT_FALSE(Panel(1)->Value1LMDEdit->toolTip().contains(U(z210::TZ210AdcChannelFrame::kOverRangeHint)));
+    EXPECT_FALSE(Panel(1)->Value1LMDEdit->styleSheet().contains(QStringLiteral("color: red")));
     Start();
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
     EXPECT_TRUE(dialogs_.empty());
@@ -188,7 +189,7 @@ TEST_F(MeasurementRun, TheReadingsAreLoggedToTheChosenFileAndAFailureStopsOnlyTh
     EXPECT_EQ(lines[0] + '\n', QString::fromStdString(z210::CsvHeader()));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,"))) << lines[1].toStdString();
     const QStringList first = lines[1].split(',');
-    ASSERT_EQ(first.size(), 13);
+    ASSERT_EQ(first.size(), 16);
     EXPECT_EQ(first[2], QStringLiteral("1"));  // channel 1, DC
     EXPECT_NEAR(first[5].toDouble(), 1234.5, 0.01);
     EXPECT_EQ(first[8], QStringLiteral("ok"));

@@ -49,7 +49,7 @@ TEST(CsvLog, ASerialThatHoldsASeparatorIsQuoted) {
     RecordStamp stamp = Stamp(1);
     stamp.serial = "A,\"1\"";
     const std::string lines = z210::CsvLines(stamp, std::span(kReadings, 1));
-    EXPECT_NE(lines.find(",\"A,\"\"1\"\"\",10,8192\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(",\"A,\"\"1\"\"\",10,8192,"), std::string::npos) << lines;
 }
 
 TEST(CsvLog, RecordsAreAppendedWithTheHeaderOnlyIntoAnEmptyFile) {

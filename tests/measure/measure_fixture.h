@@ -35,6 +35,7 @@ struct CsvRow {
     std::string status, utc, serial;
     double frameKhz = 0;
     uint32_t n = 0;
+    std::optional<double> dcUMv, acUMv, uKhz;
 };
 
 // The CSV header line, without its line feed.
@@ -61,8 +62,8 @@ inline std::vector<CsvRow> CsvRows(const std::string& text) {
         std::vector<std::string> fields;
         std::istringstream in(lines[i] + ",");
         for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-        EXPECT_EQ(fields.size(), 13u) << lines[i];
-        if (fields.size() != 13) continue;
+        EXPECT_EQ(fields.size(), 16u) << lines[i];
+        if (fields.size() != 16) continue;
         const auto optional = [](const std::string& f) {
             return f.empty() ? std::nullopt : z210::ParseDecimal<double>(f);
         };
@@ -70,7 +71,8 @@ inline std::vector<CsvRow> CsvRows(const std::string& text) {
                         z210::ParseDecimal<int>(fields[2]).value_or(0), z210::ParseDecimal<double>(fields[3]).value_or(0),
                         fields[4], optional(fields[5]), optional(fields[6]), optional(fields[7]), fields[8], fields[9],
                         fields[10], z210::ParseDecimal<double>(fields[11]).value_or(-1),
-                        z210::ParseDecimal<uint32_t>(fields[12]).value_or(0)});
+                        z210::ParseDecimal<uint32_t>(fields[12]).value_or(0), optional(fields[13]), optional(fields[14]),
+                        optional(fields[15])});
     }
     return rows;
 }

@@ -134,7 +134,7 @@ const BadRow kBad[] = {
     {{"--range", "3"}, "--range: '3' - ожидается 10, 5, 2, 1, 0.5 или 0.2, для одного канала CH=RANGE"},
     {{"--range", "40=10"}, "--range: '40=10' - ожидается 10, 5, 2, 1, 0.5 или 0.2, для одного канала CH=RANGE"},
     {{"--type", "rms"}, "--type: 'rms' - ожидается dc, ac или acdc, для одного канала CH=TYPE"},
-    {{"--method", "dft"}, "--method: 'dft' - ожидается fft или sum"},
+    {{"--method", "dft"}, "--method: 'dft' - ожидается fft, sum или fit"},
     {{"--amplitude", "peak"}, "--amplitude: 'peak' - ожидается rms или amp"},
     {{"--average", "0"}, "--average: '0' - ожидается целое число от 1 до 128"},
     {{"--average", "129"}, "--average: '129' - ожидается целое число от 1 до 128"},

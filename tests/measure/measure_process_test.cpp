@@ -38,7 +38,8 @@ TEST(MeasureProcess, AStopSignalEndsTheRunWithWholeRecordsInTheFile) {
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].record, i / kChannels + 1) << what;
             EXPECT_EQ(rows[i].channel, static_cast<int>(i % kChannels) + 3) << what;
-            EXPECT_TRUE(rows[i].dcMv && rows[i].acMv) << what << ": line " << i + 2;
+            // A whole line: its DC value, and its AC value unless no tone stood out of the noise.
+            EXPECT_TRUE(rows[i].dcMv && (rows[i].acMv || rows[i].status == "no-signal")) << what << ": line " << i + 2;
         }
     }
 }

@@ -51,7 +51,8 @@ TEST_F(MeasureReading, AnInputBeyondItsRangeIsAnOverloadWithItsNumberStillLogged
 }
 
 TEST_F(MeasureReading, ADeadInputAmongLiveOnesGetsItsStatusAndTheRunGoesOn) {
-    // Inputs 1 and 2 of the default bench are the DAC loopbacks, at 0 V with the generator off.
+    // Inputs 1 and 2 of the default bench are the DAC loopbacks, at 0 V with the generator off; of
+    // the others only every fourth (4, 8, ..., 32) carries a sine, the rest a DC level in noise.
     Install({z210sim::DefaultBoard(1)});
     const Outcome outcome = Run({"--channels", "1-32", "--mode", "se", "--type", "ac", "--method", "fft", "--time", "0.2",
                                  "--records", "2", "--format", "csv"});
@@ -60,7 +61,7 @@ TEST_F(MeasureReading, ADeadInputAmongLiveOnesGetsItsStatusAndTheRunGoesOn) {
     const std::vector<CsvRow> rows = CsvRows(outcome.out);
     ASSERT_EQ(rows.size(), 64u);
     for (const CsvRow& row : rows) {
-        const bool dead = row.channel <= 2;
+        const bool dead = row.channel % 4 != 0;
         EXPECT_EQ(row.status, dead ? "no-signal" : "ok") << "record " << row.record << " channel " << row.channel;
         EXPECT_EQ(row.acMv.has_value(), !dead) << row.channel;
         EXPECT_EQ(row.khz.has_value(), !dead) << row.channel;

@@ -43,7 +43,7 @@ TEST(HistoryCsv, WritesTheLogsLinesForEveryRecordAndChannel) {
     const Reading readings[] = {
         {3, 5.0, z210::kParameterAc, std::nullopt, 0.125, 1500.0, ReadingStatus::Ok},
         {10, 1.0, z210::kParameterAcDc, -0.5, 0.75, std::nullopt, ReadingStatus::OverRange},
-        {5, 0.2, z210::kParameterDc, std::nullopt, std::nullopt, std::nullopt, ReadingStatus::NoSignal},
+        {5, 0.2, z210::kParameterDc, 0.0, std::nullopt, std::nullopt, ReadingStatus::NoSignal},
     };
     EXPECT_EQ(out.str(), z210::CsvHeader() + z210::CsvLines(stamp, readings));
     EXPECT_NE(out.str().find(",overload,2025-12-06T05:46:41.123Z,SIM0001,"), std::string::npos) << out.str();

@@ -94,7 +94,7 @@ TEST_F(PlotsOnTheBench, ARunsRecordsFillTheTrendAndTheTable) {
     EXPECT_EQ(table->index(0, 0).data().toString(), QStringLiteral("Канал 1"));
     EXPECT_NEAR(table->index(0, 5).data().toString().toDouble(), 1500.0, 0.05) << "mean DC, mV";
     EXPECT_NEAR(table->index(2, 5).data().toString().toDouble(), 0.25, 1e-5) << "mean frequency, kHz";
-    EXPECT_EQ(table->index(1, 7).data().toString(), QString::number(kRecords));
+    EXPECT_EQ(table->index(1, 8).data().toString(), QString::number(kRecords));
     EXPECT_FALSE(page.Running());
 }
 
@@ -148,8 +148,8 @@ TEST_F(PlotsOnTheBench, TheSpectrumsPeakSitsAtTheMeasuredFrequency) {
             z210::plots::SpectrumChart& chart = page.Spectrum();
             ASSERT_EQ(chart.Peak()->count(), 1) << what;
             const QPointF peak = chart.Peak()->at(0);
-            EXPECT_NEAR(peak.x(), measuredKhz, binKhz) << what << ": the peak bin holds the measured frequency";
-            EXPECT_NEAR(peak.y(), 20 * std::log10(0.7 / std::sqrt(2.0)), 1.0) << what << ": about the sine's level";
+            EXPECT_NEAR(peak.x(), measuredKhz, 1e-9) << what << ": the peak is read as the meter measures it";
+            EXPECT_NEAR(peak.y(), 20 * std::log10(0.7 / std::sqrt(2.0)), 0.01) << what << ": the sine's RMS level";
             const QList<QPointF> band = chart.Band()->upperSeries()->points();
             ASSERT_EQ(band.size(), 2) << what;
             EXPECT_LT(band[0].x(), measuredKhz) << what;
@@ -158,7 +158,8 @@ TEST_F(PlotsOnTheBench, TheSpectrumsPeakSitsAtTheMeasuredFrequency) {
             const auto highest = std::max_element(line.begin(), line.end(),
                                                   [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
             ASSERT_NE(highest, line.end()) << what;
-            EXPECT_EQ(*highest, peak) << what << ": the drawn line's highest point is the peak";
+            EXPECT_NEAR(highest->x(), peak.x(), binKhz) << what << ": the drawn line's highest point is the peak's bin";
+            EXPECT_GE(peak.y(), highest->y()) << what << ": the band holds at least its highest bin";
             EXPECT_LE(static_cast<size_t>(line.size()), static_cast<size_t>(sine.samples / 2)) << what;
         }
         page.LogAxisClicked(false);

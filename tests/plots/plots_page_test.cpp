@@ -135,8 +135,8 @@ TEST_F(PlotsPageTest, RecordsFillTheLinesOfTheChosenValueAndTheStatisticsTable) 
     EXPECT_EQ(model->index(3, 0).data().toString(), QStringLiteral("Канал 3"));
     EXPECT_EQ(model->index(3, 3).data().toString(), QStringLiteral("50")) << "minimum AC, mV";
     EXPECT_EQ(model->index(3, 4).data().toString(), QStringLiteral("70")) << "maximum AC, mV";
-    EXPECT_EQ(model->index(3, 7).data().toString(), QStringLiteral("200"));
-    EXPECT_EQ(model->index(3, 8).data().toString(), QStringLiteral("20")) << "over-range records";
+    EXPECT_EQ(model->index(3, 8).data().toString(), QStringLiteral("200"));
+    EXPECT_EQ(model->index(3, 9).data().toString(), QStringLiteral("20")) << "over-range records";
     EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), QStringLiteral("СКО"));
 
     Child<QPushButton>("PlotsCopyButton")->click();
@@ -212,7 +212,7 @@ TEST_F(PlotsPageTest, ResetClearsTheHistoryAndTheStatistics) {
     EXPECT_EQ(page.History().Size(), 0u);
     EXPECT_EQ(page.Statistics().Of(0).Count(), 0u);
     EXPECT_EQ(qobject_cast<QLineSeries*>(TrendChart()->series()[0])->count(), 0);
-    EXPECT_EQ(Child<QTableView>("PlotsStatisticsTable")->model()->index(0, 7).data().toString(), QStringLiteral("0"));
+    EXPECT_EQ(Child<QTableView>("PlotsStatisticsTable")->model()->index(0, 8).data().toString(), QStringLiteral("0"));
     Feed(5);
     EXPECT_EQ(page.Statistics().Of(0).Count(), 5u);
     EXPECT_EQ(page.History().FirstRecordNumber(), 31u);

@@ -95,7 +95,8 @@ TEST(SeriesLayout, AValueIsNoneWithoutSignalOrWhenItsReadingDoesNotGiveIt) {
     const Case cases[] = {
         {"ok", {3, 10.0, z210::kParameterAc, std::nullopt, 0.1, 50.0, ReadingStatus::Ok}, 0.1, 50.0},
         {"over range", {3, 10.0, z210::kParameterAc, std::nullopt, 0.1, 50.0, ReadingStatus::OverRange}, 0.1, 50.0},
-        {"no signal", {3, 10.0, z210::kParameterAc, std::nullopt, 0.1, 50.0, ReadingStatus::NoSignal}, {}, {}},
+        {"no signal", {3, 10.0, z210::kParameterAc, std::nullopt, std::nullopt, std::nullopt, ReadingStatus::NoSignal},
+         {}, {}},
         {"no frequency", {3, 10.0, z210::kParameterAc, std::nullopt, 0.1, std::nullopt, ReadingStatus::Ok}, 0.1, {}},
     };
     // A value NaN stands for none.

@@ -9,12 +9,16 @@ namespace {
 
 using z210::ReadingStatus;
 
-// Input 7 AC by the spectrum method and input 1 DC without signal (its DC of 0.5 V not a value).
+// Input 7 AC by the spectrum method, with uncertainties of a hundredth of its values but none for
+// the frequency over range, and input 1 DC with an empty band (no value).
 z210::Record TwoReadings(double seconds, double ac, double hz, ReadingStatus status) {
     z210::Record record;
     record.stamp.seconds = seconds;
-    record.readings = {{1, 10.0, z210::kParameterDc, 0.5, std::nullopt, std::nullopt, ReadingStatus::NoSignal},
-                       {7, 10.0, z210::kParameterAc, std::nullopt, ac, hz, status}};
+    z210::Reading dc{1, 10.0, z210::kParameterDc, std::nullopt, std::nullopt, std::nullopt, ReadingStatus::NoSignal};
+    z210::Reading acReading{7, 10.0, z210::kParameterAc, std::nullopt, ac, hz, status};
+    acReading.acU = ac / 100;
+    if (status == ReadingStatus::Ok) acReading.frequencyU = hz / 100;
+    record.readings = {dc, acReading};
     return record;
 }
 
@@ -29,12 +33,12 @@ TEST(StatisticsText, RowsPerSeriesInTheWindowsUnitsTabSeparated) {
     statistics.Add(TwoReadings(1, 0.003, 3000, ReadingStatus::OverRange));
 
     EXPECT_EQ(StatisticsText(statistics),
-              "Канал\tВеличина\tПоследнее\tМинимум\tМаксимум\tСреднее\tСКО\tОтсчётов\tПерегрузок\n"
-              "Канал 7\tAC, мВ\t3\t1\t3\t2\t1.414214\t2\t1\n"
-              "Канал 7\tЧастота, кГц\t3\t1\t3\t2\t1.414214\t2\t1\n"
-              "Канал 1\tDC, мВ\t\t\t\t\t\t0\t0\n");
+              "Канал\tВеличина\tПоследнее\tМинимум\tМаксимум\tСреднее\tСКО\tСр. u\tОтсчётов\tПерегрузок\n"
+              "Канал 7\tAC, мВ\t3\t1\t3\t2\t1.414214\t0.02\t2\t1\n"
+              "Канал 7\tЧастота, кГц\t3\t1\t3\t2\t1.414214\t0.01\t2\t1\n"
+              "Канал 1\tDC, мВ\t\t\t\t\t\t\t0\t0\n");
     statistics.Clear();
-    EXPECT_EQ(z210::plots::StatisticsCells(statistics, 0)[7], "0") << "cleared";
+    EXPECT_EQ(z210::plots::StatisticsCells(statistics, 0)[8], "0") << "cleared";
 }
 
 TEST(StatisticsText, NumbersWithSevenSignificantDigitsAndAPoint) {

@@ -20,13 +20,16 @@ z210::plots::SeriesLayout TwoChannels() {
 }
 
 // A record of inputs 1 and 5 ended at 1'700'000'000 s plus its time (to the millisecond).
+// Input 5 without signal keeps its DC value but gives no AC value and no frequency.
 z210::Record MakeRecord(double seconds, double base, ReadingStatus second = ReadingStatus::Ok) {
     z210::Record record;
     record.stamp.seconds = seconds;
     record.stamp.utc = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)) +
                        std::chrono::milliseconds(std::llround(seconds * 1000));
+    const bool tone = second != ReadingStatus::NoSignal;
     record.readings = {{1, 10.0, z210::kParameterAc, base, base + 1, base + 2, ReadingStatus::Ok},
-                       {5, 2.0, z210::kParameterAcDc, base + 3, base + 4, base + 5, second}};
+                       {5, 2.0, z210::kParameterAcDc, base + 3, tone ? std::optional(base + 4) : std::nullopt,
+                        tone ? std::optional(base + 5) : std::nullopt, second}};
     return record;
 }
 
@@ -53,6 +56,7 @@ TEST(TrendHistory, KeepsEachSeriesValueWithItsTimeAndStatus) {
     EXPECT_EQ(value(1, ValueKind::Dc, 0), 13);
     EXPECT_EQ(value(1, ValueKind::Ac, 1), 24) << "an over-range reading keeps its value";
     EXPECT_TRUE(std::isnan(value(1, ValueKind::Ac, 2))) << "no signal";
+    EXPECT_EQ(value(1, ValueKind::Dc, 2), 33) << "no signal keeps the DC value";
     EXPECT_TRUE(std::isnan(value(1, ValueKind::Dc, 3))) << "a missing reading";
     EXPECT_EQ(history.Status(1, 1), ReadingStatus::OverRange);
     EXPECT_EQ(history.Status(1, 2), ReadingStatus::NoSignal);

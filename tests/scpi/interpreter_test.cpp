@@ -45,7 +45,8 @@ TEST_F(InterpreterTest, ReadingsFollowTheScanOrderAndTheFunctions) {
     EXPECT_TRUE(Send("READ?").empty());
     DeviceEvent record = Record(1, 0.0);
     record.record.readings[4].status = z210::ReadingStatus::OverRange;
-    record.record.readings[6].status = z210::ReadingStatus::NoSignal;
+    record.record.readings[6].status = z210::ReadingStatus::NoSignal;  // no tone: no frequency
+    record.record.readings[6].frequencyHz.reset();
     record.record.readings[8].status = z210::ReadingStatus::OverRange;  // a level beyond the range: no AC, and over-range
     Event(record);
     Event(Ended(1));
