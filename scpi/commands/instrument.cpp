@@ -91,6 +91,10 @@ std::vector<RoutedError> Instrument::OnEvent(const DeviceEvent& event) {
         }
         case Kind::MeasurementEnded: {
             TakeRates(event);
+            if (event.outputsOff) {
+                state_.outputs = {};
+                toldPlan_ = DacPlanOf(state_);
+            }
             if (!running_ || running_->job != event.job) break;
             if (event.error.code != kNoError) {
                 lastFailedJob_ = event.job;

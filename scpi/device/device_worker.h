@@ -74,7 +74,8 @@ private:
     // A device step's failure; a gone device is noted.
     Error Failed(Error error);
     bool JobsWaiting();
-    void Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, double adcFreq = 0, double dacFreq = 0);
+    void Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, double adcFreq = 0, double dacFreq = 0,
+              bool outputsOff = false);
 
     const OpenedDevice device_;
     const EventSink events_;

@@ -46,7 +46,7 @@ std::string ErrorResponse(const Error& error) {
     std::string response = std::to_string(error.code) + ",\"";
     for (const char c : text) {
         if (c == '"') response += '"';
-        response += c;
+        response += c >= ' ' && c <= '~' ? c : '?';
     }
     return response + "\"";
 }

@@ -32,10 +32,13 @@ enum ErrorCode : int {
     kQueryUnterminated = -420,
 };
 
-// One error: its code and, optionally, what it was about (the device library's text for -240).
+// One error: its code and, optionally, what it was about in a few English words (the failed
+// library operation and its code for -240). `detail` is the server's own full message (the
+// device steps' Russian texts): it goes to the log only.
 struct Error {
     int code = kNoError;
     std::string info;
+    std::string detail = {};
     bool operator==(const Error&) const = default;
 };
 
@@ -43,7 +46,8 @@ struct Error {
 std::string_view StandardText(int code);
 
 // The SYSTem:ERRor? response without its line feed: <code>,"<text>" or <code>,"<text>;<info>",
-// with every double quote inside the string doubled.
+// with every double quote inside the string doubled. It is 7-bit ASCII: a byte of the
+// information outside printable ASCII becomes '?'.
 std::string ErrorResponse(const Error& error);
 
 // Bits of the standard event status register.

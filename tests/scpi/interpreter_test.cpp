@@ -59,9 +59,13 @@ TEST_F(InterpreterTest, AFailedMeasurementGivesItsErrorAndNoAnswer) {
     EXPECT_TRUE(Send("MEAS:VOLT:DC? 1,(@4)").empty());
     EXPECT_EQ(device.requests, std::vector<std::string>{"measure 1 records 1 channels 4"});
     EXPECT_EQ(device.lastSetup.ranges[3], 3);
-    Event(Ended(1, {kHardwareError, "измерение: Не могу получить данные с модуля! - Z210_Recv: x (-14)"}));
+    Event(Ended(1, {kHardwareError, "measurement: Z210_Recv failed (-14)",
+                    "измерение: Не могу получить данные с модуля! - Z210_Recv: x (-14)"}));
     EXPECT_TRUE(replies.lines[session].empty());
-    EXPECT_EQ(Query("SYST:ERR?"), "-240,\"Hardware error;измерение: Не могу получить данные с модуля! - Z210_Recv: x (-14)\"");
+    // The queue has the English words; the log has the server's own message too.
+    EXPECT_EQ(Query("SYST:ERR?"), "-240,\"Hardware error;measurement: Z210_Recv failed (-14)\"");
+    EXPECT_NE(replies.log.back().find("(измерение: Не могу получить данные с модуля! - Z210_Recv: x (-14))"), std::string::npos)
+        << replies.log.back();
     EXPECT_EQ(Errors(), std::vector<int>{});
     // The next measurement goes ahead.
     EXPECT_TRUE(Send("READ?").empty());
@@ -245,6 +249,26 @@ TEST_F(InterpreterTest, OutputsReachTheGeneratorBeforeTheCommandIsDone) {
     // Switching the outputs off when the generator has them off already needs nothing.
     Send("OUTP OFF");
     EXPECT_EQ(device.requests.size(), 6u);
+}
+
+// Each command's failure is in the queue before the next command of its line runs: an output
+// that fails to start is reported where it was switched on, and is off.
+TEST_F(InterpreterTest, AFailureOfTheOutputsIsReportedBeforeTheLineGoesOn) {
+    const Error failure{kHardwareError, "generator: Z210_Send failed (-14)", "генератор: Не могу передать данные в модуль!"};
+    EXPECT_TRUE(Send("SOUR1:VOLT 1.5;:OUTP1 ON;*OPC?;:SYST:ERR?;:OUTP1?").empty());
+    Event(Done(1, failure));
+    EXPECT_EQ(replies.lines[session].back(), "1;-240,\"Hardware error;generator: Z210_Send failed (-14)\";0\n");
+    // A measurement whose generator failed: its error, and the outputs are off.
+    Send("OUTP1 ON");
+    Event(Done(2));
+    EXPECT_TRUE(Send("MEAS:VOLT:DC? (@1);:SYST:ERR?;:OUTP1?").empty());
+    DeviceEvent ended = Ended(3, failure);
+    ended.outputsOff = true;
+    Event(ended);
+    EXPECT_EQ(replies.lines[session].back(), "-240,\"Hardware error;generator: Z210_Send failed (-14)\";0\n");
+    // Switching them on again asks the generator again.
+    Send("OUTP1 ON");
+    EXPECT_EQ(device.requests.back(), "outputs 4 10");
 }
 
 TEST_F(InterpreterTest, ResetAbortsSwitchesTheOutputsOffAndRestoresTheSetUp) {
