@@ -1,5 +1,7 @@
 #include "scpi/commands/instrument.h"
 
+#include "scpi/commands/reset_state.h"
+
 namespace z210::scpi {
 
 Instrument::Instrument(const InstrumentStart& start, DevicePort& device)
@@ -9,7 +11,7 @@ Instrument::Instrument(const InstrumentStart& start, DevicePort& device)
 }
 
 void Instrument::Reset() {
-    state_ = StateOf(reset_);
+    state_ = ResetState(reset_);
     lastRecord_.reset();
     memory_.Clear();
     adcFreq_.reset();

@@ -24,7 +24,7 @@ inline constexpr SessionId kNoSession = 0;
 struct InstrumentStart {
     DeviceIdentity identity;
     InstrumentConfig setup;  // the set-up at the start (a settings file, or a fresh one)
-    InstrumentConfig reset;  // the set-up *RST restores: that of a fresh Z210_Metr.ini
+    InstrumentConfig reset;  // a fresh Z210_Metr.ini: what ResetState does not set, *RST takes from it
     double adcFreq = 0.0;         // the ADC rate the device reported at the start; 0: not programmed
     double dacFreq = 0.0;         // the DAC rate it took; 0: not set
 };
@@ -53,7 +53,7 @@ public:
     InstrumentState& State() { return state_; }
     const InstrumentState& State() const { return state_; }
     const DeviceIdentity& Identity() const { return identity_; }
-    // *RST: the reset set-up, nothing measured, the last record gone; the outputs follow with
+    // *RST: the ResetState, nothing measured, the last record gone; the outputs follow with
     // ApplyOutputs.
     void Reset();
 

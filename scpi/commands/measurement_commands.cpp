@@ -10,8 +10,8 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr NumericRule kTriggerCountRule{Unit::None, 1, 1e9, 1, true};
-constexpr NumericRule kRemoveRule{Unit::None, 1, ReadingMemory::kCapacity, 1, false};
+constexpr NumericRule kTriggerCountRule{Unit::None, 1, 1e9, 1, true, true};
+constexpr NumericRule kRemoveRule{Unit::None, 1, ReadingMemory::kCapacity, 1, false, true};
 
 std::string FunctionText(Function function) {
     switch (function) {

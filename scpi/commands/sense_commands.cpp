@@ -7,15 +7,16 @@
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/parameter_values.h"
 #include "scpi/commands/range_value.h"
+#include "scpi/commands/reset_state.h"
 #include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
 
 namespace {
 
-constexpr NumericRule kSampleRateRule{Unit::Hertz, 1e3, kMaxRequestedKhz * 1e3, 500e3, false};
-constexpr NumericRule kAverageRule{Unit::None, 1, Z210_AVERAGING_MAX, 1, false};
-constexpr NumericRule kApertureRule{Unit::Second, 1e-3, 10.0, 1.0, false};
+constexpr NumericRule kSampleRateRule{Unit::Hertz, 1e3, kMaxRequestedKhz * 1e3, kResetSampleRateHz, false};
+constexpr NumericRule kAverageRule{Unit::None, 1, Z210_AVERAGING_MAX, kResetAveraging, false, true};
+constexpr NumericRule kApertureRule{Unit::Second, 1e-3, 10.0, kResetApertureSeconds, false};
 
 // A query's optional MIN|MAX|DEF: the rule's value; nothing without a parameter.
 std::variant<std::optional<double>, Error> QueryLimit(const CommandCall& call, const NumericRule& rule) {

@@ -115,11 +115,24 @@ const TreeRow kRows[] = {
     {"APER (@1)", "", {kDataTypeError}},
     {"APER 1 V", "", {kInvalidSuffix}},
     {"SOUR:FREQ 1 V", "", {kInvalidSuffix}},
-    {"OUTP 1 V", "", {kInvalidSuffix}},
+    {"OUTP 1 V", "", {kSuffixNotAllowed}},
+    {"*ESE 10V", "", {kSuffixNotAllowed}},
+    {"ABCDEFGHIJKLM", "", {kProgramMnemonicTooLong}},
+    {"*IDN?;SOURCEFUNCTION1:VOLT 1", "Z210,P-210,21040517,1.5", {kProgramMnemonicTooLong}},
+    {"VOLT:MODE ABCDEFGHIJKLM", "", {kCharacterDataTooLong}},
+    {"*IDN? #11x", "", {kParameterNotAllowed}},
+    {"*IDN? #12\r\n", "", {kParameterNotAllowed}},
+    {"APER #15hello", "", {kDataTypeError}},
     {"VOLT::MODE DIFF", "", {kSyntaxError}},
     {"*IDN?;VOLT:MODE DIFF,", "Z210,P-210,21040517,1.5", {kSyntaxError}},
-    {"APER 1E999", "", {kCommandError}},
     // Execution errors: the line goes on.
+    {"APER 1E999", "", {kDataOutOfRange}},
+    {"*ESE 1E400", "", {kDataOutOfRange}},
+    {"*ESE 255.4;*ESE?", "255", {}},
+    {"*ESE 1 E 1;*ESE?", "10", {}},
+    {"*ESE 255.5", "", {kDataOutOfRange}},
+    {"TRIG:COUN 2.5;COUN?", "3", {}},
+    {"ROUT:SCAN (@99999999999999999999)", "", {kDataOutOfRange}},
     {"APER 100;APER?", "+1.00000000E+00", {kDataOutOfRange}},
     {"*ESE 256", "", {kDataOutOfRange}},
     {"ROUT:SCAN (@33)", "", {kDataOutOfRange}},
@@ -159,6 +172,24 @@ TEST_P(CommandTreeRows, AnswerAndErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tree, CommandTreeRows, ::testing::ValuesIn(kRows));
+
+// An error names what was wrong as it was written, in 7-bit ASCII.
+TEST_F(InterpreterTest, ErrorTextsNameWhatWasWritten) {
+    struct Row {
+        const char* line;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"ROUT:SCAN (@99999999999999999999)", "-222,\"Data out of range;channel 99999999999999999999\""},
+        {"ROUT:SCAN (@1:0040)", "-222,\"Data out of range;channel 0040\""},
+        {"*ESE 10V", "-138,\"Suffix not allowed;V\""},
+        {"VOLT:MODE ABCDEFGHIJKLM", "-144,\"Character data too long\""},
+    };
+    for (const Row& row : rows) {
+        Send(row.line);
+        EXPECT_EQ(Query("SYST:ERR?"), row.error) << row.line;
+    }
+}
 
 // Every header of the tree answers in each form it has; a form it lacks is -113.
 TEST_F(InterpreterTest, EveryHeaderOfTheTreeIsReachedInItsForms) {

@@ -3,6 +3,8 @@
 // outputs and the ADC rate, and the status registers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "interpreter_fixture.h"
 #include "scpi/parser/response_text.h"
 
@@ -280,8 +282,51 @@ TEST_F(InterpreterTest, ResetAbortsSwitchesTheOutputsOffAndRestoresTheSetUp) {
     Event(Ended(2));
     EXPECT_EQ(device.requests.back(), "outputs 3 00");
     Event(Done(3));
-    EXPECT_EQ(replies.lines[session].back(), "(@1:16)\n");
-    EXPECT_EQ(Query("OUTP?;:CONF? (@2)"), "0;\"VOLT:ACDC +1.00000000E+01\"");
+    EXPECT_EQ(replies.lines[session].back(), "(@1:32)\n");
+    EXPECT_EQ(Query("OUTP?;:CONF? (@2)"), "0;\"VOLT:DC +1.00000000E+01\"");
+}
+
+// *RST: 32 single-ended DC inputs in the 10 V range with a sub-second record, the generator at
+// 0 V DC with its outputs off; and each DEFault is what *RST sets.
+TEST_F(InterpreterTest, TheResetStateMeasuresEveryInputAndTheDefaultsAgreeWithIt) {
+    Send("VOLT:MODE DIFF;:CONF:VOLT:ACDC 2,(@3);:SOUR1:FUNC SIN;VOLT 1;FREQ 2 kHz;VOLT:OFFS 0.5;:TRIG:COUN 4;*RST");
+    EXPECT_EQ(Query("VOLT:MODE?;:ROUT:SCAN?;:CONF? (@1,3,32);:APER?;:AVER:COUN?;:VOLT:METH?;:VOLT:AC:TYPE?;:TRIG:COUN?"),
+              "SING;(@1:32);\"VOLT:DC +1.00000000E+01\",\"VOLT:DC +1.00000000E+01\",\"VOLT:DC +1.00000000E+01\";"
+              "+1.00000000E-01;1;SUM;RMS;1");
+    EXPECT_EQ(Query("SOUR1:FUNC?;VOLT?;:SOUR1:VOLT:OFFS?;:SOUR1:FREQ?;:OUTP1?;:SOUR2:FUNC?;VOLT?"),
+              "DC;+0.00000000E+00;+0.00000000E+00;+1.00000000E+03;0;DC;+0.00000000E+00");
+    struct Row {
+        const char* setting;  // header of the set and the query
+        const char* other;    // a value that is not the default
+    };
+    const Row rows[] = {{"APER", "0.5"}, {"AVER:COUN", "4"}, {"SOUR1:VOLT", "2"}, {"SOUR1:FREQ", "2 kHz"},
+                        {"SOUR1:VOLT:OFFS", "1"}, {"TRIG:COUN", "5"}, {"SOUR2:VOLT", "-1"}};
+    for (const Row& row : rows) {
+        const std::string setting = row.setting;
+        Send("*RST");
+        const std::string reset = Query(setting + "?");
+        Send(setting + " " + row.other);
+        EXPECT_NE(Query(setting + "?"), reset) << setting;
+        EXPECT_EQ(Query(setting + " DEF;" + setting.substr(setting.rfind(':') + 1) + "?"), reset) << setting;
+        EXPECT_EQ(Query(setting + "? DEF"), reset) << setting;
+    }
+    EXPECT_EQ(Errors(), std::vector<int>{});
+    // The measurement *RST leads to: all 32 inputs, one value each.
+    Send("*RST");
+    EXPECT_TRUE(Send("MEAS:VOLT:DC? (@1:32)").empty());
+    std::string all;
+    for (int k = 1; k <= 32; ++k) all += (all.empty() ? "" : ",") + std::to_string(k);
+    EXPECT_EQ(device.requests.back(), "measure 1 records 1 channels " + all);
+    EXPECT_EQ(device.lastSetup.connectionMode, 0);
+    EXPECT_LT(device.lastSetup.acquisitionTime, 1.0);
+    for (size_t k = 0; k < 32; ++k) {
+        EXPECT_EQ(device.lastSetup.types[k], z210::kParameterDc) << k;
+        EXPECT_EQ(device.lastSetup.ranges[k], 0) << k;
+    }
+    Event(Record(1, 1.0));
+    Event(Ended(1));
+    EXPECT_EQ(std::count(replies.lines[session].back().begin(), replies.lines[session].back().end(), ','), 31);
+    EXPECT_EQ(Errors(), std::vector<int>{});
 }
 
 TEST_F(InterpreterTest, WithoutDacTheOutputsCannotBeSwitchedOn) {
