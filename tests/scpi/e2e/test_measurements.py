@@ -51,6 +51,20 @@ class Readings(ServerTestCase):
         self.assertEqual(self.scope.query("VOLT:METH?"), "FFT")
         self.assertEqual(errors(self.scope), [])
 
+    def test_the_reset_state_measures_every_input(self):
+        self.scope.write("*RST")
+        readings = numbers(self.scope.query("MEAS:VOLT:DC? (@1:32)"))
+        self.assertEqual(len(readings), 32)
+        for channel, want in [(3, 0.25), (4, -1.5), (6, -0.125)]:
+            self.assertAlmostEqual(readings[channel - 1], want, delta=2e-3)
+        self.assertEqual(readings[6], 9.9e37)  # 12 V is over the 10 V range
+        # READ? in the reset state: one DC value per input of the scan list, all 32.
+        self.scope.write("*RST")
+        self.assertEqual(len(numbers(self.scope.query("READ?"))), 32)
+        self.scope.write("*RST;:SOUR1:VOLT 2;VOLT DEF")
+        self.assertEqual(self.scope.query("SOUR1:VOLT?"), "+0.00000000E+00")
+        self.assertEqual(errors(self.scope), [])
+
     def test_over_range_and_no_signal_readings(self):
         readings = numbers(self.scope.query("MEAS:VOLT:DC? (@7,3)"))
         self.assertEqual(readings[0], 9.9e37)
