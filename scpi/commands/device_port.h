@@ -45,6 +45,8 @@ struct DeviceEvent {
     Error error;             // the failure (code 0: none)
     Record record;           // Record: the readings of the scan's channels
     double adcFreq = 0.0;    // MeasurementEnded, JobDone: the ADC rate the device reported, 0 if none
+    double frameFreq = 0.0;  // with adcFreq: the frame rate the device reported
+    uint32_t frameChannels = 0;  // with adcFreq: the channels of that frame
     double dacFreq = 0.0;    // the DAC rate the device took, 0 if none
     bool outputsOff = false;  // MeasurementEnded: the generator failed, the outputs are off now
 };

@@ -7,6 +7,7 @@ namespace z210::scpi {
 Instrument::Instrument(const InstrumentStart& start, DevicePort& device)
     : device_(device), identity_(start.identity), reset_(start.reset), state_(StateOf(start.setup)) {
     if (start.adcFreq > 0) adcFreq_ = start.adcFreq;
+    frame_ = start.frame;
     dacFreq_ = start.dacFreq;
 }
 
@@ -14,7 +15,7 @@ void Instrument::Reset() {
     state_ = ResetState(reset_);
     lastRecord_.reset();
     memory_.Clear();
-    adcFreq_.reset();
+    RateChanged();
 }
 
 uint64_t Instrument::StartMeasurement(SessionId initiator, uint64_t records, bool implicit) {
@@ -72,8 +73,14 @@ void Instrument::Abandon(uint64_t job) {
     if (pending != pendingJobs_.end()) pending->second.abandoned = true;
 }
 
+std::optional<double> Instrument::FrameHz() const {
+    if (frame_.hz > 0 && frame_.channels == ScanChannelCount(state_)) return frame_.hz;
+    return std::nullopt;
+}
+
 void Instrument::TakeRates(const DeviceEvent& event) {
     if (event.adcFreq > 0) adcFreq_ = event.adcFreq;
+    if (event.frameFreq > 0) frame_ = {event.frameFreq, event.frameChannels};
     if (event.dacFreq > 0) dacFreq_ = event.dacFreq;
 }
 

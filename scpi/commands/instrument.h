@@ -19,6 +19,12 @@
 namespace z210::scpi {
 
 using SessionId = uint32_t;
+
+// A frame rate the device reported, and the channels of its frame.
+struct FrameRate {
+    double hz = 0.0;
+    uint32_t channels = 0;
+};
 inline constexpr SessionId kNoSession = 0;
 
 struct InstrumentStart {
@@ -26,6 +32,7 @@ struct InstrumentStart {
     InstrumentConfig setup;  // the set-up at the start (a settings file, or a fresh one)
     InstrumentConfig reset;  // a fresh Z210_Metr.ini: what ResetState does not set, *RST takes from it
     double adcFreq = 0.0;         // the ADC rate the device reported at the start; 0: not programmed
+    FrameRate frame;              // its frame rate
     double dacFreq = 0.0;         // the DAC rate it took; 0: not set
 };
 
@@ -74,8 +81,14 @@ public:
 
     // The ADC rate the device runs at for the state's rate settings, when it is known.
     std::optional<double> AdcRate() const { return adcFreq_; }
+    // The frame rate of the state's scan, when the device reported it for the rate settings and
+    // as many channels.
+    std::optional<double> FrameHz() const;
     // The rate settings changed: the rate must be programmed again to be known.
-    void RateChanged() { adcFreq_.reset(); }
+    void RateChanged() {
+        adcFreq_.reset();
+        frame_ = {};
+    }
     // Asks the device side for the rate of the state's set-up; returns the job.
     uint64_t ProgramRate();
     // The DAC rate the device took (or, before it took one, the one asked for).
@@ -110,6 +123,7 @@ private:
     std::optional<std::vector<double>> lastRecord_;
     ReadingMemory memory_;
     std::optional<double> adcFreq_;
+    FrameRate frame_;
     double dacFreq_ = 0.0;
     DacPlan toldPlan_;
     SessionId outputsOwner_ = kNoSession;

@@ -1,5 +1,7 @@
 #include "scpi/commands/instrument_state.h"
 
+#include <algorithm>
+
 #include "adc/rules/group_state.h"
 #include "scpi/parser/response_text.h"
 
@@ -67,6 +69,12 @@ DacPlan DacPlanOf(const InstrumentState& state) {
     plan.amplitudeType = state.setup.amplitudeType;
     plan.dacRateKhz = state.setup.dacRateKhz;
     return plan;
+}
+
+uint32_t ScanChannelCount(const InstrumentState& state) {
+    std::array<bool, kChannelCount> listed{};
+    for (const int channel : state.scan) listed[static_cast<size_t>(channel)] = true;
+    return static_cast<uint32_t>(std::count(listed.begin(), listed.end(), true));
 }
 
 bool ChannelActive(const InstrumentState& state, int channel) {

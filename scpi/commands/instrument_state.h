@@ -47,6 +47,9 @@ struct DacPlan {
 };
 DacPlan DacPlanOf(const InstrumentState& state);
 
+// How many inputs the scan list measures (a channel listed twice is measured once).
+uint32_t ScanChannelCount(const InstrumentState& state);
+
 // Whether the channel (0-based) exists in the state's connection mode.
 bool ChannelActive(const InstrumentState& state, int channel);
 

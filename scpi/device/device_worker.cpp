@@ -70,14 +70,18 @@ bool DeviceWorker::JobsWaiting() {
     return quit_ || !jobs_.empty();
 }
 
-void DeviceWorker::Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, double adcFreq, double dacFreq,
+void DeviceWorker::Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, const Programmed* rates,
                         bool outputsOff) {
     DeviceEvent event;
     event.kind = kind;
     event.job = job;
     if (error) event.error = std::move(*error);
-    event.adcFreq = adcFreq;
-    event.dacFreq = dacFreq;
+    if (rates) {
+        event.adcFreq = rates->adcFreq;
+        event.frameFreq = rates->frameFreq;
+        event.frameChannels = static_cast<uint32_t>(rates->table.entries.size());
+        event.dacFreq = rates->dacHz;
+    }
     event.outputsOff = outputsOff;
     events_(std::move(event));
 }
@@ -171,8 +175,9 @@ void DeviceWorker::MeasureRecords(const Job& job) {
         outputs_.dacEnabled = false;
         live_ = {};
     }
-    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), adcFreq, setup.dacEnabled ? programmed.dacHz : 0,
-         outputsOff);
+    programmed.adcFreq = adcFreq;
+    if (!setup.dacEnabled) programmed.dacHz = 0;
+    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), &programmed, outputsOff);
 }
 
 void DeviceWorker::ProgramRateOf(const Job& job) {
@@ -182,7 +187,8 @@ void DeviceWorker::ProgramRateOf(const Job& job) {
         Emit(DeviceEvent::Kind::JobDone, job.id, Failed(DeviceError("set-up", failure->Line(), failure->call)));
         return;
     }
-    Emit(DeviceEvent::Kind::JobDone, job.id, std::nullopt, programmed.adcFreq, setup.dacEnabled ? programmed.dacHz : 0);
+    if (!setup.dacEnabled) programmed.dacHz = 0;
+    Emit(DeviceEvent::Kind::JobDone, job.id, std::nullopt, &programmed);
 }
 
 std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {

@@ -63,8 +63,12 @@ const TreeRow kRows[] = {
     {"AVER:COUN?", "1", {}},
     {"AVER:COUN 8;COUN?", "8", {}},
     {"SENS:AVER:COUN MAX;COUN?", "128", {}},
-    {"APER?", "+1.00000000E+00", {}},
-    {"APER 250 ms;APER?", "+2.50000000E-01", {}},
+    // The record the set-up makes: 16 inputs at 31250 frames/s; the spectrum method's samples are
+    // a power of two, the sum method's the whole frames of the time.
+    {"APER?", "+1.04857600E+00", {}},
+    {"APER 250 ms;APER?", "+2.62144000E-01", {}},
+    {"VOLT:METH SUM;:APER 250 ms;APER?", "+2.49984000E-01", {}},
+    {"VOLT:METH SUM;:APER 0.1;APER?", "+1.00000000E-01", {}},
     {"APER? MIN", "+1.00000000E-03", {}},
     {"VOLT:METH?", "FFT", {}},
     {"VOLT:METH SUM;METH?", "SUM", {}},
@@ -133,7 +137,9 @@ const TreeRow kRows[] = {
     {"*ESE 255.5", "", {kDataOutOfRange}},
     {"TRIG:COUN 2.5;COUN?", "3", {}},
     {"ROUT:SCAN (@99999999999999999999)", "", {kDataOutOfRange}},
-    {"APER 100;APER?", "+1.00000000E+00", {kDataOutOfRange}},
+    {"APER 100;APER?", "+1.04857600E+00", {kDataOutOfRange}},
+    {"APER 1 ms;APER?", "+1.04857600E+00", {kSettingsConflict}},
+    {"APER 2.1;APER?", "+4.19430400E+00", {}},
     {"*ESE 256", "", {kDataOutOfRange}},
     {"ROUT:SCAN (@33)", "", {kDataOutOfRange}},
     {"ROUT:SCAN (@0:2)", "", {kDataOutOfRange}},
@@ -184,6 +190,8 @@ TEST_F(InterpreterTest, ErrorTextsNameWhatWasWritten) {
         {"ROUT:SCAN (@1:0040)", "-222,\"Data out of range;channel 0040\""},
         {"*ESE 10V", "-138,\"Suffix not allowed;V\""},
         {"VOLT:MODE ABCDEFGHIJKLM", "-144,\"Character data too long\""},
+        {"APER 1 ms", "-221,\"Settings conflict;APERture 0.001 s: records of 16 channels at 31250 frames/s take 0.002048 s to "
+                      "8.38861 s\""},
     };
     for (const Row& row : rows) {
         Send(row.line);

@@ -38,7 +38,7 @@ TEST_F(InterpreterTest, AnInitiateMeasuresItsRecordsIntoTheMemoryAndFetchGivesTh
     Send("INIT");
     EXPECT_EQ(Query("DATA:POIN?"), "0");
     Event(Ended(2));
-    EXPECT_EQ(Query("APER 0.5;:FETC?"), "");
+    EXPECT_EQ(Query("VOLT:METH SUM;:FETC?"), "");
     EXPECT_EQ(Errors(), std::vector<int>{kDataStale});
 }
 
@@ -289,42 +289,70 @@ TEST_F(InterpreterTest, ResetAbortsSwitchesTheOutputsOffAndRestoresTheSetUp) {
 // *RST: 32 single-ended DC inputs in the 10 V range with a sub-second record, the generator at
 // 0 V DC with its outputs off; and each DEFault is what *RST sets.
 TEST_F(InterpreterTest, TheResetStateMeasuresEveryInputAndTheDefaultsAgreeWithIt) {
-    Send("VOLT:MODE DIFF;:CONF:VOLT:ACDC 2,(@3);:SOUR1:FUNC SIN;VOLT 1;FREQ 2 kHz;VOLT:OFFS 0.5;:TRIG:COUN 4;*RST");
-    EXPECT_EQ(Query("VOLT:MODE?;:ROUT:SCAN?;:CONF? (@1,3,32);:APER?;:AVER:COUN?;:VOLT:METH?;:VOLT:AC:TYPE?;:TRIG:COUN?"),
+    // The response of a line, the device side answering a rate request with the frame of 32 inputs
+    // at 500 kHz.
+    const auto run = [this](const std::string& line) {
+        const size_t before = replies.lines[session].size();
+        size_t asked = device.requests.size();
+        interpreter->Receive(session, {false, line});
+        while (device.requests.size() > asked) {
+            const std::string request = device.requests[asked++];
+            if (!request.starts_with("rate ")) continue;
+            DeviceEvent done = Done(std::stoull(request.substr(5)), {}, 500000);
+            done.frameFreq = 500000.0 / 32;
+            done.frameChannels = 32;
+            Event(done);
+        }
+        std::string got = replies.lines[session].size() > before ? replies.lines[session].back() : "\n";
+        got.pop_back();
+        return got;
+    };
+    run("VOLT:MODE DIFF;:CONF:VOLT:ACDC 2,(@3);:SOUR1:FUNC SIN;VOLT 1;FREQ 2 kHz;VOLT:OFFS 0.5;:TRIG:COUN 4;*RST");
+    // The record of 0.1 s holds 1562 frames of 32 inputs at 15625 frames/s: APERture? says so.
+    EXPECT_EQ(run("VOLT:MODE?;:ROUT:SCAN?;:CONF? (@1,3,32);:APER?;:AVER:COUN?;:VOLT:METH?;:VOLT:AC:TYPE?;:TRIG:COUN?"),
               "SING;(@1:32);\"VOLT:DC +1.00000000E+01\",\"VOLT:DC +1.00000000E+01\",\"VOLT:DC +1.00000000E+01\";"
-              "+1.00000000E-01;1;SUM;RMS;1");
+              "+9.99680000E-02;1;SUM;RMS;1");
     EXPECT_EQ(Query("SOUR1:FUNC?;VOLT?;:SOUR1:VOLT:OFFS?;:SOUR1:FREQ?;:OUTP1?;:SOUR2:FUNC?;VOLT?"),
               "DC;+0.00000000E+00;+0.00000000E+00;+1.00000000E+03;0;DC;+0.00000000E+00");
     struct Row {
         const char* setting;  // header of the set and the query
         const char* other;    // a value that is not the default
+        const char* def;      // what the query of DEF answers
     };
-    const Row rows[] = {{"APER", "0.5"}, {"AVER:COUN", "4"}, {"SOUR1:VOLT", "2"}, {"SOUR1:FREQ", "2 kHz"},
-                        {"SOUR1:VOLT:OFFS", "1"}, {"TRIG:COUN", "5"}, {"SOUR2:VOLT", "-1"}};
+    const Row rows[] = {{"APER", "0.5", "+1.00000000E-01"},  // the time asked for, not the record's
+                        {"AVER:COUN", "4", "1"},
+                        {"SOUR1:VOLT", "2", "+0.00000000E+00"},
+                        {"SOUR1:FREQ", "2 kHz", "+1.00000000E+03"},
+                        {"SOUR1:VOLT:OFFS", "1", "+0.00000000E+00"},
+                        {"TRIG:COUN", "5", "1"},
+                        {"SOUR2:VOLT", "-1", "+0.00000000E+00"}};
     for (const Row& row : rows) {
         const std::string setting = row.setting;
-        Send("*RST");
-        const std::string reset = Query(setting + "?");
-        Send(setting + " " + row.other);
-        EXPECT_NE(Query(setting + "?"), reset) << setting;
-        EXPECT_EQ(Query(setting + " DEF;" + setting.substr(setting.rfind(':') + 1) + "?"), reset) << setting;
-        EXPECT_EQ(Query(setting + "? DEF"), reset) << setting;
+        run("*RST");
+        const std::string reset = run(setting + "?");
+        run(setting + " " + row.other);
+        EXPECT_NE(run(setting + "?"), reset) << setting;
+        EXPECT_EQ(run(setting + " DEF;" + setting.substr(setting.rfind(':') + 1) + "?"), reset) << setting;
+        EXPECT_EQ(run(setting + "? DEF"), row.def) << setting;
     }
     EXPECT_EQ(Errors(), std::vector<int>{});
     // The measurement *RST leads to: all 32 inputs, one value each.
-    Send("*RST");
+    run("*RST");
     EXPECT_TRUE(Send("MEAS:VOLT:DC? (@1:32)").empty());
     std::string all;
     for (int k = 1; k <= 32; ++k) all += (all.empty() ? "" : ",") + std::to_string(k);
-    EXPECT_EQ(device.requests.back(), "measure 1 records 1 channels " + all);
+    const std::string measure = device.requests.back();
+    ASSERT_TRUE(measure.starts_with("measure ")) << measure;
+    EXPECT_TRUE(measure.ends_with(" records 1 channels " + all)) << measure;
+    const uint64_t job = std::stoull(measure.substr(8));
     EXPECT_EQ(device.lastSetup.connectionMode, 0);
     EXPECT_LT(device.lastSetup.acquisitionTime, 1.0);
     for (size_t k = 0; k < 32; ++k) {
         EXPECT_EQ(device.lastSetup.types[k], z210::kParameterDc) << k;
         EXPECT_EQ(device.lastSetup.ranges[k], 0) << k;
     }
-    Event(Record(1, 1.0));
-    Event(Ended(1));
+    Event(Record(job, 1.0));
+    Event(Ended(job));
     EXPECT_EQ(std::count(replies.lines[session].back().begin(), replies.lines[session].back().end(), ','), 31);
     EXPECT_EQ(Errors(), std::vector<int>{});
 }

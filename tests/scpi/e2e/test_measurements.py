@@ -65,6 +65,18 @@ class Readings(ServerTestCase):
         self.assertEqual(self.scope.query("SOUR1:VOLT?"), "+0.00000000E+00")
         self.assertEqual(errors(self.scope), [])
 
+    def test_the_aperture_is_the_records(self):
+        # 32 inputs at 500 kHz: 15625 frames/s; the spectrum method takes a power of two of them.
+        self.scope.write("*RST;:VOLT:METH FFT;:APER 2.1")
+        self.assertAlmostEqual(float(self.scope.query("APER?")), 65536 / 15625, delta=1e-9)
+        # A time the set-up cannot make is refused at once, with an ASCII message, and changes nothing.
+        self.scope.write("APER 0.001")
+        error = self.scope.query("SYST:ERR?")
+        self.assertTrue(error.startswith('-221,"Settings conflict;APERture 0.001 s: records of 32 channels'), error)
+        self.assertAlmostEqual(float(self.scope.query("APER?")), 65536 / 15625, delta=1e-9)
+        self.assertEqual(len(numbers(self.scope.query("READ?"))), 32)
+        self.assertEqual(errors(self.scope), [])
+
     def test_over_range_and_no_signal_readings(self):
         readings = numbers(self.scope.query("MEAS:VOLT:DC? (@7,3)"))
         self.assertEqual(readings[0], 9.9e37)
