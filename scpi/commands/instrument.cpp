@@ -13,7 +13,7 @@ Instrument::Instrument(const InstrumentStart& start, DevicePort& device)
 
 void Instrument::Reset() {
     state_ = ResetState(reset_);
-    lastRecord_.reset();
+    fetched_.reset();
     memory_.Clear();
     RateChanged();
 }
@@ -27,7 +27,7 @@ uint64_t Instrument::StartMeasurement(SessionId initiator, uint64_t records, boo
     measurement.scan = state_.scan;
     measurement.functions = state_.functions;
     running_ = std::move(measurement);
-    lastRecord_.reset();
+    fetched_.emplace();
     memory_.Clear();
     device_.Measure(running_->job, SetupOf(state_), records);
     return running_->job;
@@ -91,8 +91,12 @@ std::vector<RoutedError> Instrument::OnEvent(const DeviceEvent& event) {
         case Kind::Record: {
             if (!running_ || running_->job != event.job) break;
             ++running_->done;
-            lastRecord_ = ReadingsOf(event.record, running_->scan, running_->functions);
-            if (!memory_.Append(*lastRecord_) && !running_->overflowReported) {
+            const std::vector<StoredReading> readings = ReadingsOf(event.record, running_->scan, running_->functions);
+            if (fetched_) {
+                fetched_->insert(fetched_->end(), readings.begin(), readings.end());
+                while (fetched_->size() > ReadingMemory::kCapacity) fetched_->pop_front();
+            }
+            if (!memory_.Append(readings) && !running_->overflowReported) {
                 running_->overflowReported = true;
                 errors.emplace_back(running_->initiator, Error{kExecutionError, "reading memory full, oldest readings dropped"});
             }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -73,9 +74,10 @@ public:
     // Whether the measurement `job` ended with a failure.
     bool Failed(uint64_t job) const { return job == lastFailedJob_; }
 
-    // The last record measured, in scan order; none after a set-up change (stale) or before any.
-    const std::optional<std::vector<double>>& LastRecord() const { return lastRecord_; }
-    void MarkStale() { lastRecord_.reset(); }
+    // The readings of the last measurement, record after record in scan order (at most
+    // ReadingMemory::kCapacity, the newest); none after a set-up change (stale) or before any.
+    const std::optional<std::deque<StoredReading>>& Fetched() const { return fetched_; }
+    void MarkStale() { fetched_.reset(); }
     ReadingMemory& Memory() { return memory_; }
     const ReadingMemory& Memory() const { return memory_; }
 
@@ -120,7 +122,7 @@ private:
     InstrumentState state_;
     std::optional<Measurement> running_;
     uint64_t lastFailedJob_ = 0;
-    std::optional<std::vector<double>> lastRecord_;
+    std::optional<std::deque<StoredReading>> fetched_;
     ReadingMemory memory_;
     std::optional<double> adcFreq_;
     FrameRate frame_;

@@ -83,9 +83,9 @@ bool ChannelActive(const InstrumentState& state, int channel) {
 
 size_t ValuesPerReading(Function function) { return function == Function::AcDcVoltage ? 2 : 1; }
 
-std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& scan,
-                               const std::array<Function, kChannelCount>& functions) {
-    std::vector<double> readings;
+std::vector<StoredReading> ReadingsOf(const Record& record, const std::vector<int>& scan,
+                                      const std::array<Function, kChannelCount>& functions) {
+    std::vector<StoredReading> readings;
     for (const int channel : scan) {
         const Reading* found = record.Find(channel + 1);
         const Reading reading = found ? *found : Reading{channel + 1, 0.0, 0, {}, {}, {}, ReadingStatus::NoSignal};
@@ -102,7 +102,7 @@ std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& sca
         for (size_t v = 0; v < ValuesPerReading(function); ++v) {
             if (reading.status == ReadingStatus::NoSignal) values[v] = kNotANumberValue;
             if (reading.status == ReadingStatus::OverRange) values[v] = kOverloadValue;
-            readings.push_back(values[v]);
+            readings.push_back({values[v], channel + 1, record.stamp.utc});
         }
     }
     return readings;

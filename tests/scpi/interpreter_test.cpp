@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "interpreter_fixture.h"
 #include "scpi/parser/response_text.h"
@@ -19,7 +20,7 @@ std::string Numbers(std::initializer_list<double> values) {
     return text;
 }
 
-TEST_F(InterpreterTest, AnInitiateMeasuresItsRecordsIntoTheMemoryAndFetchGivesTheLast) {
+TEST_F(InterpreterTest, AnInitiateMeasuresItsRecordsIntoTheMemoryAndFetchGivesThemAll) {
     Send("CONF:VOLT:DC (@3,1);:TRIG:COUN 2;:INIT");
     ASSERT_EQ(device.requests, std::vector<std::string>{"measure 1 records 2 channels 1,3"});
     EXPECT_TRUE(Send("FETC?").empty());  // waits for the end of a finite measurement
@@ -28,11 +29,11 @@ TEST_F(InterpreterTest, AnInitiateMeasuresItsRecordsIntoTheMemoryAndFetchGivesTh
     Event(Record(1, 10.0));
     Event(Ended(1));
     ASSERT_EQ(replies.lines[session].size(), 1u);
-    EXPECT_EQ(replies.lines[session][0], Numbers({12.0, 10.0}) + "\n");
+    EXPECT_EQ(replies.lines[session][0], Numbers({2.0, 0.0, 12.0, 10.0}) + "\n");
     EXPECT_EQ(Query("DATA:POIN?"), "4");
     EXPECT_EQ(Query("DATA:REM? 3"), Numbers({2.0, 0.0, 12.0}));
     EXPECT_EQ(Query("DATA:POIN?"), "1");
-    EXPECT_EQ(Query("FETC?"), Numbers({12.0, 10.0}));
+    EXPECT_EQ(Query("FETC?"), Numbers({2.0, 0.0, 12.0, 10.0}));
     EXPECT_EQ(Errors(), std::vector<int>{});
     // A new measurement starts with an empty memory; a set-up change makes the record stale.
     Send("INIT");
@@ -40,6 +41,59 @@ TEST_F(InterpreterTest, AnInitiateMeasuresItsRecordsIntoTheMemoryAndFetchGivesTh
     Event(Ended(2));
     EXPECT_EQ(Query("VOLT:METH SUM;:FETC?"), "");
     EXPECT_EQ(Errors(), std::vector<int>{kDataStale});
+}
+
+// The readings of a measurement of three records: tagged as FORMat:READing asks, read and removed
+// by R? as blocks, the newest by DATA:LAST?, and their statistics per channel in scan order.
+TEST_F(InterpreterTest, StoredReadingsAreTaggedReadInBlocksAndSummed) {
+    Send("CONF:VOLT:DC (@3,1);:TRIG:COUN 3;:INIT");
+    for (const double base : {0.0, 1.0, 5.0}) Event(Record(1, base));
+    Event(Ended(1));
+    EXPECT_EQ(Query("FETC?"), Numbers({2.0, 0.0, 3.0, 1.0, 7.0, 5.0}));
+    EXPECT_EQ(Query("CALC:AVER:MIN?;MAX?;AVER?"), Numbers({2.0, 0.0}) + ";" + Numbers({7.0, 5.0}) + ";" + Numbers({4.0, 2.0}));
+    EXPECT_EQ(Query("CALCULATE:AVERAGE:SDEVIATION?;COUN?"), Numbers({std::sqrt(7.0), std::sqrt(7.0)}) + ";3,3");
+    EXPECT_EQ(Query("DATA:LAST?"), Numbers({5.0}));
+    EXPECT_EQ(Query("FORM:READ:CHAN ON;:DATA:LAST?;:FORM:READ:TIME ON;:DATA:LAST?;:FORM:READ:CHAN?;TIME?"),
+              Numbers({5.0}) + ",1;" + Numbers({5.0}) + ",1,\"1970-01-01T00:00:00.000Z\";1;1");
+    Send("FORM:READ:CHAN OFF;TIME OFF");
+    const std::string two = Numbers({2.0, 0.0});
+    EXPECT_EQ(Query("R? 2"), "#2" + std::to_string(two.size()) + two);
+    EXPECT_EQ(Query("DATA:POIN?"), "4");
+    const std::string rest = Numbers({3.0, 1.0, 7.0, 5.0});
+    EXPECT_EQ(Query("R?"), "#2" + std::to_string(rest.size()) + rest);
+    EXPECT_EQ(Query("R?"), "#10");
+    // FETCh? keeps what R? took from the memory.
+    EXPECT_EQ(Query("FETC?"), Numbers({2.0, 0.0, 3.0, 1.0, 7.0, 5.0}));
+    EXPECT_EQ(Errors(), std::vector<int>{});
+    // *RST drops the tags and the readings.
+    Send("FORM:READ:CHAN ON;*RST");
+    EXPECT_EQ(Query("FORM:READ:CHAN?"), "0");
+    Send("DATA:LAST?;:CALC:AVER:MIN?");
+    EXPECT_EQ(Errors(), (std::vector<int>{kDataStale, kDataStale}));
+}
+
+// MEASure's default nodes ([:SCALar], [:DC]) and its scan list when no list is given.
+TEST_F(InterpreterTest, MeasureTakesItsDefaultNodesAndTheScanList) {
+    struct Row {
+        const char* line;
+        const char* request;
+        std::initializer_list<double> values;
+    };
+    const Row rows[] = {
+        {"MEAS:VOLT? (@3)", " records 1 channels 3", {2.0}},
+        {"MEASURE:SCALAR:VOLTAGE:DC? 1,(@4,2)", " records 1 channels 2,4", {3.0, 1.0}},
+        {"ROUT:SCAN (@5);:MEAS:VOLT:DC?", " records 1 channels 5", {4.0}},
+        {"ROUT:SCAN (@6,1);:MEAS:SCAL:VOLT:AC? 2", " records 1 channels 1,6", {0.55, 0.5}},
+    };
+    uint64_t job = 0;
+    for (const Row& row : rows) {
+        EXPECT_TRUE(Send(row.line).empty()) << row.line;
+        EXPECT_EQ(device.requests.back(), "measure " + std::to_string(++job) + row.request) << row.line;
+        Event(Record(job, 0.0));
+        Event(Ended(job));
+        EXPECT_EQ(replies.lines[session].back(), Numbers(row.values) + "\n") << row.line;
+    }
+    EXPECT_EQ(Errors(), std::vector<int>{});
 }
 
 TEST_F(InterpreterTest, ReadingsFollowTheScanOrderAndTheFunctions) {

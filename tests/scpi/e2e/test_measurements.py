@@ -86,6 +86,7 @@ class Readings(ServerTestCase):
         self.assertEqual(self.scope.query("*OPC?"), "1")
         self.assertEqual(self.scope.query("DATA:POIN?"), "9")
         last = numbers(self.scope.query("FETC?"))
+        self.assertEqual(len(last), 9)
         self.assertEqual(last[0], 9.91e37)
         self.assertAlmostEqual(last[1], 0.4 / math.sqrt(2), delta=3e-3)
         self.assertEqual(last[2], 9.9e37)
@@ -103,6 +104,19 @@ class Readings(ServerTestCase):
         self.scope.write("CONF:VOLT:DC (@3,6);:TRIG:COUN 5;:INIT")
         self.assertEqual(self.scope.query("*OPC?"), "1")
         self.assertEqual(self.scope.query("DATA:POIN?"), "10")
+        # FETCh? gives every reading of the INITiate in scan order, tagged when asked.
+        fetched = numbers(self.scope.query("FETC?"))
+        self.assertEqual(len(fetched), 10)
+        for index, value in enumerate(fetched):
+            self.assertAlmostEqual(value, [0.25, -0.125][index % 2], delta=1e-3)
+        tagged = self.scope.query("FORM:READ:CHAN ON;TIME ON;:DATA:LAST?").split(",")
+        self.assertEqual(tagged[1], "6")
+        self.assertRegex(tagged[2], r'^"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z"$')
+        self.scope.write("FORM:READ:CHAN OFF;TIME OFF")
+        self.assertEqual(self.scope.query("CALC:AVER:COUN?"), "5,5")
+        mean = numbers(self.scope.query("CALC:AVER:AVER?"))
+        self.assertAlmostEqual(mean[0], 0.25, delta=1e-3)
+        self.assertAlmostEqual(mean[1], -0.125, delta=1e-3)
         batch = numbers(self.scope.query("DATA:REM? 4"))
         self.assertEqual(len(batch), 4)
         for index, value in enumerate(batch):
