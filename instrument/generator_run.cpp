@@ -26,7 +26,11 @@ public:
         : end_(end), adcStreamsReady_(adcStreamsReady), dacPreloaded_(dacPreloaded) {}
     bool TerminationRequested() const override { return end_.load(); }
     bool AdcStreamsReady() const override { return adcStreamsReady_.load(); }
-    void RaiseDacPreloaded() override { dacPreloaded_.store(true); }
+    // A failed preload leaves the flag down: the generator's failure stops the run instead, and
+    // the flag tells the caller that the outputs play.
+    void RaiseDacPreloaded(bool firstBlockIn) override {
+        if (firstBlockIn) dacPreloaded_.store(true);
+    }
     void SetLed(bool) override {}
     void Sleep(std::chrono::milliseconds duration) override {
         const auto until = std::chrono::steady_clock::now() + duration;

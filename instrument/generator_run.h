@@ -14,7 +14,8 @@
 namespace z210 {
 
 // Raised by the run once its streams are enabled, and by the generator once its first block is in
-// the device (or nothing will come): the caller may watch them.
+// the device (or it has nothing to play); a failed preload never raises dacPreloaded. The caller
+// may watch them.
 struct RunHandshake {
     std::atomic<bool> adcStreamsReady{false};
     std::atomic<bool> dacPreloaded{false};

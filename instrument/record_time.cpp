@@ -10,8 +10,7 @@ namespace z210 {
 std::optional<std::string> RecordTimeProblem(ComputationMethod method, double seconds, double frameHz,
                                              uint32_t channels) {
     const std::string frame = "каналов: " + std::to_string(channels) + ", кадр " + FormatShort(frameHz / 1000.0) + " кГц";
-    const RecordSize longest = SizeRecord(method, std::numeric_limits<double>::max(), frameHz, channels);
-    const double longestSeconds = longest.samplesPerChannel / frameHz;
+    const double longestSeconds = RecordTimeLimitsOf(method, frameHz, channels).longest;
     if (seconds > longestSeconds)
         return "запись " + FormatShort(seconds) + " с длиннее наибольшей, " + FormatShort(longestSeconds) + " с (" + frame +
                ")";
@@ -21,6 +20,15 @@ std::optional<std::string> RecordTimeProblem(ComputationMethod method, double se
                ", нужно не меньше " + std::to_string(kMinSamplesPerChannel) + " (время от " +
                FormatShort(kMinSamplesPerChannel / frameHz) + " с; " + frame + ")";
     return std::nullopt;
+}
+
+double RecordSeconds(ComputationMethod method, double seconds, double frameHz, uint32_t channels) {
+    if (!(frameHz > 0)) return 0.0;
+    return SizeRecord(method, seconds, frameHz, channels).samplesPerChannel / frameHz;
+}
+
+RecordTimeLimits RecordTimeLimitsOf(ComputationMethod method, double frameHz, uint32_t channels) {
+    return {kMinSamplesPerChannel / frameHz, RecordSeconds(method, std::numeric_limits<double>::max(), frameHz, channels)};
 }
 
 }  // namespace z210

@@ -20,4 +20,16 @@ inline constexpr uint32_t kMinSamplesPerChannel = 64;
 std::optional<std::string> RecordTimeProblem(ComputationMethod method, double seconds, double frameHz,
                                              uint32_t channels);
 
+// The length of the record the run makes for `seconds` (the spectrum method rounds its samples up
+// to a power of two), in seconds; 0 when frameHz is not positive.
+double RecordSeconds(ComputationMethod method, double seconds, double frameHz, uint32_t channels);
+
+// The times RecordTimeProblem takes, as numbers: the shortest (kMinSamplesPerChannel samples per
+// channel) and the longest record.
+struct RecordTimeLimits {
+    double shortest = 0.0;
+    double longest = 0.0;
+};
+RecordTimeLimits RecordTimeLimitsOf(ComputationMethod method, double frameHz, uint32_t channels);
+
 }  // namespace z210

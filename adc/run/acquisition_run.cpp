@@ -45,7 +45,7 @@ private:
             PrepareRun();
             if (Stopped()) return;
             WaitForDacPreload();
-            Report(StartStreams(h_));
+            if (Report(StartStreams(h_))) view_.StreamsStarted();
             while (!Stopped()) {
                 if (!(setup_.streamMask & Z210_STREAM_ADC))
                     Pause(kIdlePollPause);

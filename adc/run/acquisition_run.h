@@ -37,6 +37,8 @@ public:
     virtual void AdcConfigured(const AdcRunShape& shape) = 0;
     // The DAC output rate was set, or setting it failed: the rate as it now stands.
     virtual void DacRateSet(double dacFreq) = 0;
+    // The run's streams have started (the DAC outputs play from now on). Nothing by default.
+    virtual void StreamsStarted() {}
     // The words of a record have all arrived (the record ends now); its values follow. Nothing by
     // default; a view that only notes the time needs no synchronized step for it.
     virtual void RecordReceived() {}

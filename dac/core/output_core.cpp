@@ -40,12 +40,12 @@ void DacOutput::Execute() {
     if (host_.TerminationRequested() || !PrepareOutput()) return;
     if (streamMask_ == 0) {
         result_.end = OutputEnd::NothingToOutput;
-        host_.RaiseDacPreloaded();
+        host_.RaiseDacPreloaded(true);
         return;
     }
     if (!WaitForAdcStreams()) return;
     const bool started = StartOutput();
-    host_.RaiseDacPreloaded();
+    host_.RaiseDacPreloaded(started);
     if (!started) return;
     while (!Stopping()) {
         if (!OutputBlock() || Stopping()) break;

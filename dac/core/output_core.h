@@ -36,8 +36,9 @@ public:
     virtual bool TerminationRequested() const = 0;
     // The acquisition side has enabled the streams of the run.
     virtual bool AdcStreamsReady() const = 0;
-    // The first block is in the device (or nothing will come): the acquisition side may start.
-    virtual void RaiseDacPreloaded() = 0;
+    // The preload is over (or nothing will come): the acquisition side may start. `firstBlockIn`
+    // says whether the first block reached the device; false when the preload failed.
+    virtual void RaiseDacPreloaded(bool firstBlockIn) = 0;
     // The DAC LED (on the GUI thread, waiting for it).
     virtual void SetLed(bool on) = 0;
     virtual void Sleep(std::chrono::milliseconds duration) = 0;

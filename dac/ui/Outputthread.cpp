@@ -18,7 +18,9 @@ public:
 
     bool TerminationRequested() const override { return thread_.Terminated(); }
     bool AdcStreamsReady() const override { return thread_.flags_.adcStreamsReady.load(); }
-    void RaiseDacPreloaded() override { thread_.flags_.dacPreloaded.store(true); }
+    // The acquisition thread starts the streams after the preload whether it succeeded or not;
+    // a failed preload is reported by the dialog.
+    void RaiseDacPreloaded(bool) override { thread_.flags_.dacPreloaded.store(true); }
     void SetLed(bool on) override {
         OutputWindow& window = thread_.window_;
         Synchronize([&window, on] { window.ShowDacLed(on); });

@@ -35,8 +35,8 @@ std::variant<std::vector<int>, Error> ChannelsOf(const InstrumentState& state, c
     if (parameter.kind != DataKind::ChannelList) return Error{kDataTypeError, "channel list expected"};
     std::vector<int> channels;
     for (const ChannelRange& range : parameter.channels) {
-        for (const int number : {range.first, range.last})
-            if (number < 1 || number > kChannelCount) return Error{kDataOutOfRange, "channel " + std::to_string(number)};
+        if (range.first < 1 || range.first > kChannelCount) return Error{kDataOutOfRange, "channel " + range.firstDigits};
+        if (range.last < 1 || range.last > kChannelCount) return Error{kDataOutOfRange, "channel " + range.lastDigits};
         const int step = range.first <= range.last ? 1 : -1;
         for (int number = range.first;; number += step) {
             if (!ChannelActive(state, number - 1))

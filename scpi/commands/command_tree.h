@@ -27,7 +27,8 @@ enum class CommandId {
     // Measurement.
     ConfigureDc, ConfigureAc, ConfigureAcDc, ConfigureFrequency, ConfigureQuery,
     MeasureDc, MeasureAc, MeasureAcDc, MeasureFrequency,
-    RouteScan, Initiate, Fetch, Read, Abort, TriggerCount, DataPoints, DataRemove,
+    RouteScan, Initiate, Fetch, Read, Abort, TriggerCount, DataPoints, DataRemove, DataLast, ReadAndRemove,
+    FormatUncertainty, FormatChannel, FormatTime, StatisticMinimum, StatisticMaximum, StatisticMean, StatisticDeviation, StatisticCount,
     // SENSe.
     VoltageRange, VoltageMode, SampleRate, AverageCount, Aperture, VoltageMethod, AcType,
     // SOURce and OUTPut.

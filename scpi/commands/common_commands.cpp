@@ -9,7 +9,7 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr NumericRule kRegisterRule{Unit::None, 0, 255, 0, false};
+constexpr NumericRule kRegisterRule{Unit::None, 0, 255, 0, false, true};
 
 // The 8-bit register value of the one parameter.
 std::variant<uint8_t, Error> RegisterValue(const CommandCall& call) {

@@ -26,7 +26,7 @@ public:
     virtual ~DevicePort() = default;
     // Programs the device for the set-up and measures `records` records (0: until aborted), with
     // the generator playing the set-up's outputs. Events: one Record per record, then
-    // MeasurementEnded.
+    // MeasurementEnded (with outputsOff when the generator failed).
     virtual void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) = 0;
     // Ends the measurement `job` (or drops it while it waits its turn): MeasurementEnded follows.
     virtual void Abort(uint64_t job) = 0;
@@ -45,7 +45,10 @@ struct DeviceEvent {
     Error error;             // the failure (code 0: none)
     Record record;           // Record: the readings of the scan's channels
     double adcFreq = 0.0;    // MeasurementEnded, JobDone: the ADC rate the device reported, 0 if none
+    double frameFreq = 0.0;  // with adcFreq: the frame rate the device reported
+    uint32_t frameChannels = 0;  // with adcFreq: the channels of that frame
     double dacFreq = 0.0;    // the DAC rate the device took, 0 if none
+    bool outputsOff = false;  // MeasurementEnded: the generator failed, the outputs are off now
 };
 
 }  // namespace z210::scpi

@@ -1,18 +1,21 @@
 #include "scpi/commands/instrument.h"
 
+#include "scpi/commands/reset_state.h"
+
 namespace z210::scpi {
 
 Instrument::Instrument(const InstrumentStart& start, DevicePort& device)
     : device_(device), identity_(start.identity), reset_(start.reset), state_(StateOf(start.setup)) {
     if (start.adcFreq > 0) adcFreq_ = start.adcFreq;
+    frame_ = start.frame;
     dacFreq_ = start.dacFreq;
 }
 
 void Instrument::Reset() {
-    state_ = StateOf(reset_);
-    lastRecord_.reset();
+    state_ = ResetState(reset_);
+    fetched_.reset();
     memory_.Clear();
-    adcFreq_.reset();
+    RateChanged();
 }
 
 uint64_t Instrument::StartMeasurement(SessionId initiator, uint64_t records, bool implicit) {
@@ -24,7 +27,7 @@ uint64_t Instrument::StartMeasurement(SessionId initiator, uint64_t records, boo
     measurement.scan = state_.scan;
     measurement.functions = state_.functions;
     running_ = std::move(measurement);
-    lastRecord_.reset();
+    fetched_.emplace();
     memory_.Clear();
     device_.Measure(running_->job, SetupOf(state_), records);
     return running_->job;
@@ -70,8 +73,14 @@ void Instrument::Abandon(uint64_t job) {
     if (pending != pendingJobs_.end()) pending->second.abandoned = true;
 }
 
+std::optional<double> Instrument::FrameHz() const {
+    if (frame_.hz > 0 && frame_.channels == ScanChannelCount(state_)) return frame_.hz;
+    return std::nullopt;
+}
+
 void Instrument::TakeRates(const DeviceEvent& event) {
     if (event.adcFreq > 0) adcFreq_ = event.adcFreq;
+    if (event.frameFreq > 0) frame_ = {event.frameFreq, event.frameChannels};
     if (event.dacFreq > 0) dacFreq_ = event.dacFreq;
 }
 
@@ -82,8 +91,12 @@ std::vector<RoutedError> Instrument::OnEvent(const DeviceEvent& event) {
         case Kind::Record: {
             if (!running_ || running_->job != event.job) break;
             ++running_->done;
-            lastRecord_ = ReadingsOf(event.record, running_->scan, running_->functions);
-            if (!memory_.Append(*lastRecord_) && !running_->overflowReported) {
+            const std::vector<StoredReading> readings = ReadingsOf(event.record, running_->scan, running_->functions);
+            if (fetched_) {
+                fetched_->insert(fetched_->end(), readings.begin(), readings.end());
+                while (fetched_->size() > ReadingMemory::kCapacity) fetched_->pop_front();
+            }
+            if (!memory_.Append(readings) && !running_->overflowReported) {
                 running_->overflowReported = true;
                 errors.emplace_back(running_->initiator, Error{kExecutionError, "reading memory full, oldest readings dropped"});
             }
@@ -91,6 +104,10 @@ std::vector<RoutedError> Instrument::OnEvent(const DeviceEvent& event) {
         }
         case Kind::MeasurementEnded: {
             TakeRates(event);
+            if (event.outputsOff) {
+                state_.outputs = {};
+                toldPlan_ = DacPlanOf(state_);
+            }
             if (!running_ || running_->job != event.job) break;
             if (event.error.code != kNoError) {
                 lastFailedJob_ = event.job;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -19,13 +20,20 @@
 namespace z210::scpi {
 
 using SessionId = uint32_t;
+
+// A frame rate the device reported, and the channels of its frame.
+struct FrameRate {
+    double hz = 0.0;
+    uint32_t channels = 0;
+};
 inline constexpr SessionId kNoSession = 0;
 
 struct InstrumentStart {
     DeviceIdentity identity;
     InstrumentConfig setup;  // the set-up at the start (a settings file, or a fresh one)
-    InstrumentConfig reset;  // the set-up *RST restores: that of a fresh Z210_Metr.ini
+    InstrumentConfig reset;  // a fresh Z210_Metr.ini: what ResetState does not set, *RST takes from it
     double adcFreq = 0.0;         // the ADC rate the device reported at the start; 0: not programmed
+    FrameRate frame;              // its frame rate
     double dacFreq = 0.0;         // the DAC rate it took; 0: not set
 };
 
@@ -53,7 +61,7 @@ public:
     InstrumentState& State() { return state_; }
     const InstrumentState& State() const { return state_; }
     const DeviceIdentity& Identity() const { return identity_; }
-    // *RST: the reset set-up, nothing measured, the last record gone; the outputs follow with
+    // *RST: the ResetState, nothing measured, the last record gone; the outputs follow with
     // ApplyOutputs.
     void Reset();
 
@@ -66,16 +74,23 @@ public:
     // Whether the measurement `job` ended with a failure.
     bool Failed(uint64_t job) const { return job == lastFailedJob_; }
 
-    // The last record measured, in scan order; none after a set-up change (stale) or before any.
-    const std::optional<std::vector<double>>& LastRecord() const { return lastRecord_; }
-    void MarkStale() { lastRecord_.reset(); }
+    // The readings of the last measurement, record after record in scan order (at most
+    // ReadingMemory::kCapacity, the newest); none after a set-up change (stale) or before any.
+    const std::optional<std::deque<StoredReading>>& Fetched() const { return fetched_; }
+    void MarkStale() { fetched_.reset(); }
     ReadingMemory& Memory() { return memory_; }
     const ReadingMemory& Memory() const { return memory_; }
 
     // The ADC rate the device runs at for the state's rate settings, when it is known.
     std::optional<double> AdcRate() const { return adcFreq_; }
+    // The frame rate of the state's scan, when the device reported it for the rate settings and
+    // as many channels.
+    std::optional<double> FrameHz() const;
     // The rate settings changed: the rate must be programmed again to be known.
-    void RateChanged() { adcFreq_.reset(); }
+    void RateChanged() {
+        adcFreq_.reset();
+        frame_ = {};
+    }
     // Asks the device side for the rate of the state's set-up; returns the job.
     uint64_t ProgramRate();
     // The DAC rate the device took (or, before it took one, the one asked for).
@@ -107,9 +122,10 @@ private:
     InstrumentState state_;
     std::optional<Measurement> running_;
     uint64_t lastFailedJob_ = 0;
-    std::optional<std::vector<double>> lastRecord_;
+    std::optional<std::deque<StoredReading>> fetched_;
     ReadingMemory memory_;
     std::optional<double> adcFreq_;
+    FrameRate frame_;
     double dacFreq_ = 0.0;
     DacPlan toldPlan_;
     SessionId outputsOwner_ = kNoSession;

@@ -1,5 +1,7 @@
 #include "scpi/commands/instrument_state.h"
 
+#include <algorithm>
+
 #include "adc/rules/group_state.h"
 #include "scpi/parser/response_text.h"
 
@@ -69,32 +71,50 @@ DacPlan DacPlanOf(const InstrumentState& state) {
     return plan;
 }
 
+uint32_t ScanChannelCount(const InstrumentState& state) {
+    std::array<bool, kChannelCount> listed{};
+    for (const int channel : state.scan) listed[static_cast<size_t>(channel)] = true;
+    return static_cast<uint32_t>(std::count(listed.begin(), listed.end(), true));
+}
+
 bool ChannelActive(const InstrumentState& state, int channel) {
     return channel >= 0 && channel < ActivePanelCount(state.setup.connectionMode);
 }
 
 size_t ValuesPerReading(Function function) { return function == Function::AcDcVoltage ? 2 : 1; }
 
-std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& scan,
-                               const std::array<Function, kChannelCount>& functions) {
-    std::vector<double> readings;
+std::vector<StoredReading> ReadingsOf(const Record& record, const std::vector<int>& scan,
+                                      const std::array<Function, kChannelCount>& functions) {
+    std::vector<StoredReading> readings;
     for (const int channel : scan) {
         const Reading* found = record.Find(channel + 1);
         const Function function = functions[static_cast<size_t>(channel)];
         // A value the record does not give (no tone: no AC value and no frequency) is not a number.
         const auto value = [](const std::optional<double>& v) { return v.value_or(kNotANumberValue); };
-        std::array<double, 2> values{kNotANumberValue, kNotANumberValue};
+        std::array<double, 2> values{kNotANumberValue, kNotANumberValue}, u = values;
         if (found) {
             switch (function) {
-                case Function::DcVoltage: values[0] = value(found->dcVolts); break;
-                case Function::AcVoltage: values[0] = value(found->acVolts); break;
-                case Function::AcDcVoltage: values = {value(found->acVolts), value(found->dcVolts)}; break;
-                case Function::Frequency: values[0] = value(found->frequencyHz); break;
+                case Function::DcVoltage:
+                    values[0] = value(found->dcVolts);
+                    u[0] = value(found->dcU);
+                    break;
+                case Function::AcVoltage:
+                    values[0] = value(found->acVolts);
+                    u[0] = value(found->acU);
+                    break;
+                case Function::AcDcVoltage:
+                    values = {value(found->acVolts), value(found->dcVolts)};
+                    u = {value(found->acU), value(found->dcU)};
+                    break;
+                case Function::Frequency:
+                    values[0] = value(found->frequencyHz);
+                    u[0] = value(found->frequencyU);
+                    break;
             }
         }
         for (size_t v = 0; v < ValuesPerReading(function); ++v) {
             if (found && found->status == ReadingStatus::OverRange) values[v] = kOverloadValue;
-            readings.push_back(values[v]);
+            readings.push_back({values[v], channel + 1, record.stamp.utc, u[v]});
         }
     }
     return readings;

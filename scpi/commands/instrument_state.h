@@ -10,6 +10,7 @@
 
 #include "instrument/instrument_config.h"
 #include "instrument/reading.h"
+#include "scpi/commands/reading_format.h"
 
 namespace z210::scpi {
 
@@ -23,6 +24,7 @@ struct InstrumentState {
     std::array<Function, kChannelCount> functions{};
     uint64_t triggerCount = 1;  // records per INITiate; 0: INFinity
     std::array<bool, 2> outputs{};
+    ReadingFormat format;  // how readings are answered
 };
 
 // The state a set-up gives (at the start, and with *RST): the scan list holds the checked channels
@@ -47,14 +49,17 @@ struct DacPlan {
 };
 DacPlan DacPlanOf(const InstrumentState& state);
 
+// How many inputs the scan list measures (a channel listed twice is measured once).
+uint32_t ScanChannelCount(const InstrumentState& state);
+
 // Whether the channel (0-based) exists in the state's connection mode.
 bool ChannelActive(const InstrumentState& state, int channel);
 
 // The readings of a record in scan order: per channel its DC, AC or frequency value, AC then DC for
 // AC+DC; every value of an over-range channel is kOverloadValue, a value the record does not give
 // (the AC value and the frequency of a channel without a tone, a channel it did not measure)
-// kNotANumberValue; a DC value stays.
-std::vector<double> ReadingsOf(const Record& record, const std::vector<int>& scan,
+// kNotANumberValue; a DC value stays. Each carries its channel and the record's time.
+std::vector<StoredReading> ReadingsOf(const Record& record, const std::vector<int>& scan,
                                const std::array<Function, kChannelCount>& functions);
 
 // How many values a channel of this function gives.

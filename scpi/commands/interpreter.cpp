@@ -18,6 +18,11 @@ std::string Shortened(const std::string& line) {
 
 std::string Client(SessionId id) { return "клиент " + std::to_string(id); }
 
+// An error as the log shows it: the response, then the server's own message when there is one.
+std::string Logged(const Error& error) {
+    return ErrorResponse(error) + (error.detail.empty() ? "" : " (" + error.detail + ")");
+}
+
 }  // namespace
 
 Interpreter::Interpreter(const InstrumentStart& start, DevicePort& device, ReplyPort& replies)
@@ -74,7 +79,7 @@ void Interpreter::OnDeviceEvent(const DeviceEvent& event) {
         if (found != sessions_.end())
             Report(id, found->second, std::move(error), {});
         else
-            replies_.Log("прибор: " + ErrorResponse(error));
+            replies_.Log("прибор: " + Logged(error));
     }
     if (wasRunning && !instrument_.Running()) {
         for (auto& [id, session] : sessions_) {
@@ -202,7 +207,7 @@ void Interpreter::Interrupt(SessionId id, Session& session) {
 }
 
 void Interpreter::Report(SessionId id, Session& session, Error error, const std::string& line) {
-    replies_.Log(Client(id) + ": " + ErrorResponse(error) + (line.empty() ? "" : " в \"" + Shortened(line) + "\""));
+    replies_.Log(Client(id) + ": " + Logged(error) + (line.empty() ? "" : " в \"" + Shortened(line) + "\""));
     session.status.Report(std::move(error));
 }
 

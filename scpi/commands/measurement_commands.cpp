@@ -1,5 +1,8 @@
-// CONFigure, MEASure, ROUTe:SCAN, INITiate, FETCh?, READ?, ABORt, TRIGger:COUNt and DATA.
+// CONFigure, MEASure, ROUTe:SCAN, INITiate, FETCh?, READ?, ABORt, TRIGger:COUNt, DATA, R?,
+// FORMat:READing and CALCulate:AVERage.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/parameter_values.h"
@@ -10,8 +13,11 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr NumericRule kTriggerCountRule{Unit::None, 1, 1e9, 1, true};
-constexpr NumericRule kRemoveRule{Unit::None, 1, ReadingMemory::kCapacity, 1, false};
+constexpr NumericRule kTriggerCountRule{Unit::None, 1, 1e9, 1, true, true};
+constexpr NumericRule kRemoveRule{Unit::None, 1, ReadingMemory::kCapacity, 1, false, true};
+// A resolution: volts up to the largest range, or hertz for frequency.
+constexpr NumericRule kVoltResolutionRule{Unit::Volt, 0.0, 10.0, 0.0, false};
+constexpr NumericRule kFrequencyResolutionRule{Unit::Hertz, 0.0, 1e6, 0.0, false};
 
 std::string FunctionText(Function function) {
     switch (function) {
@@ -23,28 +29,40 @@ std::string FunctionText(Function function) {
     return "VOLT:DC";
 }
 
-// [<range>|MIN|MAX|DEF,](@list): the listed channels get the function and the range (DEF when
-// none is given) and become the scan list; frequency selects the spectrum method.
+// [<range>|MIN|MAX|DEF[,<resolution>|MIN|MAX|DEF],][(@list)]: the listed channels (the scan list
+// when none is listed) get the function and the range (DEF when none is given) and become the
+// scan list; frequency selects the spectrum method. The resolution follows from the range and the
+// record: a number or MIN|MAX|DEF is taken and checked, and changes nothing.
 std::optional<Error> Configure(const CommandCall& call, Function function) {
-    if (std::optional<Error> error = CheckArity(call, 1, 2)) return error;
-    const Parameter& list = call.parameters.back();
-    if (list.kind != DataKind::ChannelList)
-        return Error{call.parameters.size() == 1 ? kMissingParameter : kDataTypeError, "channel list expected"};
     InstrumentState& state = call.instrument.State();
-    const std::variant<std::vector<int>, Error> channels = ChannelsOf(state, list);
-    if (const Error* error = std::get_if<Error>(&channels)) return *error;
+    std::vector<int> channels = state.scan;
+    size_t values = call.parameters.size();
+    if (values > 0 && call.parameters.back().kind == DataKind::ChannelList) {
+        std::variant<std::vector<int>, Error> listed = ChannelsOf(state, call.parameters.back());
+        if (Error* error = std::get_if<Error>(&listed)) return std::move(*error);
+        channels = std::move(std::get<std::vector<int>>(listed));
+        --values;
+    }
+    if (values > 2) return Error{kParameterNotAllowed, {}};
+    for (size_t k = 0; k < values; ++k)
+        if (call.parameters[k].kind == DataKind::ChannelList) return Error{kDataTypeError, "channel list expected last"};
     int range = kDefaultRangeIndex;
-    if (call.parameters.size() == 2) {
+    if (values >= 1) {
         const std::variant<int, Error> index = RangeIndexOf(call.parameters[0]);
         if (const Error* error = std::get_if<Error>(&index)) return *error;
         range = std::get<int>(index);
     }
-    for (const int channel : std::get<std::vector<int>>(channels)) {
+    if (values == 2) {
+        const std::variant<double, Error> resolution = NumericValue(
+            call.parameters[1], function == Function::Frequency ? kFrequencyResolutionRule : kVoltResolutionRule);
+        if (const Error* error = std::get_if<Error>(&resolution)) return *error;
+    }
+    for (const int channel : channels) {
         state.functions[static_cast<size_t>(channel)] = function;
         state.setup.ranges[static_cast<size_t>(channel)] = range;
     }
     if (function == Function::Frequency && !TransformsRecord(state.setup.method)) state.setup.method = ComputationMethod::Fft;
-    state.scan = std::get<std::vector<int>>(channels);
+    state.scan = std::move(channels);
     call.instrument.MarkStale();
     return std::nullopt;
 }
@@ -62,7 +80,11 @@ UnitResult FetchRecord(const CommandCall& call, uint64_t ownJob) {
         if (running->records != 0) return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
         if (running->done == 0) return UnitResult::Await(WaitKind::FirstRecord, running->job);
     }
-    if (const std::optional<std::vector<double>>& record = call.instrument.LastRecord()) return UnitResult::Answer(Nr3List(*record));
+    const std::optional<std::deque<StoredReading>>& fetched = call.instrument.Fetched();
+    if (fetched && !fetched->empty()) {
+        const std::vector<StoredReading> readings(fetched->begin(), fetched->end());
+        return UnitResult::Answer(ReadingsText(readings, call.instrument.State().format));
+    }
     if (ownJob != 0 && call.instrument.Failed(ownJob)) return UnitResult::Done();
     return UnitResult::Fail(kDataStale, "no record");
 }
@@ -158,7 +180,100 @@ UnitResult RemoveData(const CommandCall& call) {
     const auto count = static_cast<size_t>(std::llround(std::get<double>(value)));
     if (count > memory.Count())
         return UnitResult::Fail(kDataOutOfRange, std::to_string(memory.Count()) + " readings in memory");
-    return UnitResult::Answer(Nr3List(memory.Remove(count)));
+    return UnitResult::Answer(ReadingsText(memory.Remove(count), call.instrument.State().format));
+}
+
+// R? [<n>]: the oldest n readings of the memory (all without n), removed, as a definite-length
+// block.
+UnitResult ReadAndRemove(const CommandCall& call) {
+    if (std::optional<Error> error = CheckArity(call, 0, 1)) return UnitResult::Fail(*error);
+    ReadingMemory& memory = call.instrument.Memory();
+    size_t count = memory.Count();
+    if (!call.parameters.empty()) {
+        const std::variant<double, Error> value = NumericValue(call.parameters[0], kRemoveRule);
+        if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+        count = std::min(count, static_cast<size_t>(std::llround(std::get<double>(value))));
+    }
+    const std::string text = ReadingsText(memory.Remove(count), call.instrument.State().format);
+    const std::string length = std::to_string(text.size());
+    return UnitResult::Answer("#" + std::to_string(length.size()) + length + text);
+}
+
+// DATA:LAST?: the newest reading of the last measurement.
+UnitResult LastReading(const CommandCall& call) {
+    const std::optional<std::deque<StoredReading>>& fetched = call.instrument.Fetched();
+    if (!fetched || fetched->empty()) return UnitResult::Fail(kDataStale, "no reading");
+    return UnitResult::Answer(ReadingText(fetched->back(), call.instrument.State().format));
+}
+
+// FORMat:READing:UNCertainty, :CHANnel and :TIME: whether readings carry the tag.
+template <bool ReadingFormat::*tag>
+UnitResult ReadingTag(const CommandCall& call) {
+    bool& on = call.instrument.State().format.*tag;
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(on ? "1" : "0");
+    }
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+    const std::variant<bool, Error> value = BooleanValue(call.parameters[0]);
+    if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+    on = std::get<bool>(value);
+    return UnitResult::Done();
+}
+
+enum class Statistic { Minimum, Maximum, Mean, Deviation, Count };
+
+// The statistic of the values of one column; over-range and no-signal readings are left out.
+double StatisticOf(const std::vector<double>& values, Statistic statistic) {
+    const double count = static_cast<double>(values.size());
+    if (statistic == Statistic::Count) return count;
+    if (values.empty()) return kNotANumberValue;
+    double sum = 0.0;
+    for (const double value : values) sum += value;
+    const double mean = sum / count;
+    switch (statistic) {
+        case Statistic::Minimum: return *std::min_element(values.begin(), values.end());
+        case Statistic::Maximum: return *std::max_element(values.begin(), values.end());
+        case Statistic::Mean: return mean;
+        case Statistic::Deviation: {
+            if (values.size() < 2) return 0.0;
+            double squares = 0.0;
+            for (const double value : values) squares += (value - mean) * (value - mean);
+            return std::sqrt(squares / (count - 1.0));
+        }
+        case Statistic::Count: break;
+    }
+    return count;
+}
+
+// CALCulate:AVERage:<statistic>?: per value of a record (per channel, AC then DC for AC+DC), in
+// scan order, over the records of the last measurement.
+template <Statistic statistic>
+UnitResult Statistics(const CommandCall& call) {
+    const std::optional<std::deque<StoredReading>>& fetched = call.instrument.Fetched();
+    const std::optional<Measurement>& running = call.instrument.Running();
+    if (!fetched || fetched->empty()) return UnitResult::Fail(kDataStale, "no reading");
+    size_t perRecord = 0;
+    const Measurement* measurement = running ? &*running : nullptr;
+    const std::vector<int>& scan = measurement ? measurement->scan : call.instrument.State().scan;
+    const auto& functions = measurement ? measurement->functions : call.instrument.State().functions;
+    for (const int channel : scan) perRecord += ValuesPerReading(functions[static_cast<size_t>(channel)]);
+    if (perRecord == 0) return UnitResult::Fail(kDataStale, "no reading");
+    std::vector<std::vector<double>> columns(perRecord);
+    // The readings end with a whole record; the oldest may have given way to newer ones.
+    size_t column = (perRecord - fetched->size() % perRecord) % perRecord;
+    for (const StoredReading& reading : *fetched) {
+        if (reading.value != kOverloadValue && reading.value != kNotANumberValue) columns[column].push_back(reading.value);
+        column = (column + 1) % perRecord;
+    }
+    std::vector<double> results;
+    for (const std::vector<double>& values : columns) results.push_back(StatisticOf(values, statistic));
+    if (statistic == Statistic::Count) {
+        std::string text;
+        for (const double count : results) text += (text.empty() ? "" : ",") + Nr1(std::llround(count));
+        return UnitResult::Answer(text);
+    }
+    return UnitResult::Answer(Nr3List(results));
 }
 
 UnitResult Initiate(const CommandCall& call) {
@@ -188,15 +303,15 @@ UnitResult DataPoints(const CommandCall& call) {
 }
 
 constexpr TreeEntry kRows[] = {
-    {"CONFigure:VOLTage:DC", CommandId::ConfigureDc, true, false, ConfigureFunction<Function::DcVoltage>},
-    {"CONFigure:VOLTage:AC", CommandId::ConfigureAc, true, false, ConfigureFunction<Function::AcVoltage>},
-    {"CONFigure:VOLTage:ACDC", CommandId::ConfigureAcDc, true, false, ConfigureFunction<Function::AcDcVoltage>},
-    {"CONFigure:FREQuency", CommandId::ConfigureFrequency, true, false, ConfigureFunction<Function::Frequency>},
+    {"CONFigure[:SCALar]:VOLTage[:DC]", CommandId::ConfigureDc, true, false, ConfigureFunction<Function::DcVoltage>},
+    {"CONFigure[:SCALar]:VOLTage:AC", CommandId::ConfigureAc, true, false, ConfigureFunction<Function::AcVoltage>},
+    {"CONFigure[:SCALar]:VOLTage:ACDC", CommandId::ConfigureAcDc, true, false, ConfigureFunction<Function::AcDcVoltage>},
+    {"CONFigure[:SCALar]:FREQuency", CommandId::ConfigureFrequency, true, false, ConfigureFunction<Function::Frequency>},
     {"CONFigure", CommandId::ConfigureQuery, false, true, ConfigureQuery},
-    {"MEASure:VOLTage:DC", CommandId::MeasureDc, false, true, MeasureFunction<Function::DcVoltage>, ResumeOwnFetch},
-    {"MEASure:VOLTage:AC", CommandId::MeasureAc, false, true, MeasureFunction<Function::AcVoltage>, ResumeOwnFetch},
-    {"MEASure:VOLTage:ACDC", CommandId::MeasureAcDc, false, true, MeasureFunction<Function::AcDcVoltage>, ResumeOwnFetch},
-    {"MEASure:FREQuency", CommandId::MeasureFrequency, false, true, MeasureFunction<Function::Frequency>, ResumeOwnFetch},
+    {"MEASure[:SCALar]:VOLTage[:DC]", CommandId::MeasureDc, false, true, MeasureFunction<Function::DcVoltage>, ResumeOwnFetch},
+    {"MEASure[:SCALar]:VOLTage:AC", CommandId::MeasureAc, false, true, MeasureFunction<Function::AcVoltage>, ResumeOwnFetch},
+    {"MEASure[:SCALar]:VOLTage:ACDC", CommandId::MeasureAcDc, false, true, MeasureFunction<Function::AcDcVoltage>, ResumeOwnFetch},
+    {"MEASure[:SCALar]:FREQuency", CommandId::MeasureFrequency, false, true, MeasureFunction<Function::Frequency>, ResumeOwnFetch},
     {"ROUTe:SCAN", CommandId::RouteScan, true, true, RouteScan},
     {"INITiate[:IMMediate]", CommandId::Initiate, true, false, WithoutParameters<Initiate>},
     {"FETCh", CommandId::Fetch, false, true, WithoutParameters<Fetch>, ResumeFetch},
@@ -205,6 +320,17 @@ constexpr TreeEntry kRows[] = {
     {"TRIGger:COUNt", CommandId::TriggerCount, true, true, TriggerCount},
     {"DATA:POINts", CommandId::DataPoints, false, true, WithoutParameters<DataPoints>},
     {"DATA:REMove", CommandId::DataRemove, false, true, RemoveData},
+    {"DATA:LAST", CommandId::DataLast, false, true, WithoutParameters<LastReading>},
+    {"R", CommandId::ReadAndRemove, false, true, ReadAndRemove},
+    {"FORMat:READing:UNCertainty", CommandId::FormatUncertainty, true, true, ReadingTag<&ReadingFormat::uncertainty>},
+    {"FORMat:READing:CHANnel", CommandId::FormatChannel, true, true, ReadingTag<&ReadingFormat::channel>},
+    {"FORMat:READing:TIME", CommandId::FormatTime, true, true, ReadingTag<&ReadingFormat::time>},
+    {"CALCulate:AVERage:MINimum", CommandId::StatisticMinimum, false, true, WithoutParameters<Statistics<Statistic::Minimum>>},
+    {"CALCulate:AVERage:MAXimum", CommandId::StatisticMaximum, false, true, WithoutParameters<Statistics<Statistic::Maximum>>},
+    {"CALCulate:AVERage:AVERage", CommandId::StatisticMean, false, true, WithoutParameters<Statistics<Statistic::Mean>>},
+    {"CALCulate:AVERage:SDEViation", CommandId::StatisticDeviation, false, true,
+     WithoutParameters<Statistics<Statistic::Deviation>>},
+    {"CALCulate:AVERage:COUNt", CommandId::StatisticCount, false, true, WithoutParameters<Statistics<Statistic::Count>>},
 };
 
 }  // namespace

@@ -4,17 +4,17 @@
 
 namespace z210::scpi {
 
-bool ReadingMemory::Append(std::span<const double> values) {
-    values_.insert(values_.end(), values.begin(), values.end());
-    if (values_.size() <= kCapacity) return true;
-    values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(values_.size() - kCapacity));
+bool ReadingMemory::Append(std::span<const StoredReading> readings) {
+    readings_.insert(readings_.end(), readings.begin(), readings.end());
+    if (readings_.size() <= kCapacity) return true;
+    readings_.erase(readings_.begin(), readings_.begin() + static_cast<std::ptrdiff_t>(readings_.size() - kCapacity));
     return false;
 }
 
-std::vector<double> ReadingMemory::Remove(size_t count) {
-    count = std::min(count, values_.size());
-    std::vector<double> oldest(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(count));
-    values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(count));
+std::vector<StoredReading> ReadingMemory::Remove(size_t count) {
+    count = std::min(count, readings_.size());
+    std::vector<StoredReading> oldest(readings_.begin(), readings_.begin() + static_cast<std::ptrdiff_t>(count));
+    readings_.erase(readings_.begin(), readings_.begin() + static_cast<std::ptrdiff_t>(count));
     return oldest;
 }
 

@@ -4,18 +4,21 @@
 #include <cmath>
 
 #include "adc/rules/adc_divider.h"
+#include "decimal_text.h"
+#include "instrument/record_time.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/parameter_values.h"
 #include "scpi/commands/range_value.h"
+#include "scpi/commands/reset_state.h"
 #include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
 
 namespace {
 
-constexpr NumericRule kSampleRateRule{Unit::Hertz, 1e3, kMaxRequestedKhz * 1e3, 500e3, false};
-constexpr NumericRule kAverageRule{Unit::None, 1, Z210_AVERAGING_MAX, 1, false};
-constexpr NumericRule kApertureRule{Unit::Second, 1e-3, 10.0, 1.0, false};
+constexpr NumericRule kSampleRateRule{Unit::Hertz, 1e3, kMaxRequestedKhz * 1e3, kResetSampleRateHz, false};
+constexpr NumericRule kAverageRule{Unit::None, 1, Z210_AVERAGING_MAX, kResetAveraging, false, true};
+constexpr NumericRule kApertureRule{Unit::Second, 1e-3, 10.0, kResetApertureSeconds, false};
 
 // A query's optional MIN|MAX|DEF: the rule's value; nothing without a parameter.
 std::variant<std::optional<double>, Error> QueryLimit(const CommandCall& call, const NumericRule& rule) {
@@ -47,9 +50,14 @@ std::variant<int, Error> SetChoice(const CommandCall& call, std::initializer_lis
 
 enum class Shown { Nr3, Nr1 };
 
-// A numeric setting: the query (with MIN|MAX|DEF) answers `shown`, the set command stores.
-template <class Store>
-UnitResult NumericSetting(const CommandCall& call, const NumericRule& rule, double shown, Shown form, Store store) {
+// A value every setting takes.
+std::optional<Error> AnyValue(double) { return std::nullopt; }
+
+// A numeric setting: the query (with MIN|MAX|DEF) answers `shown`, the set command stores a value
+// `refused` has nothing against.
+template <class Store, class Refused = decltype(&AnyValue)>
+UnitResult NumericSetting(const CommandCall& call, const NumericRule& rule, double shown, Shown form, Store store,
+                          Refused refused = &AnyValue) {
     if (call.query) {
         const std::variant<std::optional<double>, Error> limit = QueryLimit(call, rule);
         if (const Error* error = std::get_if<Error>(&limit)) return UnitResult::Fail(*error);
@@ -58,6 +66,7 @@ UnitResult NumericSetting(const CommandCall& call, const NumericRule& rule, doub
     }
     const std::variant<double, Error> value = SetValue(call, rule);
     if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+    if (std::optional<Error> error = refused(std::get<double>(value))) return UnitResult::Fail(std::move(*error));
     store(std::get<double>(value));
     call.instrument.MarkStale();
     return UnitResult::Done();
@@ -135,9 +144,54 @@ UnitResult AverageCount(const CommandCall& call) {
     });
 }
 
+// Why a record of `seconds` cannot be measured over the scan at the frame rate, in English, or
+// nothing.
+std::optional<Error> ApertureProblem(const InstrumentState& state, double seconds, double frameHz) {
+    const uint32_t channels = ScanChannelCount(state);
+    const std::optional<std::string> problem = RecordTimeProblem(state.setup.method, seconds, frameHz, channels);
+    if (!problem) return std::nullopt;
+    const RecordTimeLimits limits = RecordTimeLimitsOf(state.setup.method, frameHz, channels);
+    return Error{kSettingsConflict,
+                 "APERture " + FormatShort(seconds) + " s: records of " + std::to_string(channels) + " channels at " +
+                     FormatShort(frameHz) + " frames/s take " + FormatShort(limits.shortest) + " s to " +
+                     FormatShort(limits.longest) + " s",
+                 "APERture: " + *problem};
+}
+
+// APERture? answers the length of the record the set-up makes; APERture refuses a time the
+// set-up cannot make. Both need the frame rate of the scan: without it they wait for the device
+// to program the rate and go on in ResumeAperture.
+UnitResult ApertureWith(const CommandCall& call, double frameHz) {
+    InstrumentState& state = call.instrument.State();
+    double& seconds = state.setup.acquisitionTime;
+    const double recorded = RecordSeconds(state.setup.method, seconds, frameHz, ScanChannelCount(state));
+    return NumericSetting(call, kApertureRule, recorded, Shown::Nr3, [&seconds](double value) { seconds = value; },
+                          [&state, frameHz](double value) { return ApertureProblem(state, value, frameHz); });
+}
+
 UnitResult Aperture(const CommandCall& call) {
-    double& seconds = call.instrument.State().setup.acquisitionTime;
-    return NumericSetting(call, kApertureRule, seconds, Shown::Nr3, [&seconds](double value) { seconds = value; });
+    Instrument& instrument = call.instrument;
+    const bool limitQuery = call.query && !call.parameters.empty();
+    if (limitQuery || instrument.State().scan.empty())
+        return NumericSetting(call, kApertureRule, instrument.State().setup.acquisitionTime, Shown::Nr3,
+                              [&instrument](double value) { instrument.State().setup.acquisitionTime = value; });
+    if (const std::optional<double> frameHz = instrument.FrameHz()) return ApertureWith(call, *frameHz);
+    if (!call.query) {
+        // The value must be valid before the device is asked.
+        if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+        const std::variant<double, Error> value = NumericValue(call.parameters[0], kApertureRule);
+        if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+        if (std::optional<Error> error = SettingBlocked(instrument)) return UnitResult::Fail(*error);
+    }
+    return UnitResult::Await(WaitKind::Answer, instrument.ProgramRate());
+}
+
+UnitResult ResumeAperture(const CommandCall& call, const WaitFor& wait) {
+    Error error = call.instrument.TakeAnswer(wait.job);
+    if (error.code != kNoError) return UnitResult::Fail(std::move(error));
+    const std::optional<double> frameHz = call.instrument.FrameHz();
+    if (!frameHz) return UnitResult::Fail(kExecutionError, "frame rate not reported");
+    return ApertureWith(call, *frameHz);
 }
 
 // A setting of one of `forms`: the query answers `shown`, the set form hands the index of the
@@ -189,7 +243,7 @@ constexpr TreeEntry kRows[] = {
     {"[SENSe]:VOLTage:MODE", CommandId::VoltageMode, true, true, VoltageMode},
     {"[SENSe]:SAMPle:RATE", CommandId::SampleRate, true, true, SampleRate, ReportSampleRate},
     {"[SENSe]:AVERage:COUNt", CommandId::AverageCount, true, true, AverageCount},
-    {"[SENSe]:APERture", CommandId::Aperture, true, true, Aperture},
+    {"[SENSe]:APERture", CommandId::Aperture, true, true, Aperture, ResumeAperture},
     {"[SENSe]:VOLTage:METHod", CommandId::VoltageMethod, true, true, VoltageMethod},
     {"[SENSe]:VOLTage:AC:TYPE", CommandId::AcType, true, true, AcType, ReportJobError},
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scpi/commands/command_handlers.h"
+#include "scpi/commands/reset_state.h"
 #include "instrument/dac_limits.h"
 #include "scpi/parser/parameter_values.h"
 #include "scpi/parser/response_text.h"
@@ -13,8 +14,8 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr NumericRule kLevelRule{Unit::Volt, -kDacVoltLimit, kDacVoltLimit, 0.0, false};
-constexpr NumericRule kFrequencyRule{Unit::Hertz, 0.0, kSineFrequencyMaxKHz * 1e3, 1e3, false};
+constexpr NumericRule kLevelRule{Unit::Volt, -kDacVoltLimit, kDacVoltLimit, kResetSourceLevelVolts, false};
+constexpr NumericRule kFrequencyRule{Unit::Hertz, 0.0, kSineFrequencyMaxKHz * 1e3, kResetSourceFrequencyHz, false};
 
 // The panel value a command sets.
 DacValue ValueOf(const DacChannelValues& panel, CommandId id) {
@@ -49,7 +50,8 @@ NumericRule RuleOf(const DacChannelValues& panel, CommandId id) {
     switch (ValueOf(panel, id)) {
         case DacValue::FrequencyKhz: return kFrequencyRule;
         case DacValue::Amplitude:
-            return {Unit::Volt, 0.0, panel.frequencyKhz > kAlternatingFromKHz ? kRmsVoltLimit : kDacVoltLimit, 0.0, false};
+            return {Unit::Volt, 0.0, panel.frequencyKhz > kAlternatingFromKHz ? kRmsVoltLimit : kDacVoltLimit,
+                    kResetSourceLevelVolts, false};
         case DacValue::Level:
         case DacValue::Offset: break;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "scpi/parser/scpi_error.h"
 #include "z210binding.h"
@@ -12,9 +13,10 @@ namespace z210::scpi {
 // Whether the operation failed because the device is gone (unplugged).
 bool DeviceGone(const LibraryCall& call);
 
-// -241 when the device is gone; -240 when a library operation failed (the message carries the
-// library's text for its code); -200 for a step that failed without one (no samples, a panel text
-// that is no number). The message is the error's information.
-Error DeviceError(std::string message, const LibraryCall& call);
+// -241 when the device is gone; -240 when a library operation failed; -200 for a step that failed
+// without one (no samples, a panel text that is no number). The information names the step (a
+// few English words) and the failed operation with its code; the message (the device steps'
+// own, with the library's text) is the detail for the log.
+Error DeviceError(std::string_view step, std::string message, const LibraryCall& call);
 
 }  // namespace z210::scpi

@@ -41,6 +41,8 @@ std::variant<StartedDevice, int> StartDevice(DeviceSession& session, const Instr
     Programmed rates;
     if (const StepFailure failure = ProgramDevice(session.Handle(), programmed, name, rates)) return fail(*failure);
     started.adcFreq = rates.adcFreq;
+    started.frameFreq = rates.frameFreq;
+    started.frameChannels = static_cast<uint32_t>(rates.table.entries.size());
     started.dacFreq = session.HasDac() ? rates.dacHz : 0.0;
     return started;
 }

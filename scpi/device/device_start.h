@@ -22,6 +22,8 @@ struct StartedDevice {
     OpenedDevice device;
     DeviceIdentity identity;
     double adcFreq = 0.0;  // 0 when the set-up had no channel to program
+    double frameFreq = 0.0;        // the frame rate of that programming
+    uint32_t frameChannels = 0;    // and its channels
     double dacFreq = 0.0;  // 0 without DAC
 };
 

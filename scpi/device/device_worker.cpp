@@ -70,13 +70,19 @@ bool DeviceWorker::JobsWaiting() {
     return quit_ || !jobs_.empty();
 }
 
-void DeviceWorker::Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, double adcFreq, double dacFreq) {
+void DeviceWorker::Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, const Programmed* rates,
+                        bool outputsOff) {
     DeviceEvent event;
     event.kind = kind;
     event.job = job;
     if (error) event.error = std::move(*error);
-    event.adcFreq = adcFreq;
-    event.dacFreq = dacFreq;
+    if (rates) {
+        event.adcFreq = rates->adcFreq;
+        event.frameFreq = rates->frameFreq;
+        event.frameChannels = static_cast<uint32_t>(rates->table.entries.size());
+        event.dacFreq = rates->dacHz;
+    }
+    event.outputsOff = outputsOff;
     events_(std::move(event));
 }
 
@@ -104,7 +110,7 @@ void DeviceWorker::Execute(const Job& job) {
     EndOutputs();
     outputs_ = job.setup;
     if (gone_) {
-        const Error missing{kHardwareMissing, device_.name + ": устройство отключено"};
+        const Error missing{kHardwareMissing, "device disconnected", device_.name + ": устройство отключено"};
         Emit(job.kind == JobKind::Measure ? DeviceEvent::Kind::MeasurementEnded : DeviceEvent::Kind::JobDone, job.id, missing);
         return;
     }
@@ -131,12 +137,13 @@ void DeviceWorker::MeasureRecords(const Job& job) {
     Programmed programmed;
     std::optional<Error> error;
     double adcFreq = 0;
+    bool outputsOff = false;
     if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed)) {
-        error = Failed(DeviceError(failure->Line(), failure->call));
+        error = Failed(DeviceError("set-up", failure->Line(), failure->call));
     } else if (const std::optional<std::string> problem =
                    RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
                                      static_cast<uint32_t>(programmed.table.entries.size()))) {
-        error = Error{kSettingsConflict, "APERture: " + *problem};
+        error = Error{kSettingsConflict, "APERture: the record does not fit the rate and channels", "APERture: " + *problem};
     } else {
         const AcquisitionSetup acquisition =
             ToAcquisitionSetup(setup, programmed.table, {programmed.adcFreq, programmed.frameFreq, setup.dacRateKhz * 1000.0},
@@ -149,9 +156,13 @@ void DeviceWorker::MeasureRecords(const Job& job) {
         const GeneratorEnd generator =
             RunWithGenerator(device_.handle, acquisition, dac, view, measurementStop_, handshake, kNoPauses);
         if (handshake.dacPreloaded.load()) live_ = LiveAfter(job.setup);
-        if (const std::optional<DeviceFailure>& runFailure = view.Failure())
-            error = DeviceError(runFailure->Line(), runFailure->call);
-        if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
+        // The generator's failure stops the run: what the run reports after it follows from it.
+        if (!generator.text.empty()) {
+            error = DeviceError("generator", generator.text, generator.call);
+            outputsOff = true;
+        } else if (const std::optional<DeviceFailure>& runFailure = view.Failure()) {
+            error = DeviceError("measurement", runFailure->Line(), runFailure->call);
+        }
         if (error) error = Failed(std::move(*error));
         adcFreq = view.AdcFreq() > 0 ? view.AdcFreq() : programmed.adcFreq;
     }
@@ -159,17 +170,25 @@ void DeviceWorker::MeasureRecords(const Job& job) {
         const std::lock_guard lock(mutex_);
         measuring_ = 0;
     }
-    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), adcFreq, setup.dacEnabled ? programmed.dacHz : 0);
+    if (outputsOff) {
+        // What the outputs hold after the generator failed is unknown; they are not tried again.
+        outputs_.dacEnabled = false;
+        live_ = {};
+    }
+    programmed.adcFreq = adcFreq;
+    if (!setup.dacEnabled) programmed.dacHz = 0;
+    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), &programmed, outputsOff);
 }
 
 void DeviceWorker::ProgramRateOf(const Job& job) {
     const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
     Programmed programmed;
     if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed)) {
-        Emit(DeviceEvent::Kind::JobDone, job.id, Failed(DeviceError(failure->Line(), failure->call)));
+        Emit(DeviceEvent::Kind::JobDone, job.id, Failed(DeviceError("set-up", failure->Line(), failure->call)));
         return;
     }
-    Emit(DeviceEvent::Kind::JobDone, job.id, std::nullopt, programmed.adcFreq, setup.dacEnabled ? programmed.dacHz : 0);
+    if (!setup.dacEnabled) programmed.dacHz = 0;
+    Emit(DeviceEvent::Kind::JobDone, job.id, std::nullopt, &programmed);
 }
 
 std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
@@ -177,7 +196,7 @@ std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
     if (!setup.dacEnabled || !device_.hasDac) return std::nullopt;
     double dacHz = setup.dacRateKhz * 1000.0;
     const StepResult rate = SetDacRate(device_.handle, dacHz);
-    if (!rate.Ok()) return Failed(DeviceError(FailureText(kOutputStep, rate.error), LastLibraryCall()));
+    if (!rate.Ok()) return Failed(DeviceError("outputs", FailureText(kOutputStep, rate.error), LastLibraryCall()));
     const DacRunSnapshot dac = ToGeneratorSetup(setup, device_.handle, true, dacHz, device_.working.DacCodeCoef);
     InstrumentConfig outputsOnly = setup;
     outputsOnly.adcEnabled = false;

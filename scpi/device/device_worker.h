@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "calibration_table.h"
+#include "instrument/device_steps.h"
 #include "scpi/commands/device_port.h"
 #include "scpi/device/dac_channels.h"
 #include "scpi/device/record_events.h"
@@ -74,7 +75,10 @@ private:
     // A device step's failure; a gone device is noted.
     Error Failed(Error error);
     bool JobsWaiting();
-    void Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, double adcFreq = 0, double dacFreq = 0);
+    // `rates`: what the programming of the set-up reported (nothing for a request that programmed
+    // nothing).
+    void Emit(DeviceEvent::Kind kind, uint64_t job, std::optional<Error> error, const Programmed* rates = nullptr,
+              bool outputsOff = false);
 
     const OpenedDevice device_;
     const EventSink events_;

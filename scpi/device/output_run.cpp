@@ -18,21 +18,24 @@ constexpr uint32_t kDacStreams = Z210_STREAM_DAC1 | Z210_STREAM_DAC2;
 const RunPauses kImmediateStart{std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                 std::chrono::milliseconds(1)};
 
-// The window of a run without the ADC: it takes the set-up and keeps the first failure.
+// The window of a run without the ADC: it takes the set-up, says when the streams start and keeps
+// the first failure.
 class OutputView : public AcquisitionView {
 public:
-    explicit OutputView(AcquisitionSetup setup) : setup_(std::move(setup)) {}
+    OutputView(AcquisitionSetup setup, std::atomic<bool>& playing) : setup_(std::move(setup)), playing_(playing) {}
     AcquisitionSetup RunStarted() override { return setup_; }
     void AdcConfigured(const AdcRunShape&) override {}
     void DacRateSet(double) override {}
+    void StreamsStarted() override { playing_.store(true); }
     void ShowRecord(const RecordValues&) override {}
     void ReportError(const std::string& text) override {
-        error_ = DeviceError(FailureText(kOutputStep, text), LastLibraryCall());
+        error_ = DeviceError("outputs", FailureText(kOutputStep, text), LastLibraryCall());
     }
     const std::optional<Error>& Failure() const { return error_; }
 
 private:
     AcquisitionSetup setup_;
+    std::atomic<bool>& playing_;
     std::optional<Error> error_;
 };
 
@@ -45,19 +48,19 @@ OutputRun::OutputRun(Z210_HANDLE h, const AcquisitionSetup& setup, const DacRunS
 OutputRun::~OutputRun() { Stop(); }
 
 void OutputRun::Run(Z210_HANDLE h, const AcquisitionSetup& setup, const DacRunSnapshot& dac) {
-    OutputView view(setup);
+    OutputView view(setup, playing_);
     std::optional<Error> error;
     if (setup.streamMask & kDacStreams) {
         const GeneratorEnd generator = RunWithGenerator(h, setup, dac, view, stop_, handshake_, kImmediateStart);
-        error = view.Failure();
-        if (!error && !generator.text.empty()) error = DeviceError(generator.text, generator.call);
+        // The generator's failure stops the run: what the run reports after it follows from it.
+        error = generator.text.empty() ? view.Failure() : DeviceError("generator", generator.text, generator.call);
     }
     bool report = false;
     {
         const std::lock_guard lock(mutex_);
         finished_ = true;
         error_ = error;
-        report = error && started_ && !stop_.load();
+        report = error && started_;
     }
     if (report) failed_(*error);
 }
@@ -67,7 +70,7 @@ std::optional<Error> OutputRun::WaitStarted() {
         {
             const std::lock_guard lock(mutex_);
             if (finished_) return error_;
-            if (handshake_.dacPreloaded.load()) {
+            if (handshake_.dacPreloaded.load() && playing_.load()) {
                 started_ = true;
                 return std::nullopt;
             }
@@ -80,7 +83,7 @@ OutputRun::End OutputRun::Stop() {
     stop_.store(true);
     if (thread_.joinable()) thread_.join();
     const std::lock_guard lock(mutex_);
-    return {handshake_.dacPreloaded.load(), error_};
+    return {handshake_.dacPreloaded.load() && playing_.load(), error_};
 }
 
 }  // namespace z210::scpi

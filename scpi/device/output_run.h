@@ -18,9 +18,9 @@ namespace z210::scpi {
 class OutputRun {
 public:
     // Starts playing the snapshot's channels at its DAC rate on h, in a run of `setup` (its streams
-    // the DAC channels that play, no ADC). `failed` hears of a failure that
-    // comes after WaitStarted said the outputs play, or of any failure when nobody is going to ask
-    // (watched); it is called on the run's thread.
+    // the DAC channels that play, no ADC). `failed` hears of a failure that comes after
+    // WaitStarted said the outputs play, or of any failure when nobody is going to ask (not
+    // watched), also one that ends a run being stopped; it is called on the run's thread.
     OutputRun(Z210_HANDLE h, const AcquisitionSetup& setup, const DacRunSnapshot& dac, std::function<void(Error)> failed,
               bool watched);
     // Stop().
@@ -28,13 +28,13 @@ public:
     OutputRun(const OutputRun&) = delete;
     OutputRun& operator=(const OutputRun&) = delete;
 
-    // Waits until the generator's first block is in the device, or the run has ended; the
-    // failure when it ended without playing.
+    // Waits until the outputs play (the first block is in the device and the streams have
+    // started), or the run has ended; the failure when it ended without playing.
     std::optional<Error> WaitStarted();
 
     struct End {
-        bool played = false;         // the generator's first block reached the device
-        std::optional<Error> error;  // the run's failure
+        bool played = false;         // the streams started with the generator's first block in the device
+        std::optional<Error> error;  // the run's failure (`failed` heard of it unless WaitStarted returned it)
     };
     // Ends the run, waits for its thread and says how it went. Later calls say the same.
     End Stop();
@@ -45,6 +45,7 @@ private:
     std::function<void(Error)> failed_;
     std::atomic<bool> stop_{false};
     RunHandshake handshake_;
+    std::atomic<bool> playing_{false};  // the run's streams started
     std::mutex mutex_;
     bool finished_ = false;
     bool started_ = false;  // WaitStarted said it plays: a later failure goes to failed_

@@ -1,13 +1,57 @@
 #include "scpi/parser/line_framer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace z210::scpi {
 
+void LineFramer::Track(char c) {
+    switch (scan_) {
+        case Scan::Plain:
+            if (c == '"' || c == '\'') {
+                scan_ = Scan::Quoted;
+                quote_ = c;
+            } else if (c == '#') {
+                scan_ = Scan::Hash;
+            }
+            return;
+        case Scan::Quoted:
+            if (c == quote_) scan_ = Scan::Plain;  // a doubled quote opens the string again
+            return;
+        case Scan::Hash:
+            scan_ = c >= '1' && c <= '9' ? Scan::LengthDigits : Scan::Plain;
+            digitsLeft_ = static_cast<size_t>(c - '0');
+            blockLeft_ = 0;
+            return;
+        case Scan::LengthDigits:
+            if (c < '0' || c > '9') {
+                scan_ = Scan::Plain;  // not a block: the parser says what is wrong
+                return;
+            }
+            // More bytes than a line may hold make it an overrun anyway.
+            blockLeft_ = std::min<uint64_t>(blockLeft_ * 10 + static_cast<uint64_t>(c - '0'), kMaxLineBytes + 1);
+            if (--digitsLeft_ == 0) scan_ = blockLeft_ > 0 ? Scan::BlockBytes : Scan::Plain;
+            return;
+        case Scan::BlockBytes:
+            if (--blockLeft_ == 0) scan_ = Scan::Plain;
+            return;
+    }
+}
+
 std::vector<FramedLine> LineFramer::Append(std::string_view bytes) {
     std::vector<FramedLine> lines;
     while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
+        // The line's end: the first "\n" outside a block's bytes.
+        size_t end = 0;
+        if (dropping_) {
+            end = bytes.find('\n');
+        } else {
+            for (; end < bytes.size(); ++end) {
+                if (bytes[end] == '\n' && scan_ != Scan::BlockBytes) break;
+                Track(bytes[end]);
+            }
+            if (end == bytes.size()) end = std::string_view::npos;
+        }
         const std::string_view piece = bytes.substr(0, end);
         if (!dropping_) {
             // Room for one byte more: a "\r" before the "\n".
@@ -29,6 +73,7 @@ std::vector<FramedLine> LineFramer::Append(std::string_view bytes) {
         }
         partial_.clear();
         dropping_ = false;
+        scan_ = Scan::Plain;
         bytes.remove_prefix(end + 1);
     }
     return lines;

@@ -1,6 +1,8 @@
 // The bytes of a connection cut into program messages: a line ends with "\n" ("\r\n" is taken
-// too). A line longer than kMaxLineBytes is not kept: it becomes one overrun, and its bytes up to
-// the next "\n" are dropped as they come, so a connection never holds more than that.
+// too), except inside the bytes of a definite-length block (#<n><length><bytes>, outside quotes),
+// which may hold any byte. A line longer than kMaxLineBytes is not kept: it becomes one overrun,
+// and its bytes up to the next "\n" are dropped as they come, so a connection never holds more
+// than that.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +28,18 @@ public:
     const std::string& Unterminated() const { return partial_; }
 
 private:
+    // Where the line's bytes stand: in plain text, a quoted string, after a "#", in a block's
+    // length digits, or in its bytes.
+    enum class Scan { Plain, Quoted, Hash, LengthDigits, BlockBytes };
+    // Takes one byte of a line (not its ending "\n") into the scan state.
+    void Track(char c);
+
     std::string partial_;
     bool dropping_ = false;
+    Scan scan_ = Scan::Plain;
+    char quote_ = 0;
+    size_t digitsLeft_ = 0;  // LengthDigits: digits of the length still to come
+    uint64_t blockLeft_ = 0;  // LengthDigits: the length so far; BlockBytes: bytes still to come
 };
 
 // Whether the text is well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).

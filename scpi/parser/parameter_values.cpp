@@ -62,9 +62,10 @@ std::variant<double, Error> NumericValue(const Parameter& parameter, const Numer
         return Invalid(parameter.text);
     }
     if (parameter.kind != DataKind::Decimal) return Error{kDataTypeError, {}};
+    if (rule.unit == Unit::None && !parameter.suffix.empty()) return Error{kSuffixNotAllowed, parameter.suffix};
     const std::optional<double> factor = SuffixFactor(parameter.suffix, rule.unit);
     if (!factor) return Error{kInvalidSuffix, parameter.suffix};
-    const double value = parameter.number * *factor;
+    const double value = rule.integer ? std::round(parameter.number * *factor) : parameter.number * *factor;
     if (!(value >= rule.min && value <= rule.max)) return Error{kDataOutOfRange, {}};
     return value;
 }
@@ -76,7 +77,7 @@ std::variant<bool, Error> BooleanValue(const Parameter& parameter) {
         return Invalid(parameter.text);
     }
     if (parameter.kind != DataKind::Decimal) return Error{kDataTypeError, {}};
-    if (!parameter.suffix.empty()) return Error{kInvalidSuffix, parameter.suffix};
+    if (!parameter.suffix.empty()) return Error{kSuffixNotAllowed, parameter.suffix};
     return std::round(parameter.number) != 0.0;
 }
 

@@ -15,22 +15,23 @@ namespace z210::scpi {
 
 enum class Unit { None, Volt, Hertz, Second };
 
-// What a numeric parameter may be: its bounds and default, and whether INFinity is taken (as
-// +infinity).
+// What a numeric parameter may be: its bounds and default, whether INFinity is taken (as
+// +infinity), and whether it is an integer (a number is rounded before its bounds are checked).
 struct NumericRule {
     Unit unit = Unit::None;
     double min = 0.0;
     double max = 0.0;
     double def = 0.0;
     bool infinity = false;
+    bool integer = false;
 };
 
 // A number inside [min, max] (-222 outside), MIN, MAX, DEF or, when the rule takes it, INF. A
-// suffix that is not the rule's unit with an SCI multiplier is -131; a string or channel list is
-// -104; other character data -224.
+// suffix on a number without a unit is -138; one that is not the rule's unit with an SCI
+// multiplier -131; a string, block or channel list is -104; other character data -224.
 std::variant<double, Error> NumericValue(const Parameter& parameter, const NumericRule& rule);
 
-// ON, OFF, or a number (rounded; 0 is OFF).
+// ON, OFF, or a number (rounded; 0 is OFF); a suffix is -138.
 std::variant<bool, Error> BooleanValue(const Parameter& parameter);
 
 // The index of the long form (upper-case letters: the short form) the character data names; -224

@@ -1,6 +1,7 @@
 #include "scpi/parser/program_message.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "decimal_text.h"
 
@@ -54,6 +55,11 @@ private:
         while (!End() && IsBlank(Peek())) ++at_;
     }
     bool UnitEnds() const { return End() || Peek() == ';'; }
+    // The offset of the first byte from `ahead` on that is no white space.
+    size_t BlanksAhead(size_t ahead) const {
+        while (at_ + ahead < text_.size() && IsBlank(text_[at_ + ahead])) ++ahead;
+        return ahead;
+    }
 
     Problem Unit(ProgramUnit& unit) {
         if (Peek() == '*') {
@@ -117,7 +123,7 @@ private:
             mnemonic.suffix = number.size() > 9 ? UINT32_MAX : ParseDecimal<uint32_t>(number).value_or(UINT32_MAX);
             word.resize(digits);
         }
-        if (word.size() > kMaxMnemonicLength) return Error{kCommandError, "program mnemonic too long"};
+        if (word.size() > kMaxMnemonicLength) return Error{kProgramMnemonicTooLong, {}};
         mnemonic.name = std::move(word);
         return std::nullopt;
     }
@@ -163,17 +169,28 @@ private:
             digits += SkipDigits();
         }
         if (digits == 0) return Syntax();
-        if (Peek() == 'E' || Peek() == 'e') {
-            size_t ahead = 1;
-            if (Peek(ahead) == '+' || Peek(ahead) == '-') ++ahead;
+        std::string number(text_.substr(start, at_ - start));
+        bool negativeExponent = false;
+        // The exponent: white space may stand before and after its E.
+        size_t ahead = BlanksAhead(0);
+        if (Peek(ahead) == 'E' || Peek(ahead) == 'e') {
+            ahead = BlanksAhead(ahead + 1);
+            const char sign = Peek(ahead);
+            if (sign == '+' || sign == '-') ++ahead;
             if (IsDigit(Peek(ahead))) {
+                negativeExponent = sign == '-';
                 at_ += ahead;
+                const size_t exponent = at_;
                 SkipDigits();
+                number += 'E';
+                if (negativeExponent) number += '-';
+                number += text_.substr(exponent, at_ - exponent);
             }
         }
-        const std::optional<double> value = ParseDecimal<double>(text_.substr(start, at_ - start));
-        if (!value) return Error{kCommandError, "number out of range"};
-        parameter.number = *value;
+        const std::optional<double> value = ParseDecimal<double>(number);
+        const bool negative = number.front() == '-';
+        // Beyond the range of a double: too large is infinite (out of any range), too small zero.
+        parameter.number = value ? *value : negativeExponent ? 0.0 : negative ? -HUGE_VAL : HUGE_VAL;
         const size_t beforeSuffix = at_;
         SkipBlanks();
         if (IsLetter(Peek())) {
@@ -186,10 +203,32 @@ private:
         return std::nullopt;
     }
 
+    // #<n><n digits: length><length bytes>, or #0<bytes up to the end of the line>.
+    Problem ReadBlock(Parameter& parameter) {
+        parameter.kind = DataKind::Block;
+        const size_t lengthDigits = static_cast<size_t>(Peek() - '0');
+        ++at_;
+        if (lengthDigits == 0) {
+            parameter.text.assign(text_.substr(at_));
+            at_ = text_.size();
+            return std::nullopt;
+        }
+        size_t length = 0;
+        for (size_t k = 0; k < lengthDigits; ++k) {
+            if (!IsDigit(Peek())) return Syntax("bad block length");
+            length = length * 10 + static_cast<size_t>(Peek() - '0');
+            ++at_;
+        }
+        if (length > text_.size() - at_) return Syntax("block shorter than its length");
+        parameter.text.assign(text_.substr(at_, length));
+        at_ += length;
+        return std::nullopt;
+    }
+
     Problem ReadNonDecimal(Parameter& parameter) {
         ++at_;  // "#"
         const char base = Upper(Peek());
-        if (IsDigit(base)) return Error{kDataTypeError, "block data"};
+        if (IsDigit(base)) return ReadBlock(parameter);
         const int radix = base == 'H' ? 16 : base == 'Q' ? 8 : base == 'B' ? 2 : 0;
         if (radix == 0) return Syntax();
         ++at_;
@@ -225,12 +264,13 @@ private:
         }
     }
 
-    Problem ReadChannelNumber(int& number) {
+    Problem ReadChannelNumber(int& number, std::string& written) {
         const size_t start = at_;
         const size_t digits = SkipDigits();
         if (digits == 0) return Syntax("bad channel list");
         const std::string_view text = text_.substr(start, at_ - start);
         number = digits > 9 ? kChannelNumberCap : ParseDecimal<int>(text).value_or(kChannelNumberCap);
+        written.assign(text);
         return std::nullopt;
     }
 
@@ -248,13 +288,14 @@ private:
         for (;;) {
             ChannelRange range;
             SkipBlanks();
-            if (Problem problem = ReadChannelNumber(range.first)) return problem;
+            if (Problem problem = ReadChannelNumber(range.first, range.firstDigits)) return problem;
             range.last = range.first;
+            range.lastDigits = range.firstDigits;
             SkipBlanks();
             if (Peek() == ':') {
                 ++at_;
                 SkipBlanks();
-                if (Problem problem = ReadChannelNumber(range.last)) return problem;
+                if (Problem problem = ReadChannelNumber(range.last, range.lastDigits)) return problem;
                 SkipBlanks();
             }
             parameter.channels.push_back(range);
@@ -270,7 +311,7 @@ private:
     Problem ReadCharacter(Parameter& parameter) {
         parameter.kind = DataKind::Character;
         if (Problem problem = ReadWord(parameter.text)) return problem;
-        if (parameter.text.size() > kMaxMnemonicLength) return Error{kCommandError, "character data too long"};
+        if (parameter.text.size() > kMaxMnemonicLength) return Error{kCharacterDataTooLong, {}};
         return std::nullopt;
     }
 

@@ -2,8 +2,10 @@
 // program message units separated by ";", each a header (a common command "*IDN?", or mnemonics
 // joined by ":", a leading ":" starting from the root) with an optional "?" and parameters
 // separated by "," after white space. Parameters are decimal numbers with an optional suffix
-// ("100 mV", "1.5kHz"), non-decimal numbers (#H1F, #Q17, #B101), character data (MIN, ON, DIFF),
-// strings in single or double quotes (a doubled quote stands for one), and channel lists
+// ("100 mV", "1.5kHz", "1 E 1": white space around the exponent's E is allowed; a number beyond
+// the double range is infinite, one below it zero), non-decimal numbers (#H1F, #Q17, #B101),
+// character data (MIN, ON, DIFF), strings in single or double quotes (a doubled quote stands for
+// one), arbitrary blocks (#15hello, #0 up to the end of the line), and channel lists
 // ("(@1,3,5:8)"). Nothing here knows a command: which headers exist and what they take is the
 // command tree's.
 #pragma once
@@ -28,14 +30,16 @@ struct Mnemonic {
     bool operator==(const Mnemonic&) const = default;
 };
 
-enum class DataKind { Decimal, Character, String, ChannelList };
+enum class DataKind { Decimal, Character, String, ChannelList, Block };
 
 // A range of a channel list as written: first and last channel (equal for a single channel).
-// Numbers beyond 999999999 are kept as kChannelNumberCap.
+// Numbers beyond 999999999 are kept as kChannelNumberCap; the digits as written say which.
 inline constexpr int kChannelNumberCap = 1000000000;
 struct ChannelRange {
     int first = 0;
     int last = 0;
+    std::string firstDigits = {};
+    std::string lastDigits = {};
     bool operator==(const ChannelRange&) const = default;
 };
 
@@ -43,7 +47,7 @@ struct Parameter {
     DataKind kind = DataKind::Decimal;
     double number = 0.0;                 // Decimal
     std::string suffix;                  // Decimal: the suffix as written, upper-cased ("MV", "KHZ")
-    std::string text;                    // Character: upper-cased; String: its characters
+    std::string text;                    // Character: upper-cased; String, Block: its bytes
     std::vector<ChannelRange> channels;  // ChannelList, in the order written
     bool operator==(const Parameter&) const = default;
 };

@@ -7,16 +7,19 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 22> kTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 25> kTexts{{
     {kNoError, "No error"},
     {kCommandError, "Command error"},
     {kSyntaxError, "Syntax error"},
     {kDataTypeError, "Data type error"},
     {kParameterNotAllowed, "Parameter not allowed"},
     {kMissingParameter, "Missing parameter"},
+    {kProgramMnemonicTooLong, "Program mnemonic too long"},
     {kUndefinedHeader, "Undefined header"},
     {kHeaderSuffixOutOfRange, "Header suffix out of range"},
     {kInvalidSuffix, "Invalid suffix"},
+    {kSuffixNotAllowed, "Suffix not allowed"},
+    {kCharacterDataTooLong, "Character data too long"},
     {kExecutionError, "Execution error"},
     {kInitIgnored, "Init ignored"},
     {kSettingsConflict, "Settings conflict"},
@@ -46,7 +49,7 @@ std::string ErrorResponse(const Error& error) {
     std::string response = std::to_string(error.code) + ",\"";
     for (const char c : text) {
         if (c == '"') response += '"';
-        response += c;
+        response += c >= ' ' && c <= '~' ? c : '?';
     }
     return response + "\"";
 }

@@ -15,9 +15,12 @@ enum ErrorCode : int {
     kDataTypeError = -104,
     kParameterNotAllowed = -108,
     kMissingParameter = -109,
+    kProgramMnemonicTooLong = -112,
     kUndefinedHeader = -113,
     kHeaderSuffixOutOfRange = -114,
     kInvalidSuffix = -131,
+    kSuffixNotAllowed = -138,
+    kCharacterDataTooLong = -144,
     kExecutionError = -200,
     kInitIgnored = -213,
     kSettingsConflict = -221,
@@ -32,10 +35,13 @@ enum ErrorCode : int {
     kQueryUnterminated = -420,
 };
 
-// One error: its code and, optionally, what it was about (the device library's text for -240).
+// One error: its code and, optionally, what it was about in a few English words (the failed
+// library operation and its code for -240). `detail` is the server's own full message (the
+// device steps' Russian texts): it goes to the log only.
 struct Error {
     int code = kNoError;
     std::string info;
+    std::string detail = {};
     bool operator==(const Error&) const = default;
 };
 
@@ -43,7 +49,8 @@ struct Error {
 std::string_view StandardText(int code);
 
 // The SYSTem:ERRor? response without its line feed: <code>,"<text>" or <code>,"<text>;<info>",
-// with every double quote inside the string doubled.
+// with every double quote inside the string doubled. It is 7-bit ASCII: a byte of the
+// information outside printable ASCII becomes '?'.
 std::string ErrorResponse(const Error& error);
 
 // Bits of the standard event status register.

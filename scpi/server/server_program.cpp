@@ -55,6 +55,7 @@ int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHo
     start.setup = setup;
     start.reset = DefaultConfig();
     start.adcFreq = device.adcFreq;
+    start.frame = {device.frameFreq, device.frameChannels};
     start.dacFreq = device.dacFreq;
     interpreter.emplace(start, worker, hub);
     hub.Serve(*interpreter);

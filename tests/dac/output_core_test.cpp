@@ -37,8 +37,9 @@ class Host : public z210::OutputHost {
 public:
     bool TerminationRequested() const override { return terminate || (stopWhen && stopWhen()); }
     bool AdcStreamsReady() const override { return ready; }
-    void RaiseDacPreloaded() override {
+    void RaiseDacPreloaded(bool firstBlockIn) override {
         preloaded = true;
+        blockIn = firstBlockIn;
         if (device) {
             EXPECT_EQ(Z210_StreamsStart(device), 0);
         }
@@ -57,6 +58,7 @@ public:
     bool ready = true;
     bool terminate = false;
     bool preloaded = false;
+    bool blockIn = false;  // what RaiseDacPreloaded said of the first block
     int blocksSent = 0;
     std::vector<bool> leds;
     std::vector<std::chrono::milliseconds> sleeps;
@@ -244,6 +246,7 @@ TEST_F(Output, WithNothingToOutputTheAcquisitionMayStartAtOnce) {
         host_.device = nullptr;
         EXPECT_EQ(Run(snapshot).end, OutputEnd::NothingToOutput);
         EXPECT_TRUE(host_.preloaded);
+        EXPECT_TRUE(host_.blockIn);
         EXPECT_EQ(mask_, 0u);
         EXPECT_TRUE(host_.sleeps.empty());
         for (const char* operation : {"Z210_SetDacCoef", "Z210_PreloadStart", "Z210_Send"})
@@ -267,6 +270,7 @@ TEST_F(Output, ItWaitsForTheAcquisitionAndGivesUpWhenStopped) {
     host_.onSleep = [this] { host_.ready = host_.sleeps.size() == 2; };
     EXPECT_EQ(Run(Snapshot(true, false, 1e6)).end, OutputEnd::Terminated);
     EXPECT_TRUE(host_.preloaded);
+    EXPECT_TRUE(host_.blockIn);
     EXPECT_EQ(Calls("Z210_Send"), 11u);
 }
 
@@ -286,27 +290,28 @@ TEST_F(Output, EveryFailureEndsTheOutputWithItsReport) {
         const char* message;
         std::vector<z210sim::FaultRule> faults;
         bool preloaded;
+        bool blockIn;  // the first block reached the device before the failure
         uint32_t sends;
         std::function<void(z210::DacRunSnapshot&)> change = nullptr;
     };
     const Case cases[] = {
-        {"Не могу установить корр.коэф. ЦАП для канала 0 !", {{"Z210_SetDacCoef", "", 1, Action::Fail, -3, 0}}, false, 0},
-        {"Не могу установить корр.коэф. ЦАП для канала 1 !", {{"Z210_SetDacCoef", "", 2, Action::Fail, -3, 0}}, false, 0},
-        {"Не могу выполнить функцию Z210_PreloadStart()!", {{"Z210_PreloadStart", "", 1, Action::Fail, -6, 0}}, true, 0},
-        {"Не могу выполнить функцию Z210_PrepareData()!", {{"Z210_PrepareData", "", 1, Action::Fail, -3, 0}}, true, 0},
-        {"Не могу выполнить функцию Z210_PrepareData()!", {{"Z210_PrepareData", "", 2, Action::Fail, -3, 0}}, true, 11},
-        {"Не могу передать данные в модуль!", {{"Z210_Send", "", 3, Action::Fail, -10, 0}}, true, 3},
-        {"Не передано ни одного отсчёта в модуль!", {{"Z210_Send", "", 2, Action::Short, 0, 0}}, true, 2},
-        {"Передано неправильное кол-во данных в модуль!", {{"Z210_Send", "", 12, Action::Short, 0, 5}}, true, 12},
+        {"Не могу установить корр.коэф. ЦАП для канала 0 !", {{"Z210_SetDacCoef", "", 1, Action::Fail, -3, 0}}, false, false, 0},
+        {"Не могу установить корр.коэф. ЦАП для канала 1 !", {{"Z210_SetDacCoef", "", 2, Action::Fail, -3, 0}}, false, false, 0},
+        {"Не могу выполнить функцию Z210_PreloadStart()!", {{"Z210_PreloadStart", "", 1, Action::Fail, -6, 0}}, true, false, 0},
+        {"Не могу выполнить функцию Z210_PrepareData()!", {{"Z210_PrepareData", "", 1, Action::Fail, -3, 0}}, true, false, 0},
+        {"Не могу выполнить функцию Z210_PrepareData()!", {{"Z210_PrepareData", "", 2, Action::Fail, -3, 0}}, true, true, 11},
+        {"Не могу передать данные в модуль!", {{"Z210_Send", "", 3, Action::Fail, -10, 0}}, true, false, 3},
+        {"Не передано ни одного отсчёта в модуль!", {{"Z210_Send", "", 2, Action::Short, 0, 0}}, true, false, 2},
+        {"Передано неправильное кол-во данных в модуль!", {{"Z210_Send", "", 12, Action::Short, 0, 5}}, true, true, 12},
         {"Не могу получить статусы синхронных потоков!",
          {{"Z210_Send", "", 1, Action::Short, 0, 0}, {"Z210_GetEnabledStreams", "", 1, Action::Fail, -4, 0}},
-         true, 1},
-        {"Не передано ни одного отсчёта в модуль!", {}, true, 1,  // 0.1 s of two channels at 4 Hz: no word
+         true, false, 1},
+        {"Не передано ни одного отсчёта в модуль!", {}, true, false, 1,  // 0.1 s of two channels at 4 Hz: no word
          [](z210::DacRunSnapshot& s) { s.dacFreqHz = 4.0; }},
-        {"Не могу сформировать сигнал ЦАП для канала 2: неизвестный тип сигнала!", {}, true, 0,
+        {"Не могу сформировать сигнал ЦАП для канала 2: неизвестный тип сигнала!", {}, true, false, 0,
          [](z210::DacRunSnapshot& s) { s.channels[1].signalType = -1; }},
         {"Опаньки!!!\nПоймали неустранимое исключение потока вывода данных!!!\nСрочно сообщите разработчику!", {},
-         false, 0, [](z210::DacRunSnapshot& s) { s.channels[0].frequencyKhz = std::nan(""); }},
+         false, false, 0, [](z210::DacRunSnapshot& s) { s.channels[0].frequencyKhz = std::nan(""); }},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -320,6 +325,7 @@ TEST_F(Output, EveryFailureEndsTheOutputWithItsReport) {
         EXPECT_EQ(result.end, OutputEnd::Failed) << c.message;
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(host_.preloaded, c.preloaded) << c.message;
+        EXPECT_EQ(host_.blockIn, c.blockIn) << c.message;
         EXPECT_EQ(Calls("Z210_Send"), c.sends) << c.message;
         z210sim::ClearFaults();
     }

@@ -51,6 +51,15 @@ const TreeRow kRows[] = {
     {"CONF:VOLT:DC MAX,(@6);:VOLT:RANG? (@6)", "+1.00000000E+01", {}},
     {"CONF:VOLT:DC -0.9,(@6);:VOLT:RANG? (@6)", "+1.00000000E+00", {}},
     {"CONF:FREQ (@4);:CONF?;:VOLT:METH?", "\"FREQ +1.00000000E+01\";FFT", {}},
+    // The default nodes, range and resolution, and the scan list when no list is given.
+    {"CONF:VOLT 2,(@4);:CONF?", "\"VOLT:DC +2.00000000E+00\"", {}},
+    {"CONF:SCAL:VOLT:DC 10,0.001,(@3);:CONF?", "\"VOLT:DC +1.00000000E+01\"", {}},
+    {"CONF:VOLT:AC 1,MIN,(@3);:CONF?", "\"VOLT:AC +1.00000000E+00\"", {}},
+    {"CONF:FREQ DEF,1 Hz,(@3);:CONF?", "\"FREQ +1.00000000E+01\"", {}},
+    {"ROUT:SCAN (@2,5);:CONF:VOLT:AC 5;:CONF?", "\"VOLT:AC +5.00000000E+00\",\"VOLT:AC +5.00000000E+00\"", {}},
+    {"ROUT:SCAN (@7,8);:CONF:VOLT:DC;:CONF?", "\"VOLT:DC +1.00000000E+01\",\"VOLT:DC +1.00000000E+01\"", {}},
+    {"CONF:VOLT:DC 10,0.001 Hz,(@3)", "", {kInvalidSuffix}},
+    {"CONF:VOLT:DC 10,20,(@3)", "", {kDataOutOfRange}},
     {"VOLT:RANG 0.3,(@1,2);RANG? (@1,2)", "+5.00000000E-01,+5.00000000E-01", {}},
     {"SENS:VOLT:RANG 150 mV,(@3);RANG? (@3)", "+2.00000000E-01", {}},
     {"VOLT:RANG DEF,(@3);RANG? (@3)", "+1.00000000E+01", {}},
@@ -63,8 +72,12 @@ const TreeRow kRows[] = {
     {"AVER:COUN?", "1", {}},
     {"AVER:COUN 8;COUN?", "8", {}},
     {"SENS:AVER:COUN MAX;COUN?", "128", {}},
-    {"APER?", "+1.00000000E+00", {}},
-    {"APER 250 ms;APER?", "+2.50000000E-01", {}},
+    // The record the set-up makes: 16 inputs at 31250 frames/s; the spectrum method's samples are
+    // a power of two, the sum method's the whole frames of the time.
+    {"APER?", "+1.04857600E+00", {}},
+    {"APER 250 ms;APER?", "+2.62144000E-01", {}},
+    {"VOLT:METH SUM;:APER 250 ms;APER?", "+2.49984000E-01", {}},
+    {"VOLT:METH SUM;:APER 0.1;APER?", "+1.00000000E-01", {}},
     {"APER? MIN", "+1.00000000E-03", {}},
     {"VOLT:METH?", "FFT", {}},
     {"VOLT:METH SUM;METH?", "SUM", {}},
@@ -104,23 +117,38 @@ const TreeRow kRows[] = {
     {"CONF2:VOLT:DC (@1)", "", {kHeaderSuffixOutOfRange}},
     {"*IDN? 1", "", {kParameterNotAllowed}},
     {"ROUT:SCAN (@1),(@2)", "", {kParameterNotAllowed}},
-    {"CONF:VOLT:DC 1,2,(@1)", "", {kParameterNotAllowed}},
+    {"CONF:VOLT:DC 1,2,3,(@1)", "", {kParameterNotAllowed}},
     {"VOLT:MODE", "", {kMissingParameter}},
-    {"CONF:VOLT:DC", "", {kMissingParameter}},
-    {"CONF:VOLT:DC 10", "", {kMissingParameter}},
+
     {"DATA:REM?", "", {kMissingParameter}},
     {"VOLT:MODE 'DIFF'", "", {kDataTypeError}},
     {"ROUT:SCAN 1", "", {kDataTypeError}},
     {"CONF:VOLT:DC (@1),(@2)", "", {kDataTypeError}},
+    {"CONF:VOLT:DC 10,'x',(@1)", "", {kDataTypeError}},
     {"APER (@1)", "", {kDataTypeError}},
     {"APER 1 V", "", {kInvalidSuffix}},
     {"SOUR:FREQ 1 V", "", {kInvalidSuffix}},
-    {"OUTP 1 V", "", {kInvalidSuffix}},
+    {"OUTP 1 V", "", {kSuffixNotAllowed}},
+    {"*ESE 10V", "", {kSuffixNotAllowed}},
+    {"ABCDEFGHIJKLM", "", {kProgramMnemonicTooLong}},
+    {"*IDN?;SOURCEFUNCTION1:VOLT 1", "Z210,P-210,21040517,1.5", {kProgramMnemonicTooLong}},
+    {"VOLT:MODE ABCDEFGHIJKLM", "", {kCharacterDataTooLong}},
+    {"*IDN? #11x", "", {kParameterNotAllowed}},
+    {"*IDN? #12\r\n", "", {kParameterNotAllowed}},
+    {"APER #15hello", "", {kDataTypeError}},
     {"VOLT::MODE DIFF", "", {kSyntaxError}},
     {"*IDN?;VOLT:MODE DIFF,", "Z210,P-210,21040517,1.5", {kSyntaxError}},
-    {"APER 1E999", "", {kCommandError}},
     // Execution errors: the line goes on.
-    {"APER 100;APER?", "+1.00000000E+00", {kDataOutOfRange}},
+    {"APER 1E999", "", {kDataOutOfRange}},
+    {"*ESE 1E400", "", {kDataOutOfRange}},
+    {"*ESE 255.4;*ESE?", "255", {}},
+    {"*ESE 1 E 1;*ESE?", "10", {}},
+    {"*ESE 255.5", "", {kDataOutOfRange}},
+    {"TRIG:COUN 2.5;COUN?", "3", {}},
+    {"ROUT:SCAN (@99999999999999999999)", "", {kDataOutOfRange}},
+    {"APER 100;APER?", "+1.04857600E+00", {kDataOutOfRange}},
+    {"APER 1 ms;APER?", "+1.04857600E+00", {kSettingsConflict}},
+    {"APER 2.1;APER?", "+4.19430400E+00", {}},
     {"*ESE 256", "", {kDataOutOfRange}},
     {"ROUT:SCAN (@33)", "", {kDataOutOfRange}},
     {"ROUT:SCAN (@0:2)", "", {kDataOutOfRange}},
@@ -159,6 +187,26 @@ TEST_P(CommandTreeRows, AnswerAndErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tree, CommandTreeRows, ::testing::ValuesIn(kRows));
+
+// An error names what was wrong as it was written, in 7-bit ASCII.
+TEST_F(InterpreterTest, ErrorTextsNameWhatWasWritten) {
+    struct Row {
+        const char* line;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"ROUT:SCAN (@99999999999999999999)", "-222,\"Data out of range;channel 99999999999999999999\""},
+        {"ROUT:SCAN (@1:0040)", "-222,\"Data out of range;channel 0040\""},
+        {"*ESE 10V", "-138,\"Suffix not allowed;V\""},
+        {"VOLT:MODE ABCDEFGHIJKLM", "-144,\"Character data too long\""},
+        {"APER 1 ms", "-221,\"Settings conflict;APERture 0.001 s: records of 16 channels at 31250 frames/s take 0.002048 s to "
+                      "8.38861 s\""},
+    };
+    for (const Row& row : rows) {
+        Send(row.line);
+        EXPECT_EQ(Query("SYST:ERR?"), row.error) << row.line;
+    }
+}
 
 // Every header of the tree answers in each form it has; a form it lacks is -113.
 TEST_F(InterpreterTest, EveryHeaderOfTheTreeIsReachedInItsForms) {

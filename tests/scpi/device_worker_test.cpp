@@ -218,6 +218,47 @@ TEST_F(DeviceWorkerTest, TheOutputsLoopBackAndAreAtZeroOnceOff) {
     EXPECT_NEAR(Dc(record, 0), 0.0, 5e-3);
 }
 
+// A failure of the outputs is the answer to the request that started them, named by the failed
+// operation, and leaves them off: the next measurement reads 0 V on the looped-back input.
+TEST_F(DeviceWorkerTest, AFailureOfTheOutputsIsTheirRequestsAnswerAndLeavesThemOff) {
+    struct Case {
+        const char* operation;
+        uint32_t call;     // 0: every call
+        bool byMeasure;    // the outputs start with a measurement, not on their own
+        const char* info;  // the error's information
+    };
+    const Case cases[] = {
+        {"Z210_Send", 1, false, "generator: Z210_Send failed (-14)"},
+        {"Z210_Send", 0, false, "generator: Z210_Send failed (-14)"},
+        {"Z210_PreloadStart", 1, false, "generator: Z210_PreloadStart failed (-14)"},
+        {"Z210_StreamsStart", 1, false, "outputs: Z210_StreamsStart failed (-14)"},
+        {"Z210_Send", 0, true, "generator: Z210_Send failed (-14)"},
+    };
+    uint64_t job = 0;
+    for (const Case& c : cases) {
+        z210sim::AddFault({c.operation, kSerial, c.call, z210sim::FaultRule::Action::Fail, -14, 0});
+        z210::InstrumentConfig on = setup;
+        on.dacEnabled = true;
+        on.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
+        if (c.byMeasure) {
+            worker->Measure(++job, on, 1);
+            std::vector<z210::Record> records;
+            const DeviceEvent end = log.UntilEnd(records);
+            EXPECT_EQ(end.kind, Kind::MeasurementEnded) << c.info;
+            EXPECT_EQ(end.error.code, kHardwareError) << c.info;
+            EXPECT_EQ(end.error.info, c.info);
+            EXPECT_TRUE(end.outputsOff) << c.info;
+        } else {
+            worker->SetOutputs(++job, on);
+            const DeviceEvent done = log.Next(Kind::JobDone);
+            EXPECT_EQ(done.error.code, kHardwareError) << c.info;
+            EXPECT_EQ(done.error.info, c.info);
+        }
+        z210sim::ClearFaults();
+        EXPECT_NEAR(Dc(MeasureOnce(++job), 0), 0.0, 5e-3) << c.info;
+    }
+}
+
 TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
     worker->Measure(1, setup, 0);
     EXPECT_EQ(log.Next(Kind::Record).job, 1u);
@@ -237,8 +278,9 @@ TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementW
     worker->Measure(1, setup, 1);
     const DeviceEvent end = log.Next(Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, kHardwareError);
-    EXPECT_NE(end.error.info.find("Z210_Recv"), std::string::npos) << end.error.info;
-    EXPECT_NE(end.error.info.find(Z210_GetErrorString(Z210_ERR_INJECTED)), std::string::npos) << end.error.info;
+    EXPECT_EQ(end.error.info, "measurement: Z210_Recv failed (" + std::to_string(Z210_ERR_INJECTED) + ")");
+    EXPECT_NE(end.error.detail.find("Z210_Recv"), std::string::npos) << end.error.detail;
+    EXPECT_NE(end.error.detail.find(Z210_GetErrorString(Z210_ERR_INJECTED)), std::string::npos) << end.error.detail;
     EXPECT_NEAR(Dc(MeasureOnce(2), 2), 0.25, 1e-3);
 }
 

@@ -59,6 +59,7 @@ protected:
         start.setup = z210::DefaultConfig();
         start.reset = start.setup;
         start.adcFreq = 500000;
+        start.frame = {500000.0 / 16, 16};  // the 16 differential inputs of a fresh set-up
         start.dacFreq = 1e6;
         interpreter = std::make_unique<Interpreter>(start, device, replies);
         session = interpreter->Open();

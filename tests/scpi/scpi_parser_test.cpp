@@ -40,6 +40,7 @@ std::string Describe(const ProgramUnit& unit) {
             case DataKind::Decimal: text += "D " + NumberText(p.number) + (p.suffix.empty() ? "" : " " + p.suffix); break;
             case DataKind::Character: text += "C " + p.text; break;
             case DataKind::String: text += "S " + p.text; break;
+            case DataKind::Block: text += "B " + p.text; break;
             case DataKind::ChannelList:
                 text += "L";
                 for (const ChannelRange& r : p.channels) text += " " + std::to_string(r.first) + ":" + std::to_string(r.last);
@@ -81,11 +82,21 @@ const MessageRow kMessages[] = {
     {"APER -1.5e-3 s", "APER [D -0.0015 S]"},
     {"APER +2E+1", "APER [D 20]"},
     {"X 1E", "X [D 1 E]"},
+    {"X 1 E 1", "X [D 10]"},
+    {"X 2.5 e -1 V", "X [D 0.25 V]"},
+    {"X 1 EX", "X [D 1 EX]"},
+    {"X 1E999", "X [D inf]"},
+    {"X -1E999", "X [D -inf]"},
+    {"X 1E-999", "X [D 0]"},
+    {"X #15hello,1", "X [B hello] [D 1]"},
+    {"X #211a\r\nb;c\"d'ef", "X [B a\r\nb;c\"d'ef]"},
+    {"X #0any;thing", "X [B any;thing]"},
     {"X #HFF,#q17,#B101", "X [D 255] [D 15] [D 5]"},
     {"X 'it''s',\"say \"\"hi\"\"\"", "X [S it's] [S say \"hi\"]"},
     {"ROUT:SCAN (@)", "ROUT:SCAN [L]"},
     {"ROUT:SCAN ( @ 1 : 4 , 7 )", "ROUT:SCAN [L 1:4 7:7]"},
     {"ROUT:SCAN (@12345678901)", "ROUT:SCAN [L 1000000000:1000000000]"},
+    {"ROUT:SCAN (@99999999999999999999)", "ROUT:SCAN [L 1000000000:1000000000]"},
     {"*RST;;*CLS;", "*RST ; *CLS"},
     {"A;B:C?;:D", "A ; B:C? ; :D"},
     {"VOLT:MODE\tDIFF ", "VOLT:MODE [C DIFF]"},
@@ -118,11 +129,13 @@ const MessageRow kMessages[] = {
     {"КОМАНДА?", "error -102"},
     {"VOLT:MODE 'x' ;", "VOLT:MODE [S x]"},
     // Other errors of the syntax.
-    {"CONFIGURATIONS:VOLT 1", "error -100"},
-    {"X ABCDEFGHIJKLM", "error -100"},
-    {"X 1E999", "error -100"},
+    {"CONFIGURATIONS:VOLT 1", "error -112"},
+    {"ABCDEFGHIJKLM", "error -112"},
+    {"X ABCDEFGHIJKLM", "error -144"},
     {"X #HFFFFFFFFFFFFFFFFF", "error -100"},
-    {"X #12AB", "error -104"},
+    {"X #12AB", "X [B AB]"},
+    {"X #15abc", "error -102"},
+    {"X #2x", "error -102"},
     {"X (1+2)", "error -104"},
 };
 
@@ -149,6 +162,7 @@ constexpr NumericRule kVolts{Unit::Volt, -5.0, 5.0, 0.5, false};
 constexpr NumericRule kHertz{Unit::Hertz, 0.0, 400e3, 1e3, false};
 constexpr NumericRule kSeconds{Unit::Second, 1e-3, 10.0, 1.0, false};
 constexpr NumericRule kCount{Unit::None, 1.0, 1e6, 1.0, true};
+constexpr NumericRule kRegister{Unit::None, 0.0, 255.0, 0.0, false, true};
 
 struct NumericRow {
     const char* text;
@@ -184,7 +198,16 @@ const NumericRow kNumbers[] = {
     {"UP", kVolts, 0, kIllegalParameterValue},
     {"1 Hz", kVolts, 0, kInvalidSuffix},
     {"1 XV", kVolts, 0, kInvalidSuffix},
-    {"1 V", kCount, 0, kInvalidSuffix},
+    {"1 V", kCount, 0, kSuffixNotAllowed},
+    {"10V", kRegister, 0, kSuffixNotAllowed},
+    {"255.4", kRegister, 255, 0},
+    {"-0.4", kRegister, 0, 0},
+    {"255.5", kRegister, 0, kDataOutOfRange},
+    {"1E400", kRegister, 0, kDataOutOfRange},
+    {"-1E400", kVolts, 0, kDataOutOfRange},
+    {"1E999", kCount, 0, kDataOutOfRange},
+    {"1 E 1", kRegister, 10, 0},
+    {"#15hello", kRegister, 0, kDataTypeError},
     {"1 mHz", kSeconds, 0, kInvalidSuffix},
     {"'1'", kVolts, 0, kDataTypeError},
     {"(@1)", kVolts, 0, kDataTypeError},
@@ -214,7 +237,7 @@ TEST(Values, BooleansAndChoices) {
         int expected;  // 1 ON, 0 OFF, or the error code
     };
     for (const Row row : {Row{"ON", 1}, Row{"off", 0}, Row{"1", 1}, Row{"0", 0}, Row{"0.4", 0}, Row{"2", 1},
-                          Row{"-1", 1}, Row{"TRUE", kIllegalParameterValue}, Row{"1 V", kInvalidSuffix},
+                          Row{"-1", 1}, Row{"TRUE", kIllegalParameterValue}, Row{"1 V", kSuffixNotAllowed},
                           Row{"'ON'", kDataTypeError}}) {
         const std::variant<bool, Error> value = BooleanValue(ParameterOf(row.text));
         const int got = std::holds_alternative<bool>(value) ? int{std::get<bool>(value)} : std::get<Error>(value).code;
@@ -258,7 +281,10 @@ TEST(Errors, ResponsesAndEventBits) {
         {{kMissingParameter, {}}, "-109,\"Missing parameter\"", kCommandErrorBit},
         {{kUndefinedHeader, {}}, "-113,\"Undefined header\"", kCommandErrorBit},
         {{kHeaderSuffixOutOfRange, {}}, "-114,\"Header suffix out of range\"", kCommandErrorBit},
+        {{kProgramMnemonicTooLong, {}}, "-112,\"Program mnemonic too long\"", kCommandErrorBit},
         {{kInvalidSuffix, {}}, "-131,\"Invalid suffix\"", kCommandErrorBit},
+        {{kSuffixNotAllowed, "V"}, "-138,\"Suffix not allowed;V\"", kCommandErrorBit},
+        {{kCharacterDataTooLong, {}}, "-144,\"Character data too long\"", kCommandErrorBit},
         {{kExecutionError, {}}, "-200,\"Execution error\"", kExecutionErrorBit},
         {{kInitIgnored, {}}, "-213,\"Init ignored\"", kExecutionErrorBit},
         {{kSettingsConflict, {}}, "-221,\"Settings conflict\"", kExecutionErrorBit},
@@ -267,6 +293,8 @@ TEST(Errors, ResponsesAndEventBits) {
         {{kDataStale, {}}, "-230,\"Data corrupt or stale\"", kExecutionErrorBit},
         {{kHardwareError, "Z210_Recv: \"x\" (-14)"}, "-240,\"Hardware error;Z210_Recv: \"\"x\"\" (-14)\"", kExecutionErrorBit},
         {{kHardwareMissing, {}}, "-241,\"Hardware missing\"", kExecutionErrorBit},
+        // 7-bit ASCII whatever the information holds; the detail is the log's only.
+        {{kHardwareMissing, "устр\x01\tx", "устройство отключено"}, "-241,\"Hardware missing;??????????x\"", kExecutionErrorBit},
         {{kQueueOverflow, {}}, "-350,\"Queue overflow\"", kDeviceErrorBit},
         {{kInputBufferOverrun, {}}, "-363,\"Input buffer overrun\"", kDeviceErrorBit},
         {{kQueryInterrupted, {}}, "-410,\"Query INTERRUPTED\"", kQueryErrorBit},
@@ -305,6 +333,13 @@ TEST(Framing, LinesOverrunsAndTerminators) {
     EXPECT_EQ(framer.Unterminated(), "SYST:ER");
     EXPECT_EQ(framer.Append("R?\n\n"), (std::vector<FramedLine>{{false, "SYST:ERR?"}, {false, ""}}));
     EXPECT_EQ(framer.Unterminated(), "");
+    // A block's bytes may hold line feeds, also when they arrive in pieces; quotes and numbers
+    // with a "#" are no blocks.
+    EXPECT_EQ(framer.Append("X #14\r\n\n\n;*IDN?\nX '#12'\n"),
+              (std::vector<FramedLine>{{false, "X #14\r\n\n\n;*IDN?"}, {false, "X '#12'"}}));
+    EXPECT_EQ(framer.Append("X #HF\nX #21"), (std::vector<FramedLine>{{false, "X #HF"}}));
+    EXPECT_EQ(framer.Append("0\n\n\n\n\n\n\n\n\n\n"), std::vector<FramedLine>{});
+    EXPECT_EQ(framer.Append("\n"), (std::vector<FramedLine>{{false, "X #210\n\n\n\n\n\n\n\n\n\n"}}));
 
     // Exactly the limit passes, with or without "\r"; one byte more is an overrun, dropped to its
     // line feed, however it arrives.

@@ -71,7 +71,7 @@ class ScpiServer:
         resource = self._manager.open_resource("TCPIP0::127.0.0.1::%d::SOCKET" % self.port,
                                                read_termination="\n", write_termination="\n",
                                                timeout=timeout_ms)
-        resource.encoding = "utf-8"
+        # pyvisa's default ASCII decoding: every response must be 7-bit ASCII.
         self._resources.append(resource)
         return resource
 

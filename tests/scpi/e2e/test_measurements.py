@@ -51,6 +51,32 @@ class Readings(ServerTestCase):
         self.assertEqual(self.scope.query("VOLT:METH?"), "FFT")
         self.assertEqual(errors(self.scope), [])
 
+    def test_the_reset_state_measures_every_input(self):
+        self.scope.write("*RST")
+        readings = numbers(self.scope.query("MEAS:VOLT:DC? (@1:32)"))
+        self.assertEqual(len(readings), 32)
+        for channel, want in [(3, 0.25), (4, -1.5), (6, -0.125)]:
+            self.assertAlmostEqual(readings[channel - 1], want, delta=2e-3)
+        self.assertEqual(readings[6], 9.9e37)  # 12 V is over the 10 V range
+        # READ? in the reset state: one DC value per input of the scan list, all 32.
+        self.scope.write("*RST")
+        self.assertEqual(len(numbers(self.scope.query("READ?"))), 32)
+        self.scope.write("*RST;:SOUR1:VOLT 2;VOLT DEF")
+        self.assertEqual(self.scope.query("SOUR1:VOLT?"), "+0.00000000E+00")
+        self.assertEqual(errors(self.scope), [])
+
+    def test_the_aperture_is_the_records(self):
+        # 32 inputs at 500 kHz: 15625 frames/s; the spectrum method takes a power of two of them.
+        self.scope.write("*RST;:VOLT:METH FFT;:APER 2.1")
+        self.assertAlmostEqual(float(self.scope.query("APER?")), 65536 / 15625, delta=1e-9)
+        # A time the set-up cannot make is refused at once, with an ASCII message, and changes nothing.
+        self.scope.write("APER 0.001")
+        error = self.scope.query("SYST:ERR?")
+        self.assertTrue(error.startswith('-221,"Settings conflict;APERture 0.001 s: records of 32 channels'), error)
+        self.assertAlmostEqual(float(self.scope.query("APER?")), 65536 / 15625, delta=1e-9)
+        self.assertEqual(len(numbers(self.scope.query("READ?"))), 32)
+        self.assertEqual(errors(self.scope), [])
+
     def test_over_range_and_no_signal_readings(self):
         readings = numbers(self.scope.query("MEAS:VOLT:DC? (@7,3)"))
         self.assertEqual(readings[0], 9.9e37)
@@ -60,6 +86,7 @@ class Readings(ServerTestCase):
         self.assertEqual(self.scope.query("*OPC?"), "1")
         self.assertEqual(self.scope.query("DATA:POIN?"), "9")
         last = numbers(self.scope.query("FETC?"))
+        self.assertEqual(len(last), 9)
         self.assertEqual(last[0], 9.91e37)
         self.assertAlmostEqual(last[1], 0.4 / math.sqrt(2), delta=3e-3)
         self.assertEqual(last[2], 9.9e37)
@@ -77,6 +104,19 @@ class Readings(ServerTestCase):
         self.scope.write("CONF:VOLT:DC (@3,6);:TRIG:COUN 5;:INIT")
         self.assertEqual(self.scope.query("*OPC?"), "1")
         self.assertEqual(self.scope.query("DATA:POIN?"), "10")
+        # FETCh? gives every reading of the INITiate in scan order, tagged when asked.
+        fetched = numbers(self.scope.query("FETC?"))
+        self.assertEqual(len(fetched), 10)
+        for index, value in enumerate(fetched):
+            self.assertAlmostEqual(value, [0.25, -0.125][index % 2], delta=1e-3)
+        tagged = self.scope.query("FORM:READ:CHAN ON;TIME ON;:DATA:LAST?").split(",")
+        self.assertEqual(tagged[1], "6")
+        self.assertRegex(tagged[2], r'^"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z"$')
+        self.scope.write("FORM:READ:CHAN OFF;TIME OFF")
+        self.assertEqual(self.scope.query("CALC:AVER:COUN?"), "5,5")
+        mean = numbers(self.scope.query("CALC:AVER:AVER?"))
+        self.assertAlmostEqual(mean[0], 0.25, delta=1e-3)
+        self.assertAlmostEqual(mean[1], -0.125, delta=1e-3)
         batch = numbers(self.scope.query("DATA:REM? 4"))
         self.assertEqual(len(batch), 4)
         for index, value in enumerate(batch):

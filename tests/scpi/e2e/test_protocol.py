@@ -35,10 +35,19 @@ class Protocol(ServerTestCase):
             ("VOLT:MODE", [-109]),
             ("VOLT:MODE 'DIFF'", [-104]),
             ("APER 1 V", [-131]),
-            ("APER 1E999", [-100]),
+            ("APER 1E999", [-222]),
             ("APER 100", [-222]),
             ("VOLT:MODE UP", [-224]),
-            ("ROUT:SCAN (@17)", [-221]),
+            ("VOLT:MODE DIFF", [-221]),
+            ("ABCDEFGHIJKLM", [-112]),
+            ("VOLT:MODE ABCDEFGHIJKLM", [-144]),
+            ("*IDN? #11x", [-108]),
+            ("*IDN? #12\r\n", [-108]),
+            ("*ESE 10V", [-138]),
+            ("*ESE 1E400", [-222]),
+            ("*ESE 255.4", []),
+            ("*ESE 1 E 1", []),
+            ("ROUT:SCAN (@99999999999999999999)", [-222]),
             ("SOUR:VOLT 6", [-222]),
             ("FETC?", [-230]),
             ("APER 20;FOO;APER 30", [-222, -113]),
@@ -48,6 +57,9 @@ class Protocol(ServerTestCase):
         for line, codes in rows:
             scope.write(line)
             self.assertEqual(errors(scope), codes, line)
+        scope.write("ROUT:SCAN (@99999999999999999999)")
+        self.assertEqual(scope.query("SYST:ERR?"), '-222,"Data out of range;channel 99999999999999999999"')
+        self.assertEqual(scope.query("*ESE 1 E 1;*ESE?"), "10")
         for _ in range(25):
             scope.write("FOO")
         self.assertEqual(errors(scope), [-113] * 19 + [-350])
