@@ -34,6 +34,11 @@ bool Interpreter::Waiting(SessionId session) const {
     return found != sessions_.end() && found->second.parked.has_value();
 }
 
+bool Interpreter::Pending(SessionId session) const {
+    const auto found = sessions_.find(session);
+    return found != sessions_.end() && (found->second.parked.has_value() || !found->second.input.empty());
+}
+
 void Interpreter::Receive(SessionId id, FramedLine line) {
     const auto found = sessions_.find(id);
     if (found == sessions_.end()) return;

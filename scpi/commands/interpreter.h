@@ -55,6 +55,8 @@ public:
     const Instrument& Model() const { return instrument_; }
     // Whether the connection waits for the device side.
     bool Waiting(SessionId session) const;
+    // Whether the connection has lines that wait or run.
+    bool Pending(SessionId session) const;
 
 private:
     struct LineRun {
