@@ -1,5 +1,7 @@
 #include "scpi/commands/interpreter.h"
 
+#include "scpi/commands/log_text.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,14 +9,7 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr size_t kLoggedLineLength = 80;
-
 bool IsCommandError(int code) { return code <= kCommandError && code > kExecutionError; }
-
-std::string Shortened(const std::string& line) {
-    if (line.size() <= kLoggedLineLength) return line;
-    return line.substr(0, kLoggedLineLength) + "...";
-}
 
 std::string Client(SessionId id) { return "клиент " + std::to_string(id); }
 
@@ -60,8 +55,9 @@ void Interpreter::Close(SessionId id, std::string_view unterminated) {
     const ProgramMessage rest = ParseProgramMessage(unterminated);
     if (std::any_of(rest.units.begin(), rest.units.end(), [](const ProgramUnit& unit) { return unit.query; }))
         replies_.Log(Client(id) + ": " + ErrorResponse({kQueryUnterminated, "no line feed"}) + " в \"" +
-                     Shortened(std::string(unterminated)) + "\"");
+                     LoggedText(unterminated) + "\"");
     if (session.parked) {
+        LogErrors(id, session.parked->run);
         if (session.parked->run.query) replies_.Log(Client(id) + ": отключился, не дождавшись ответа");
         if (session.parked->wait.kind == WaitKind::Answer) instrument_.Abandon(session.parked->wait.job);
     }
@@ -133,7 +129,7 @@ void Interpreter::Continue(SessionId id, Session& session, LineRun run) {
         const ProgramUnit& unit = run.units[index];
         std::variant<ResolvedHeader, Error> resolved = ResolveHeader(unit, run.path);
         if (Error* error = std::get_if<Error>(&resolved)) {
-            Report(id, session, std::move(*error), run.text);
+            Report(session, std::move(*error), run);
             Finish(id, run);
             return;
         }
@@ -141,7 +137,7 @@ void Interpreter::Continue(SessionId id, Session& session, LineRun run) {
         const CommandCall call{instrument_, session.status, id, header, unit.query, unit.parameters};
         if (!Take(id, session, run, index, header, ExecuteCommand(call))) return;
     }
-    if (run.syntaxError) Report(id, session, std::move(*run.syntaxError), run.text);
+    if (run.syntaxError) Report(session, std::move(*run.syntaxError), run);
     Finish(id, run);
 }
 
@@ -156,7 +152,7 @@ bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit
     if (result.response) run.responses.push_back(std::move(*result.response));
     if (result.error) {
         const bool commandError = IsCommandError(result.error->code);
-        Report(id, session, std::move(*result.error), run.text);
+        Report(session, std::move(*result.error), run);
         if (commandError) {
             Finish(id, run);
             return false;
@@ -165,7 +161,8 @@ bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit
     return true;
 }
 
-void Interpreter::Finish(SessionId id, const LineRun& run) {
+void Interpreter::Finish(SessionId id, LineRun& run) {
+    LogErrors(id, run);
     if (run.responses.empty()) return;
     std::string line;
     for (const std::string& response : run.responses) line += (line.empty() ? "" : ";") + response;
@@ -192,7 +189,8 @@ void Interpreter::ResumeReady() {
 }
 
 void Interpreter::Interrupt(SessionId id, Session& session) {
-    const Parked& parked = *session.parked;
+    Parked& parked = *session.parked;
+    LogErrors(id, parked.run);
     if (parked.wait.kind == WaitKind::Answer) instrument_.Abandon(parked.wait.job);
     const std::optional<Measurement>& running = instrument_.Running();
     const std::string line = parked.run.text;
@@ -207,8 +205,25 @@ void Interpreter::Interrupt(SessionId id, Session& session) {
 }
 
 void Interpreter::Report(SessionId id, Session& session, Error error, const std::string& line) {
-    replies_.Log(Client(id) + ": " + ErrorResponse(error) + (line.empty() ? "" : " в \"" + Shortened(line) + "\""));
+    replies_.Log(Client(id) + ": " + ErrorResponse(error) + (line.empty() ? "" : " в \"" + LoggedText(line) + "\""));
     session.status.Report(std::move(error));
+}
+
+void Interpreter::Report(Session& session, Error error, LineRun& run) {
+    std::string text = ErrorResponse(error);
+    const auto same = std::find_if(run.logged.begin(), run.logged.end(), [&text](const auto& entry) { return entry.first == text; });
+    if (same != run.logged.end())
+        ++same->second;
+    else
+        run.logged.emplace_back(std::move(text), 1);
+    session.status.Report(std::move(error));
+}
+
+void Interpreter::LogErrors(SessionId id, LineRun& run) {
+    for (const auto& [text, count] : run.logged)
+        replies_.Log(Client(id) + ": " + text + (count > 1 ? " (" + std::to_string(count) + " раз)" : "") + " в \"" +
+                     LoggedText(run.text) + "\"");
+    run.logged.clear();
 }
 
 }  // namespace z210::scpi

@@ -8,7 +8,8 @@
 // Per IEEE 488.2, a new line from a connection whose query is still being answered interrupts the
 // query: its response is dropped, a measurement that READ? or MEASure? started for it is aborted,
 // and -410 is queued. A line that ends without its line feed when the connection closes is not
-// run; when it holds a query, the log says -420. Lines that wait hold at most kMaxWaitingBytes per
+// run; when it holds a query, the log says -420. What a client sent is escaped in the log, and the
+// errors of one line are logged when it is done, each text once with a count. Lines that wait hold at most kMaxWaitingBytes per
 // connection; a line beyond that is dropped with -363.
 #pragma once
 
@@ -67,6 +68,8 @@ private:
         std::vector<Mnemonic> path;
         std::vector<std::string> responses;
         bool query = false;  // it holds a query, so a response is due when it ends
+        // The errors it gave, for the log: each text once, with how often, in order.
+        std::vector<std::pair<std::string, size_t>> logged;
     };
     static constexpr size_t kNoUnit = SIZE_MAX;
     struct Parked {
@@ -93,10 +96,13 @@ private:
     // Takes a unit's result; false when the line does not go on (it waits, or a command error
     // dropped the rest of it).
     bool Take(SessionId id, Session& session, LineRun& run, size_t unit, const ResolvedHeader& header, UnitResult result);
-    void Finish(SessionId id, const LineRun& run);
+    void Finish(SessionId id, LineRun& run);
     void ResumeReady();
     void Interrupt(SessionId id, Session& session);
     void Report(SessionId id, Session& session, Error error, const std::string& line);
+    // Queues an error of a unit of the line; the log gets it once the line is done.
+    void Report(Session& session, Error error, LineRun& run);
+    void LogErrors(SessionId id, LineRun& run);
 
     Instrument instrument_;
     ReplyPort& replies_;
