@@ -11,6 +11,28 @@ namespace {
 
 bool IsCommandError(int code) { return code <= kCommandError && code > kExecutionError; }
 
+// Whether every command of the line touches only its own connection's status or answers what
+// never changes: such a line runs even while another connection's line waits or holds the lock.
+bool TouchesOnlyItsConnection(const FramedLine& line) {
+    if (line.overrun || !IsUtf8(line.text)) return true;
+    const ProgramMessage message = ParseProgramMessage(line.text);
+    std::vector<Mnemonic> path;
+    for (const ProgramUnit& unit : message.units) {
+        const std::variant<ResolvedHeader, Error> resolved = ResolveHeader(unit, path);
+        if (std::holds_alternative<Error>(resolved)) return true;  // it goes no further
+        switch (std::get<ResolvedHeader>(resolved).entry->id) {
+            case CommandId::Identify: case CommandId::ClearStatus: case CommandId::EventEnable:
+            case CommandId::EventStatus: case CommandId::ServiceRequestEnable: case CommandId::StatusByte:
+            case CommandId::SelfTest: case CommandId::SystemError: case CommandId::SystemErrorCount:
+            case CommandId::SystemVersion: case CommandId::SystemLockRequest: case CommandId::SystemLockRelease:
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string Client(SessionId id) { return "клиент " + std::to_string(id); }
 
 }  // namespace
@@ -45,6 +67,7 @@ void Interpreter::Receive(SessionId id, FramedLine line) {
     session.inputBytes += line.text.size();
     session.input.push_back({nextArrival_++, std::move(line)});
     if (session.parked && session.parked->run.query) Interrupt(id, session);
+    ResumeReady();
     Pump();
 }
 
@@ -64,7 +87,9 @@ void Interpreter::Close(SessionId id, std::string_view unterminated) {
     const std::optional<Measurement>& running = instrument_.Running();
     if (running && running->initiator == id && running->implicit) instrument_.Abort();
     instrument_.Forget(id);
+    LetOthersGo(id);
     sessions_.erase(found);
+    ResumeReady();
     Pump();
 }
 
@@ -94,6 +119,8 @@ void Interpreter::Pump() {
         for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
             const Session& session = it->second;
             if (session.parked || session.input.empty()) continue;
+            const bool held = holder_ != kNoSession || !instrument_.Lock().Lets(it->first);
+            if (held && !TouchesOnlyItsConnection(session.input.front().line)) continue;
             if (next == sessions_.end() || session.input.front().arrival < next->second.input.front().arrival) next = it;
         }
         if (next == sessions_.end()) return;
@@ -120,6 +147,7 @@ void Interpreter::Start(SessionId id, Session& session, const FramedLine& line) 
     run.units = std::move(message.units);
     run.syntaxError = std::move(message.error);
     run.query = std::any_of(run.units.begin(), run.units.end(), [](const ProgramUnit& unit) { return unit.query; });
+    run.firstJob = instrument_.NextJob();
     Continue(id, session, std::move(run));
 }
 
@@ -144,6 +172,7 @@ void Interpreter::Continue(SessionId id, Session& session, LineRun run) {
 bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit, const ResolvedHeader& header,
                        UnitResult result) {
     if (result.wait) {
+        if (HoldsOthers(run, *result.wait)) holder_ = id;
         const bool interrupted = run.query && !session.input.empty();
         session.parked = Parked{std::move(run), unit, header, *result.wait};
         if (interrupted) Interrupt(id, session);
@@ -174,8 +203,10 @@ void Interpreter::ResumeReady() {
         resumed = false;
         for (auto& [id, session] : sessions_) {
             if (!session.parked || !WaitOver(instrument_, session.parked->wait)) continue;
+            if (holder_ != kNoSession && holder_ != id) continue;  // its line goes on after the holder's
             Parked parked = std::move(*session.parked);
             session.parked.reset();
+            LetOthersGo(id);
             if (parked.unit != kNoUnit) {
                 const ProgramUnit& unit = parked.run.units[parked.unit];
                 const CommandCall call{instrument_, session.status, id, parked.header, unit.query, unit.parameters};
@@ -189,6 +220,7 @@ void Interpreter::ResumeReady() {
 }
 
 void Interpreter::Interrupt(SessionId id, Session& session) {
+    LetOthersGo(id);
     Parked& parked = *session.parked;
     LogErrors(id, parked.run);
     if (parked.wait.kind == WaitKind::Answer) instrument_.Abandon(parked.wait.job);
@@ -207,6 +239,17 @@ void Interpreter::Interrupt(SessionId id, Session& session) {
 void Interpreter::Report(SessionId id, Session& session, Error error, const std::string& line) {
     replies_.Log(Client(id) + ": " + ErrorResponse(error) + (line.empty() ? "" : " в \"" + LoggedText(line) + "\""));
     session.status.Report(std::move(error));
+}
+
+bool Interpreter::HoldsOthers(const LineRun& run, const WaitFor& wait) const {
+    if (wait.job < run.firstJob) return false;
+    if (wait.kind == WaitKind::Answer) return true;
+    const std::optional<Measurement>& running = instrument_.Running();
+    return running && running->job == wait.job && running->records != 0;
+}
+
+void Interpreter::LetOthersGo(SessionId id) {
+    if (holder_ == id) holder_ = kNoSession;
 }
 
 void Interpreter::Report(Session& session, Error error, LineRun& run) {

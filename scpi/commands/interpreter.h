@@ -1,9 +1,11 @@
 // The server's command interpreter: the connections' lines in, responses and log lines out,
-// without a socket. Lines run one at a time in the order they arrived. A command that waits for
-// the device side (READ?, MEASure?, FETCh? of a running measurement, *OPC?, *WAI, ABORt, *RST,
-// a change of the outputs, SAMPle:RATE? of a new rate) holds only its own connection: later lines
-// of that connection wait behind it, the other connections go on. Each connection has its own
-// error queue and status registers.
+// without a socket. Lines run one at a time in the order they arrived, each as a unit: while a
+// line waits for what it asked of the device side (READ?, MEASure?, INITiate and FETCh? in one
+// line, ABORt, *RST, a change of the outputs, SAMPle:RATE? of a new rate), the other connections'
+// lines wait too, so nothing of theirs comes between its commands. A wait for a measurement
+// without end, or for one an earlier line began (FETCh?, *OPC?, *WAI after an INITiate), holds
+// only its own connection. While a connection holds the lock (SYSTem:LOCK:REQuest?), only its
+// lines run. Each connection has its own error queue and status registers.
 //
 // Per IEEE 488.2, a new line from a connection whose query is still being answered interrupts the
 // query: its response is dropped, a measurement that READ? or MEASure? started for it is aborted,
@@ -68,6 +70,7 @@ private:
         std::vector<Mnemonic> path;
         std::vector<std::string> responses;
         bool query = false;  // it holds a query, so a response is due when it ends
+        uint64_t firstJob = 0;  // jobs from this one on were asked for by this line
         // The errors it gave, for the log: each text once, with how often, in order.
         std::vector<std::pair<std::string, size_t>> logged;
     };
@@ -100,6 +103,10 @@ private:
     void ResumeReady();
     void Interrupt(SessionId id, Session& session);
     void Report(SessionId id, Session& session, Error error, const std::string& line);
+    // Whether the line keeps the others' lines waiting while it waits: it does for what it asked
+    // the device side itself, but not for a measurement without end or one an earlier line began.
+    bool HoldsOthers(const LineRun& run, const WaitFor& wait) const;
+    void LetOthersGo(SessionId id);
     // Queues an error of a unit of the line; the log gets it once the line is done.
     void Report(Session& session, Error error, LineRun& run);
     void LogErrors(SessionId id, LineRun& run);
@@ -108,6 +115,7 @@ private:
     ReplyPort& replies_;
     std::map<SessionId, Session> sessions_;
     SessionId nextSession_ = 1;
+    SessionId holder_ = kNoSession;  // the connection whose waiting line keeps the others' waiting
     uint64_t nextArrival_ = 0;
 };
 
