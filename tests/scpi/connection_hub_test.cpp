@@ -84,14 +84,8 @@ protected:
     }
 
     void Start(std::chrono::milliseconds idleLimit) {
-        InstrumentStart start;
-        start.identity = {"P-210", "21040517", "1.5", true};
-        start.setup = z210::DefaultConfig();
-        start.reset = start.setup;
-        start.adcFreq = 500000;
-        start.dacFreq = 1e6;
         hub = std::make_unique<ConnectionHub>(log, idleLimit);
-        interpreter = std::make_unique<Interpreter>(start, device, *hub);
+        interpreter = std::make_unique<Interpreter>(TestInstrument(true), device, *hub);
         hub->Serve(*interpreter);
         std::string error;
         ASSERT_TRUE(hub->Listen(QHostAddress::LocalHost, 0, error)) << error;
