@@ -105,7 +105,8 @@ void ClientSocket::Fail() {
     }
     readable_->setEnabled(false);
     writable_->setEnabled(false);
-    handlers_.failed();
+    // Told later: a write fails in the middle of the interpreter's work on a line.
+    QMetaObject::invokeMethod(this, [this] { handlers_.failed(); }, Qt::QueuedConnection);
 }
 
 void ClientSocket::Close(bool now) {

@@ -20,7 +20,7 @@ public:
     struct Handlers {
         std::function<void(std::string_view)> bytes;  // what the client sent, as it comes
         std::function<void()> inputEnded;             // the client sends no more (half-closed or closed)
-        std::function<void()> failed;                 // the connection broke: nothing can be written
+        std::function<void()> failed;                 // the connection broke (told from the event loop)
     };
 
     // Takes the descriptor of an accepted connection and owns it.
