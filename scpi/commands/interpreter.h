@@ -1,8 +1,8 @@
 // The server's command interpreter: the connections' lines in, responses and log lines out,
 // without a socket. Lines run one at a time in the order they arrived, each as a unit: while a
-// line waits for what it asked of the device side (READ?, MEASure?, INITiate and FETCh? in one
-// line, ABORt, *RST, a change of the outputs, SAMPle:RATE? of a new rate), the other connections'
-// lines wait too, so nothing of theirs comes between its commands. A wait for a measurement
+// line waits for what it asked of the device side (READ?, MEASure?, an INITiate followed by
+// FETCh?, *OPC? or *WAI in the same line, *RST, a change of the outputs, SAMPle:RATE? of a new
+// rate), the other connections' lines wait too, so nothing of theirs comes between its commands. A wait for a measurement
 // without end, or for one an earlier line began (FETCh?, *OPC?, *WAI after an INITiate), holds
 // only its own connection. While a connection holds the lock (SYSTem:LOCK:REQuest?), only its
 // lines run. Each connection has its own error queue and status registers.
