@@ -4,7 +4,7 @@ lines together, and a client that switches the outputs gets its turn while two o
 import threading
 import unittest
 
-from scpi_bench import ServerTestCase, errors, numbers
+from scpi_bench import ServerTestCase, errors, numbers, wait_until
 
 BENCH = """
 [bench]
@@ -106,7 +106,7 @@ class Turns(ServerTestCase):
         self.assertEqual(other.query("SYST:LOCK:REQ?"), "1")
         other.close()
         self.server._resources.remove(other)
-        self.assertEqual(holder.query("SYST:LOCK:REQ?"), "1")
+        wait_until(lambda: holder.query("SYST:LOCK:REQ?") == "1", "the lock freed by the client that left")
         holder.write("SYST:LOCK:REL;:OUTP1 OFF")
         self.assertEqual(errors(holder), [])
 
