@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +19,13 @@
 int main(int argc, char* argv[]) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (const z210::InfoRequest request = z210::FindInfoRequest(arguments); request != z210::InfoRequest::None) {
+        errno = 0;
         std::cout << z210::InfoText(request) << std::flush;
-        return std::cout ? 0 : 1;
+        if (std::cout) return 0;
+        const int reason = errno;
+        std::cerr << "Z210_Metr: не могу записать в стандартный вывод"
+                  << (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : std::string()) << "\n";
+        return 1;
     }
     QApplication application(argc, argv);
     return z210::RunEntry(QApplication::primaryScreen()->size(), [&application] {

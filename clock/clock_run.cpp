@@ -103,7 +103,7 @@ int32_t Acquire(z210::Console& console, Z210_HANDLE h, Buffers& buffers) {
             else
                 console.Write(" " + kProgress[cycle % kProgress.size()] + "\r");
         }
-        if (r == Z210_OK && (EscapePressed(console) || console.StopSignal() != 0)) {
+        if (r == Z210_OK && (EscapePressed(console) || console.StopSignal() != 0 || !console.OutputFailure().empty())) {
             exitRequested = true;
             console.Write("\n");
         }
@@ -143,7 +143,8 @@ int RunClock(z210::Console& console, std::optional<ProgramVersion> version,
     PrintBanner(console, *version);
     PrintLibraryVersion(console);
     // A stop requested before the streams run ends the run before the next device step.
-    const OpenedDevice opened = console.StopSignal() == 0 ? OpenDevice(console, deviceArgument) : OpenedDevice{};
+    const auto goOn = [&console] { return console.StopSignal() == 0 && console.OutputFailure().empty(); };
+    const OpenedDevice opened = goOn() ? OpenDevice(console, deviceArgument) : OpenedDevice{};
     int32_t r = opened.result;
     if (const auto& device = opened.handle) {
         Z210_DEV_INFO info{};
@@ -154,12 +155,12 @@ int RunClock(z210::Console& console, std::optional<ProgramVersion> version,
             PrintDescription(console, info);
         if (r == Z210_OK && (r = ConfigureClock(device->get())) != Z210_OK)
             console.Write(FillPattern("\n Ошибка настройки устройства %d: %s!", {std::to_string(r), ErrorText(r)}));
-        if (r == Z210_OK && console.StopSignal() == 0)
-            r = Stream(console, device->get(), FieldText(info.Name, sizeof info.Name));
+        if (r == Z210_OK && goOn()) r = Stream(console, device->get(), FieldText(info.Name, sizeof info.Name));
     }
     console.DeviceStopped();
     console.DiscardKeys();
     if (r == Z210_OK && console.StopSignal() != 0) return 128 + console.StopSignal();
+    if (r == Z210_OK && !console.OutputFailure().empty()) return kOutputFailed;
     return r;
 }
 

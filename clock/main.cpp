@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
             console.Write(bindError + "\n");
             return 1;
         }
-        return z210clock::RunClock(console, version, argument);
+        const int code = z210clock::RunClock(console, version, argument);
+        if (const std::string failure = console.OutputFailure(); !failure.empty())
+            std::cerr << "Z210_Clock: не могу записать в стандартный вывод (" << failure << ")\n";
+        return code;
     } catch (const std::exception& e) {
         console.Write(std::string(e.what()) + "\n");
         return 1;

@@ -11,8 +11,8 @@
 #include "instrument/generator_run.h"
 #include "instrument/record_time.h"
 #include "instrument/recording_view.h"
+#include "first_record_file.h"
 #include "record_writer.h"
-#include "result_format.h"
 
 namespace z210::measure {
 
@@ -29,18 +29,6 @@ int Fail(const RunStreams& streams, const std::string& text) {
 int Fail(const RunStreams& streams, const DeviceFailure& failure) {
     Fail(streams, failure.Line());
     return failure.kind == DeviceFailure::Kind::NotListed ? kExitBadCommandLine : kExitFailed;
-}
-
-// The output of the records: the file of --output, opened now (emptied or added to), or the
-// standard output. Null, with its message written, when the file cannot be opened.
-std::unique_ptr<RecordOutput> OpenOutput(const RunRequest& request, const RunStreams& streams, StopRequest& stop) {
-    if (!request.output) return nullptr;
-    std::string reason;
-    std::unique_ptr<RecordOutput> file =
-        FdOutput::OpenFile(*request.output, request.append ? FdOutput::FileMode::Append : FdOutput::FileMode::Replace,
-                           &stop.raised, reason);
-    if (!file) streams.err << "Z210_Measure: --output: не могу создать файл '" << *request.output << "' (" << reason << ")\n";
-    return file;
 }
 
 // The exit code and the message of a run that has ended.
@@ -68,14 +56,15 @@ int RunRecords(Z210_HANDLE h, const InstrumentConfig& run, const Programmed& pro
     const AcquisitionSetup acquisition =
         ToAcquisitionSetup(run, programmed.table, {programmed.adcFreq, programmed.frameFreq, run.dacRateKhz * 1000.0},
                            working.AdcCodeCoef, NoSignalRule::IsStatus);
-    const std::unique_ptr<RecordOutput> file = OpenOutput(request, streams, stop);
-    if (request.output && !file) return kExitBadCommandLine;
-    RecordOutput& out = file ? *file : streams.standardOutput;
+    std::optional<FirstRecordFile> file;
+    if (request.output)
+        file.emplace(*request.output, request.append ? FdOutput::FileMode::Append : FdOutput::FileMode::Replace, &stop.raised);
+    RecordOutput& out = file ? static_cast<RecordOutput&>(*file) : streams.standardOutput;
     RecordWriter writer(run, request, out, streams, device, stop.raised);
     RecordingView view(acquisition, device.serial, request.records, writer, stop.raised);
     std::string generatorError;
-    const bool header = !request.append || out.StartsEmpty();
-    if (!header || writer.Write(HeaderText(request.format))) {
+    // The standard output gets its header at once; the file with its first record.
+    if (file || writer.WriteHeader()) {
         // The generator takes part only on a device with DAC (RunMeasurement sees to it).
         const DacRunSnapshot dac = ToGeneratorSetup(run, h, true, programmed.dacHz, working.DacCodeCoef);
         RunHandshake handshake;

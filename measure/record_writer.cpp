@@ -1,5 +1,6 @@
 #include "record_writer.h"
 
+#include <string>
 #include <utility>
 
 #include "decimal_text.h"
@@ -20,8 +21,16 @@ void RecordWriter::RunStarted(const RunDescription& run) {
                        << std::flush;
 }
 
+std::string RecordWriter::DueHeader() {
+    const bool due = !headerDone_ && (!request_.append || out_.StartsEmpty());
+    headerDone_ = true;
+    return due ? HeaderText(request_.format) : std::string();
+}
+
+bool RecordWriter::WriteHeader() { return Write(DueHeader()); }
+
 void RecordWriter::TakeRecord(const Record& record) {
-    if (!Write(RecordText(request_.format, record.stamp, record.readings, measure_.precision))) return;
+    if (!Write(DueHeader() + RecordText(request_.format, record.stamp, record.readings, measure_.precision))) return;
     records_ = record.stamp.record;
     if (streams_.progress)
         *streams_.progress << "\rзапись " << records_ << ", " << FormatDecimal(record.stamp.seconds, 1) << " с" << std::flush;

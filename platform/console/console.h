@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace z210 {
@@ -26,6 +27,9 @@ public:
     virtual void DiscardKeys() = 0;
     // 0, or the number of the signal that asked the program to stop.
     virtual int StopSignal() const = 0;
+    // Why the output took no more text, once a write to it failed (a reader that went away is
+    // not a failure: the run goes on without it); empty while none did.
+    virtual std::string OutputFailure() const { return {}; }
     // The program has stopped its device (or never started it): a repeated stop signal may now
     // end the program the default way.
     virtual void DeviceStopped() {}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "stop_signals.h"
 
@@ -108,6 +109,7 @@ size_t TerminalConsole::WriteSome(std::string_view text) {
         if (written > 0) return static_cast<size_t>(written);
         // Interrupted (a stop signal, most likely): try again under the rule above.
         if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EPIPE && errno != EAGAIN && outputFailure_.empty()) outputFailure_ = std::strerror(errno);
         return 0;
     }
 }

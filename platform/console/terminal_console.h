@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "console.h"
@@ -36,6 +37,7 @@ public:
     void DiscardKeys() override;
     int StopSignal() const override;
     void DeviceStopped() override;
+    std::string OutputFailure() const override { return outputFailure_; }
 
 private:
     // Writes part of text, waiting for a blocked output only while no stop is requested. The
@@ -51,6 +53,7 @@ private:
     bool outputIsTerminal_;
     bool inputOpen_ = true;
     bool lineOpen_ = false;  // the last byte written was not a line feed
+    std::string outputFailure_;  // the system's text of the first failed write
     bool outputStalled_ = false;  // after a stop request the output took nothing for a while
     KeyDecoder decoder_;
     struct sigaction previousInt_ {}, previousTerm_ {}, previousHup_ {}, previousPipe_ {};

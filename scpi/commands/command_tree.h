@@ -23,7 +23,7 @@ enum class CommandId {
     Identify, Reset, ClearStatus, EventEnable, EventStatus, ServiceRequestEnable, StatusByte,
     OperationComplete, Wait, SelfTest,
     // SYSTem.
-    SystemError, SystemErrorCount, SystemVersion,
+    SystemError, SystemErrorCount, SystemVersion, SystemLockRequest, SystemLockRelease,
     // Measurement.
     ConfigureDc, ConfigureAc, ConfigureAcDc, ConfigureFrequency, ConfigureQuery,
     MeasureDc, MeasureAc, MeasureAcDc, MeasureFrequency,

@@ -140,6 +140,7 @@ std::vector<RoutedError> Instrument::OnEvent(const DeviceEvent& event) {
 }
 
 void Instrument::Forget(SessionId session) {
+    lock_.Release(session);
     if (running_ && running_->initiator == session) running_->initiator = kNoSession;
     if (outputsOwner_ == session) outputsOwner_ = kNoSession;
 }

@@ -13,20 +13,18 @@
 #include <vector>
 
 #include "scpi/commands/device_port.h"
+#include "scpi/commands/instrument_lock.h"
 #include "scpi/commands/instrument_state.h"
 #include "scpi/commands/reading_memory.h"
 #include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
 
-using SessionId = uint32_t;
-
 // A frame rate the device reported, and the channels of its frame.
 struct FrameRate {
     double hz = 0.0;
     uint32_t channels = 0;
 };
-inline constexpr SessionId kNoSession = 0;
 
 struct InstrumentStart {
     DeviceIdentity identity;
@@ -110,8 +108,14 @@ public:
     // An event of the device side; the errors it brings and who they are for.
     std::vector<RoutedError> OnEvent(const DeviceEvent& event);
 
-    // A connection left: nobody hears of its measurement or outputs any more.
+    // A connection left: nobody hears of its measurement or outputs any more, and a lock it held
+    // is free.
     void Forget(SessionId session);
+
+    InstrumentLock& Lock() { return lock_; }
+    const InstrumentLock& Lock() const { return lock_; }
+    // The job the next request will have: jobs made later have larger numbers.
+    uint64_t NextJob() const { return nextJob_; }
 
 private:
     void TakeRates(const DeviceEvent& event);
@@ -130,6 +134,7 @@ private:
     DacPlan toldPlan_;
     SessionId outputsOwner_ = kNoSession;
     uint64_t nextJob_ = 1;
+    InstrumentLock lock_;
     struct PendingJob {
         bool outputs = false;  // ApplyOutputs, not ProgramRate
         bool abandoned = false;

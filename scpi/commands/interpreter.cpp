@@ -1,5 +1,7 @@
 #include "scpi/commands/interpreter.h"
 
+#include "scpi/commands/log_text.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,13 +9,28 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr size_t kLoggedLineLength = 80;
-
 bool IsCommandError(int code) { return code <= kCommandError && code > kExecutionError; }
 
-std::string Shortened(const std::string& line) {
-    if (line.size() <= kLoggedLineLength) return line;
-    return line.substr(0, kLoggedLineLength) + "...";
+// Whether every command of the line touches only its own connection's status or answers what
+// never changes: such a line runs even while another connection's line waits or holds the lock.
+bool TouchesOnlyItsConnection(const FramedLine& line) {
+    if (line.overrun || !IsUtf8(line.text)) return true;
+    const ProgramMessage message = ParseProgramMessage(line.text);
+    std::vector<Mnemonic> path;
+    for (const ProgramUnit& unit : message.units) {
+        const std::variant<ResolvedHeader, Error> resolved = ResolveHeader(unit, path);
+        if (std::holds_alternative<Error>(resolved)) return true;  // it goes no further
+        switch (std::get<ResolvedHeader>(resolved).entry->id) {
+            case CommandId::Identify: case CommandId::ClearStatus: case CommandId::EventEnable:
+            case CommandId::EventStatus: case CommandId::ServiceRequestEnable: case CommandId::StatusByte:
+            case CommandId::SelfTest: case CommandId::SystemError: case CommandId::SystemErrorCount:
+            case CommandId::SystemVersion: case CommandId::SystemLockRequest: case CommandId::SystemLockRelease:
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
 }
 
 std::string Client(SessionId id) { return "клиент " + std::to_string(id); }
@@ -39,6 +56,11 @@ bool Interpreter::Waiting(SessionId session) const {
     return found != sessions_.end() && found->second.parked.has_value();
 }
 
+bool Interpreter::Pending(SessionId session) const {
+    const auto found = sessions_.find(session);
+    return found != sessions_.end() && (found->second.parked.has_value() || !found->second.input.empty());
+}
+
 void Interpreter::Receive(SessionId id, FramedLine line) {
     const auto found = sessions_.find(id);
     if (found == sessions_.end()) return;
@@ -50,6 +72,7 @@ void Interpreter::Receive(SessionId id, FramedLine line) {
     session.inputBytes += line.text.size();
     session.input.push_back({nextArrival_++, std::move(line)});
     if (session.parked && session.parked->run.query) Interrupt(id, session);
+    ResumeReady();
     Pump();
 }
 
@@ -60,15 +83,18 @@ void Interpreter::Close(SessionId id, std::string_view unterminated) {
     const ProgramMessage rest = ParseProgramMessage(unterminated);
     if (std::any_of(rest.units.begin(), rest.units.end(), [](const ProgramUnit& unit) { return unit.query; }))
         replies_.Log(Client(id) + ": " + ErrorResponse({kQueryUnterminated, "no line feed"}) + " в \"" +
-                     Shortened(std::string(unterminated)) + "\"");
+                     LoggedText(unterminated) + "\"");
     if (session.parked) {
+        LogErrors(id, session.parked->run);
         if (session.parked->run.query) replies_.Log(Client(id) + ": отключился, не дождавшись ответа");
         if (session.parked->wait.kind == WaitKind::Answer) instrument_.Abandon(session.parked->wait.job);
     }
     const std::optional<Measurement>& running = instrument_.Running();
     if (running && running->initiator == id && running->implicit) instrument_.Abort();
     instrument_.Forget(id);
+    LetOthersGo(id);
     sessions_.erase(found);
+    ResumeReady();
     Pump();
 }
 
@@ -98,6 +124,8 @@ void Interpreter::Pump() {
         for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
             const Session& session = it->second;
             if (session.parked || session.input.empty()) continue;
+            const bool held = holder_ != kNoSession || !instrument_.Lock().Lets(it->first);
+            if (held && !TouchesOnlyItsConnection(session.input.front().line)) continue;
             if (next == sessions_.end() || session.input.front().arrival < next->second.input.front().arrival) next = it;
         }
         if (next == sessions_.end()) return;
@@ -124,6 +152,7 @@ void Interpreter::Start(SessionId id, Session& session, const FramedLine& line) 
     run.units = std::move(message.units);
     run.syntaxError = std::move(message.error);
     run.query = std::any_of(run.units.begin(), run.units.end(), [](const ProgramUnit& unit) { return unit.query; });
+    run.firstJob = instrument_.NextJob();
     Continue(id, session, std::move(run));
 }
 
@@ -133,7 +162,7 @@ void Interpreter::Continue(SessionId id, Session& session, LineRun run) {
         const ProgramUnit& unit = run.units[index];
         std::variant<ResolvedHeader, Error> resolved = ResolveHeader(unit, run.path);
         if (Error* error = std::get_if<Error>(&resolved)) {
-            Report(id, session, std::move(*error), run.text);
+            Report(session, std::move(*error), run);
             Finish(id, run);
             return;
         }
@@ -141,13 +170,14 @@ void Interpreter::Continue(SessionId id, Session& session, LineRun run) {
         const CommandCall call{instrument_, session.status, id, header, unit.query, unit.parameters};
         if (!Take(id, session, run, index, header, ExecuteCommand(call))) return;
     }
-    if (run.syntaxError) Report(id, session, std::move(*run.syntaxError), run.text);
+    if (run.syntaxError) Report(session, std::move(*run.syntaxError), run);
     Finish(id, run);
 }
 
 bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit, const ResolvedHeader& header,
                        UnitResult result) {
     if (result.wait) {
+        if (HoldsOthers(run, *result.wait)) holder_ = id;
         const bool interrupted = run.query && !session.input.empty();
         session.parked = Parked{std::move(run), unit, header, *result.wait};
         if (interrupted) Interrupt(id, session);
@@ -156,7 +186,7 @@ bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit
     if (result.response) run.responses.push_back(std::move(*result.response));
     if (result.error) {
         const bool commandError = IsCommandError(result.error->code);
-        Report(id, session, std::move(*result.error), run.text);
+        Report(session, std::move(*result.error), run);
         if (commandError) {
             Finish(id, run);
             return false;
@@ -165,7 +195,8 @@ bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit
     return true;
 }
 
-void Interpreter::Finish(SessionId id, const LineRun& run) {
+void Interpreter::Finish(SessionId id, LineRun& run) {
+    LogErrors(id, run);
     if (run.responses.empty()) return;
     std::string line;
     for (const std::string& response : run.responses) line += (line.empty() ? "" : ";") + response;
@@ -177,8 +208,10 @@ void Interpreter::ResumeReady() {
         resumed = false;
         for (auto& [id, session] : sessions_) {
             if (!session.parked || !WaitOver(instrument_, session.parked->wait)) continue;
+            if (holder_ != kNoSession && holder_ != id) continue;  // its line goes on after the holder's
             Parked parked = std::move(*session.parked);
             session.parked.reset();
+            LetOthersGo(id);
             if (parked.unit != kNoUnit) {
                 const ProgramUnit& unit = parked.run.units[parked.unit];
                 const CommandCall call{instrument_, session.status, id, parked.header, unit.query, unit.parameters};
@@ -192,7 +225,9 @@ void Interpreter::ResumeReady() {
 }
 
 void Interpreter::Interrupt(SessionId id, Session& session) {
-    const Parked& parked = *session.parked;
+    LetOthersGo(id);
+    Parked& parked = *session.parked;
+    LogErrors(id, parked.run);
     if (parked.wait.kind == WaitKind::Answer) instrument_.Abandon(parked.wait.job);
     const std::optional<Measurement>& running = instrument_.Running();
     const std::string line = parked.run.text;
@@ -207,8 +242,36 @@ void Interpreter::Interrupt(SessionId id, Session& session) {
 }
 
 void Interpreter::Report(SessionId id, Session& session, Error error, const std::string& line) {
-    replies_.Log(Client(id) + ": " + Logged(error) + (line.empty() ? "" : " в \"" + Shortened(line) + "\""));
+    replies_.Log(Client(id) + ": " + Logged(error) + (line.empty() ? "" : " в \"" + LoggedText(line) + "\""));
     session.status.Report(std::move(error));
+}
+
+bool Interpreter::HoldsOthers(const LineRun& run, const WaitFor& wait) const {
+    if (wait.job < run.firstJob) return false;
+    if (wait.kind == WaitKind::Answer) return true;
+    const std::optional<Measurement>& running = instrument_.Running();
+    return running && running->job == wait.job && running->records != 0;
+}
+
+void Interpreter::LetOthersGo(SessionId id) {
+    if (holder_ == id) holder_ = kNoSession;
+}
+
+void Interpreter::Report(Session& session, Error error, LineRun& run) {
+    std::string text = ErrorResponse(error);
+    const auto same = std::find_if(run.logged.begin(), run.logged.end(), [&text](const auto& entry) { return entry.first == text; });
+    if (same != run.logged.end())
+        ++same->second;
+    else
+        run.logged.emplace_back(std::move(text), 1);
+    session.status.Report(std::move(error));
+}
+
+void Interpreter::LogErrors(SessionId id, LineRun& run) {
+    for (const auto& [text, count] : run.logged)
+        replies_.Log(Client(id) + ": " + text + (count > 1 ? " (" + std::to_string(count) + " раз)" : "") + " в \"" +
+                     LoggedText(run.text) + "\"");
+    run.logged.clear();
 }
 
 }  // namespace z210::scpi

@@ -6,6 +6,8 @@ namespace z210::scpi {
 
 namespace {
 
+constexpr uint32_t kMaxIdleSeconds = 7 * 24 * 3600;
+
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
@@ -24,7 +26,8 @@ std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<cons
         }
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name != "--device" && name != "--settings" && name != "--listen" && name != "--port") {
+        if (name != "--device" && name != "--settings" && name != "--listen" && name != "--port" &&
+            name != "--idle") {
             if (!arg.starts_with("-")) return ServerOptionError{"лишний аргумент " + Quoted(arg) + " (ключи: --help)"};
             return ServerOptionError{"неизвестный ключ " + Quoted(name) + " (ключи: --help)"};
         }
@@ -42,6 +45,12 @@ std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<cons
             options.settingsFile = std::string(value);
         } else if (name == "--listen") {
             options.listen = std::string(value);
+        } else if (name == "--idle") {
+            const std::optional<uint32_t> seconds = ParseDecimal<uint32_t>(value);
+            if (!seconds || value.starts_with('+') || *seconds > kMaxIdleSeconds)
+                return ServerOptionError{"--idle: " + Quoted(value) + " - ожидается число секунд 0.." +
+                                         std::to_string(kMaxIdleSeconds)};
+            options.idleSeconds = *seconds;
         } else {
             const std::optional<uint16_t> port = ParseDecimal<uint16_t>(value);
             if (!port || value.starts_with('+')) return ServerOptionError{"--port: " + Quoted(value) + " - ожидается номер порта 0..65535"};
@@ -54,7 +63,7 @@ std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<cons
 std::string_view ServerUsageText() {
     return R"(SCPI-сервер прибора Z210: мультиметр и генератор по сети (SCPI через TCP, например pyvisa).
 
-  Z210_Scpi [--device N|SERIAL] [--settings FILE] [--listen ADDR] [--port N]
+  Z210_Scpi [--device N|SERIAL] [--settings FILE] [--listen ADDR] [--port N] [--idle S]
 
   --device     номер устройства в списке (как у Z210_Clock) или его серийный номер
                (по умолчанию - сохранённое в настройках, иначе первое)
@@ -62,6 +71,8 @@ std::string_view ServerUsageText() {
   --listen     адрес, на котором принимать соединения (по умолчанию 127.0.0.1: только этот
                компьютер; у SCPI нет паролей - кто достучится до порта, управляет прибором и ЦАП)
   --port       TCP-порт (по умолчанию 5025; 0 - любой свободный, его номер будет в журнале)
+  --idle       через сколько секунд молчания закрыть соединение клиента, который ничего не
+               ждёт (по умолчанию 300; 0 - никогда): клиентов не больше 4
   -h, --help   эта справка
   --version    версия программы
 

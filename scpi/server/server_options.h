@@ -12,6 +12,7 @@ namespace z210::scpi {
 
 inline constexpr const char* kDefaultListenAddress = "127.0.0.1";
 inline constexpr uint16_t kDefaultPort = 5025;
+inline constexpr uint32_t kDefaultIdleSeconds = 300;
 
 struct ServerOptions {
     bool help = false;
@@ -20,6 +21,7 @@ struct ServerOptions {
     std::optional<std::string> settingsFile;
     std::string listen = kDefaultListenAddress;  // checked as an address by the program
     uint16_t port = kDefaultPort;                // 0: any free port
+    uint32_t idleSeconds = kDefaultIdleSeconds;  // a silent connection is closed after it; 0: never
     bool operator==(const ServerOptions&) const = default;
 };
 

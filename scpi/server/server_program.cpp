@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QSocketNotifier>
 
+#include <chrono>
 #include <optional>
 #include <sstream>
 #include <variant>
@@ -33,9 +34,21 @@ std::string VersionText() {
            std::to_string(kVersionPatch) + "\n";
 }
 
-// The device started, the worker, the interpreter and the port; the event loop until a signal.
+// The port, then the device started, the worker and the interpreter; the event loop until a
+// signal. The port comes first so that a second server fails on it without touching the device
+// the first one uses; connections wait in the system's queue until the loop runs.
 int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHostAddress& address, ServerLog& log) {
     StopPipe stop;
+    ConnectionHub hub(log, std::chrono::seconds(options.idleSeconds));
+    std::string error;
+    if (!hub.Listen(address, options.port, error)) {
+        log.Line("не могу принимать соединения на " + options.listen + ":" + std::to_string(options.port) + ": " + error);
+        return kExitFailed;
+    }
+    if (!address.isLoopback())
+        log.Line("внимание: принимает соединения не только с этого компьютера (" + options.listen +
+                 "); у SCPI нет паролей - любой, кто достучится до порта, управляет прибором и выходами ЦАП");
+
     DeviceSession session;
     std::ostringstream messages;
     std::variant<StartedDevice, int> started = StartDevice(session, setup, options.device, messages, "");
@@ -44,10 +57,9 @@ int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHo
     const StartedDevice& device = std::get<StartedDevice>(started);
     log.Line("устройство " + device.device.name + ", микропрограмма " + device.identity.firmware);
 
-    ConnectionHub hub(log);
     std::optional<Interpreter> interpreter;
-    DeviceWorker worker(device.device, [&hub, &interpreter](DeviceEvent event) {
-        QMetaObject::invokeMethod(&hub, [&interpreter, event = std::move(event)] { interpreter->OnDeviceEvent(event); },
+    DeviceWorker worker(device.device, [&hub](DeviceEvent event) {
+        QMetaObject::invokeMethod(&hub, [&hub, event = std::move(event)] { hub.OnDeviceEvent(event); },
                                   Qt::QueuedConnection);
     });
     InstrumentStart start;
@@ -59,13 +71,6 @@ int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHo
     start.dacFreq = device.dacFreq;
     interpreter.emplace(start, worker, hub);
     hub.Serve(*interpreter);
-
-    QString error;
-    if (!hub.Listen(address, options.port, error)) {
-        log.Line("не могу принимать соединения на " + options.listen + ":" + std::to_string(options.port) + ": " +
-                 error.toStdString());
-        return kExitFailed;
-    }
     log.Line("слушает " + address.toString().toStdString() + ":" + std::to_string(hub.Port()));
 
     QSocketNotifier stopNotifier(stop.ReadEnd(), QSocketNotifier::Read);
@@ -96,7 +101,10 @@ int RunServer(std::span<const std::string_view> args, std::ostream& out, std::os
     const ServerOptions& options = std::get<ServerOptions>(parsed);
     if (options.help || options.version) {
         out << (options.help ? std::string(ServerUsageText()) : VersionText()) << std::flush;
-        return out ? 0 : kExitFailed;
+        if (out) return 0;
+        log.Line(std::string("не могу вывести ") + (options.help ? "справку" : "версию") +
+                 ": стандартный вывод не принимает данные");
+        return kExitFailed;
     }
     std::variant<InstrumentConfig, std::string> setup = DefaultConfig();
     if (options.settingsFile) {

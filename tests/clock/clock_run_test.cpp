@@ -293,6 +293,22 @@ TEST_F(ClockRun, StopSignalStopsTheStreamsAndEndsWithTheSignalCode) {
     ExpectReleased(1);
 }
 
+TEST_F(ClockRun, AFailingOutputStopsTheRunCleanlyWithExitCodeOne) {
+    // From the start: no device is touched.
+    console_.FailOutputAfter(0);
+    EXPECT_EQ(Run(), z210clock::kOutputFailed);
+    EXPECT_EQ(z210sim::CallCount("Z210_Create"), 0u);
+    EXPECT_EQ(console_.OutputFailure(), "No space left on device");
+}
+
+TEST_F(ClockRun, AnOutputThatFailsWhileStreamingStopsTheStreams) {
+    console_.FailOutputAfter(std::string(kBanner).size() + 2000);
+    EXPECT_EQ(Run(), z210clock::kOutputFailed);
+    EXPECT_NE(console_.output.find("нажмите клавишу 'ESCAPE' ..."), std::string::npos) << console_.output;
+    EXPECT_EQ(z210sim::CallCount("Z210_StreamsStop"), 1u);
+    ExpectReleased(1);
+}
+
 TEST_F(ClockRun, AStopSignalBeforeTheStreamsRunSkipsTheDeviceStepsStillToCome) {
     console_.SignalAt(-1, SIGTERM);  // already there when the run starts
     EXPECT_EQ(Run(), 128 + SIGTERM);

@@ -1,6 +1,7 @@
 // A console whose keyboard and stop signal follow a script and whose output is kept.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -21,7 +22,15 @@ public:
     }
 
     void ClearScreen() override { ++screenClears; }
-    void Write(std::string_view text) override { output += text; }
+    // Writes fail once the output would pass `bytes`, as on a full disk.
+    void FailOutputAfter(size_t bytes) { outputLimit_ = bytes; }
+    void Write(std::string_view text) override {
+        if (output.size() + text.size() > outputLimit_)
+            outputFailure_ = "No space left on device";
+        else
+            output += text;
+    }
+    std::string OutputFailure() const override { return outputFailure_; }
     void Flush() override {}
     std::optional<int> ReadKey() override {
         Arrive();
@@ -56,6 +65,8 @@ private:
 
     std::map<int, std::vector<int>> script_;
     std::deque<int> waiting_;
+    size_t outputLimit_ = SIZE_MAX;
+    std::string outputFailure_;
     int polls_ = 0;
     int signalPoll_ = 1 << 30;
     int signalNumber_ = 0;

@@ -46,6 +46,37 @@ TEST(MeasureOutput, AnExistingFileIsKeptWhenTheRunCannotStart) {
     }
 }
 
+TEST(MeasureOutput, AnExistingFileIsKeptByEveryFailureBeforeTheFirstRecord) {
+    TempDir dir;
+    const struct {
+        const char* what;
+        const char* fault;  // a [fault] section of the bench
+    } rows[] = {
+        {"the open fails", "operation = P210_Open\naction = fail\ncode = -5\n"},
+        {"the configuration fails", "operation = Z210_SetAdcFreqDivider\naction = fail\ncode = -14\n"},
+        {"the streams do not start", "operation = Z210_StreamsStart\naction = fail\ncode = -14\n"},
+        {"the device vanishes on the first receive", "operation = Z210_Recv\ncall = 1\naction = vanish\n"},
+        {"the first receive fails", "operation = Z210_Recv\ncall = 1\naction = fail\ncode = -14\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string config = dir.File("bench.ini");
+        WriteFile(config, std::string("[fault]\n") + row.fault);
+        for (const char* format : {"csv", "json"}) {
+            for (const bool append : {false, true}) {
+                const std::string what = std::string(row.what) + ", " + format + (append ? ", --append" : "");
+                const std::string output = dir.File("keep.out"), messages = dir.File("messages.txt");
+                WriteFile(output, kKept);
+                std::vector<std::string> args = {"--records", "2", "--format", format, "--output", output};
+                if (append) args.push_back("--append");
+                MeasureProcess measure(args, messages, ChildSetup::SimConfig(config));
+                EXPECT_EQ(measure.Wait(), 1) << what << ": " << ReadFile(messages);
+                EXPECT_NE(ReadFile(messages), "") << what;
+                EXPECT_EQ(ReadFile(output), kKept) << what;
+            }
+        }
+    }
+}
+
 TEST(MeasureOutput, TheDefaultReplacesTheFileAndAppendAddsWithoutASecondHeader) {
     TempDir dir;
     const std::string earlier = kHeader + "\n1,0.1,3,10,dc,1,,\n";

@@ -49,19 +49,24 @@ public:
     std::vector<std::string> log;
 };
 
+// The instrument of the tests: a P-210 on the default set-up.
+inline InstrumentStart TestInstrument(bool hasDac) {
+    InstrumentStart start;
+    start.identity = {"P-210", "21040517", "1.5", hasDac};
+    start.setup = z210::DefaultConfig();
+    start.reset = start.setup;
+    start.adcFreq = 500000;
+    start.frame = {500000.0 / 16, 16};  // the 16 differential inputs of a fresh set-up
+    start.dacFreq = 1e6;
+    return start;
+}
+
 class InterpreterTest : public ::testing::Test {
 protected:
     InterpreterTest() { Restart(true); }
 
     void Restart(bool hasDac) {
-        InstrumentStart start;
-        start.identity = {"P-210", "21040517", "1.5", hasDac};
-        start.setup = z210::DefaultConfig();
-        start.reset = start.setup;
-        start.adcFreq = 500000;
-        start.frame = {500000.0 / 16, 16};  // the 16 differential inputs of a fresh set-up
-        start.dacFreq = 1e6;
-        interpreter = std::make_unique<Interpreter>(start, device, replies);
+        interpreter = std::make_unique<Interpreter>(TestInstrument(hasDac), device, replies);
         session = interpreter->Open();
     }
 

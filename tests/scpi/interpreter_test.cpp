@@ -213,16 +213,25 @@ TEST_F(InterpreterTest, ANewLineInterruptsAQueryThatWaits) {
     EXPECT_EQ(device.requests.back(), "measure 3 records 0 channels 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
 }
 
-TEST_F(InterpreterTest, ConnectionsKeepTheirOwnErrorsAndDoNotWaitForEachOther) {
+TEST_F(InterpreterTest, ConnectionsKeepTheirOwnErrorsAndTakeTurnsWithTheirLines) {
     const SessionId other = interpreter->Open();
     EXPECT_TRUE(Send("READ?").empty());
+    // What touches only its own connection answers at once.
     EXPECT_EQ(Query("*IDN?", other), "Z210,P-210,21040517,1.5");
-    Send("READ?", other);
     Send("FOO", other);
-    EXPECT_EQ(Errors(other), (std::vector<int>{kInitIgnored, kUndefinedHeader}));
+    EXPECT_EQ(Errors(other), std::vector<int>{kUndefinedHeader});
+    // A measurement waits for the line before it, instead of being refused with -213.
+    EXPECT_TRUE(Send("READ?", other).empty());
+    EXPECT_EQ(device.requests.size(), 1u);
     Event(Record(1, 1.0));
     Event(Ended(1));
     EXPECT_EQ(replies.lines[session].size(), 1u);
+    ASSERT_EQ(device.requests.size(), 2u);
+    EXPECT_TRUE(device.requests.back().starts_with("measure 2 records 1")) << device.requests.back();
+    Event(Record(2, 2.0));
+    Event(Ended(2));
+    EXPECT_EQ(replies.lines[other].size(), 4u);
+    EXPECT_EQ(Errors(other), std::vector<int>{});
     EXPECT_EQ(Errors(), std::vector<int>{});
 }
 

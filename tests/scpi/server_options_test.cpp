@@ -31,6 +31,10 @@ TEST(ServerOptions, Accepted) {
     help.help = true;
     ServerOptions version = defaults;
     version.version = true;
+    ServerOptions noIdleLimit = defaults;
+    noIdleLimit.idleSeconds = 0;
+    ServerOptions minuteIdle = defaults;
+    minuteIdle.idleSeconds = 60;
     ServerOptions anyPort = defaults;
     anyPort.port = 0;
     anyPort.device = "2";
@@ -42,6 +46,8 @@ TEST(ServerOptions, Accepted) {
         {{"--help"}, help},
         {{"--version"}, version},
         {{"--port", "1", "--port", "0", "--device", "2"}, anyPort},
+        {{"--idle", "0"}, noIdleLimit},
+        {{"--idle=60"}, minuteIdle},
     };
     for (const Row& row : rows) {
         const auto parsed = Parse(row.args);
@@ -50,6 +56,7 @@ TEST(ServerOptions, Accepted) {
     }
     EXPECT_EQ(defaults.listen, "127.0.0.1");
     EXPECT_EQ(defaults.port, 5025);
+    EXPECT_EQ(defaults.idleSeconds, 300u);
 }
 
 TEST(ServerOptions, Refused) {
@@ -64,6 +71,9 @@ TEST(ServerOptions, Refused) {
         {{"--port", "+5"}, "--port: '+5' - ожидается номер порта 0..65535"},
         {{"--port", "50x"}, "--port: '50x' - ожидается номер порта 0..65535"},
         {{"--listen="}, "--listen: пустое значение"},
+        {{"--idle", "-1"}, "--idle: '-1' - ожидается число секунд 0..604800"},
+        {{"--idle", "1.5"}, "--idle: '1.5' - ожидается число секунд 0..604800"},
+        {{"--idle", "604801"}, "--idle: '604801' - ожидается число секунд 0..604800"},
         {{"--records", "1"}, "неизвестный ключ '--records' (ключи: --help)"},
         {{"-x"}, "неизвестный ключ '-x' (ключи: --help)"},
         {{"5025"}, "лишний аргумент '5025' (ключи: --help)"},

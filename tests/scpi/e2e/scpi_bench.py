@@ -16,7 +16,7 @@ import pyvisa
 
 PROGRAM = os.environ.get("Z210_SCPI_PROGRAM", "Z210_Scpi")
 PATIENCE = 30.0  # seconds: the guard of every wait
-PORT_LINE = re.compile(r"слушает 127\.0\.0\.1:(\d+)")
+PORT_LINE = re.compile(r"слушает \S*:(\d+)")
 CONNECTED = re.compile(r"клиент \d+ подключён")
 DISCONNECTED = re.compile(r"клиент \d+ отключ")
 

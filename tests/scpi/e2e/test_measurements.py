@@ -2,6 +2,8 @@
 trigger count with the reading memory fetched in batches, and a client that leaves in the middle
 of its measurement."""
 import math
+import socket
+import struct
 import time
 import unittest
 
@@ -148,6 +150,8 @@ class Readings(ServerTestCase):
         leaving.sendall(b"APER 5;:READ?\n")
         other = self.server.open()
         self.assertEqual(other.query("*IDN?"), "Z210,P-210,21040517,1.5")
+        # Cut off (a reset): a client that only stops sending still gets its answer.
+        leaving.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         leaving.close()
         self.server.wait_for_log("отключился, не дождавшись ответа")
         started = time.monotonic()
