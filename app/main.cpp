@@ -1,9 +1,12 @@
-// Z210_Metr: answers --version and --help without a display; otherwise binds the device library,
-// checks the screen and runs the main window.
+// Z210_Metr: answers --version, --help and --help-man without a display and refuses an unknown
+// option; otherwise binds the device library, checks the screen and runs the main window.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,13 +14,23 @@
 #include "command_line.h"
 #include "dialogs.h"
 #include "entry.h"
+#include "settings_place.h"
 #include "z210binding.h"
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (const z210::InfoRequest request = z210::FindInfoRequest(arguments); request != z210::InfoRequest::None) {
-        std::cout << z210::InfoText(request) << std::flush;
+        std::string settingsPath;
+        if (request == z210::InfoRequest::Help) {
+            const QCoreApplication core(argc, argv);  // the program's folder, without a display
+            settingsPath = z210::MetrSettingsFilePath(z210::settings::FolderCreation::Leave).toStdString();
+        }
+        std::cout << z210::InfoText(request, settingsPath) << std::flush;
         return std::cout ? 0 : 1;
+    }
+    if (const std::optional<std::string> problem = z210::CommandLineProblem(arguments)) {
+        std::cerr << "Z210_Metr: " << *problem << "\n";
+        return 2;
     }
     QApplication application(argc, argv);
     return z210::RunEntry(QApplication::primaryScreen()->size(), [&application] {

@@ -28,10 +28,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitBadCommandLine = 2;
 constexpr const char* kProgram = "Z210_Scpi";
 
-std::string VersionText() {
-    return std::string(kProgram) + " " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionPatch) + "\n";
-}
+std::string VersionText() { return manual::VersionLine(kProgram, kVersionText); }
 
 // The device started, the worker, the interpreter and the port; the event loop until a signal.
 int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHostAddress& address, ServerLog& log) {
@@ -93,8 +90,8 @@ int RunServer(std::span<const std::string_view> args, std::ostream& out, std::os
         return kExitBadCommandLine;
     }
     const ServerOptions& options = std::get<ServerOptions>(parsed);
-    if (options.help || options.version) {
-        out << (options.help ? std::string(ServerUsageText()) : VersionText()) << std::flush;
+    if (options.help || options.version || options.manPage) {
+        out << (options.help ? ServerUsageText() : options.version ? VersionText() : ServerManPage()) << std::flush;
         return out ? 0 : kExitFailed;
     }
     std::variant<InstrumentConfig, std::string> setup = DefaultConfig();

@@ -31,6 +31,8 @@ TEST(ServerOptions, Accepted) {
     help.help = true;
     ServerOptions version = defaults;
     version.version = true;
+    ServerOptions manPage = defaults;
+    manPage.manPage = true;
     ServerOptions anyPort = defaults;
     anyPort.port = 0;
     anyPort.device = "2";
@@ -41,6 +43,8 @@ TEST(ServerOptions, Accepted) {
         {{"-h"}, help},
         {{"--help"}, help},
         {{"--version"}, version},
+        {{"-V"}, version},
+        {{"--help-man"}, manPage},
         {{"--port", "1", "--port", "0", "--device", "2"}, anyPort},
     };
     for (const Row& row : rows) {
@@ -66,6 +70,7 @@ TEST(ServerOptions, Refused) {
         {{"--listen="}, "--listen: пустое значение"},
         {{"--records", "1"}, "неизвестный ключ '--records' (ключи: --help)"},
         {{"-x"}, "неизвестный ключ '-x' (ключи: --help)"},
+        {{"--help=1"}, "--help: значение не нужно"},
         {{"5025"}, "лишний аргумент '5025' (ключи: --help)"},
     };
     for (const Row& row : rows) {
