@@ -147,7 +147,7 @@ std::string VersionLine(std::string_view name, std::string_view version) {
 std::vector<std::string> OptionNames(const Manual& manual) {
     std::vector<std::string> names;
     for (const Section& section : manual.sections) {
-        if (section.manTitle != "OPTIONS") continue;
+        if (!section.manTitle.ends_with("OPTIONS")) continue;
         for (const Item& item : section.items)
             for (const std::string_view word : Words(item.term)) {
                 std::string_view name = word.substr(0, word.find_first_of(",=["));

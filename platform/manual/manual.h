@@ -64,7 +64,8 @@ std::string ManPage(const Manual& manual, std::string_view version);
 // The one line --version prints: "NAME VERSION" and a line feed.
 std::string VersionLine(std::string_view name, std::string_view version);
 
-// Every option name a manual describes ("-h", "--help", ...), in the order of its options section.
+// Every option name a manual describes ("-h", "--help", ...), in the order of its options sections
+// (those whose man page title ends with "OPTIONS").
 std::vector<std::string> OptionNames(const Manual& manual);
 
 // The width of a UTF-8 text on a terminal, one column per character.

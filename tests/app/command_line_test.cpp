@@ -98,7 +98,7 @@ TEST(CommandLine, TheManualDescribesEveryOptionTheProgramTakes) {
         EXPECT_TRUE(answered || !z210::CommandLineProblem(alone) || !z210::CommandLineProblem(args)) << name;
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
-    for (const std::string& name : {"-V", "--version", "-h", "--help", "--help-man", "-platform"})
+    for (const char* name : {"-V", "--version", "-h", "--help", "--help-man", "-platform"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     for (const char* section : {".SH OPTIONS", ".SH EXAMPLES", ".SH ENVIRONMENT", ".SH FILES", ".SH EXIT STATUS"})
         EXPECT_NE(page.find(section), std::string::npos) << section;
