@@ -42,7 +42,7 @@ check_tree() {
   desktop="$(ls "$root"/share/applications/*.desktop)"
   app_id="$(basename "$desktop" .desktop)"
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
-  appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
+  appstreamcli validate --pedantic --no-net "$root/share/metainfo/$app_id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
     { cat "$work/appstream.txt" >&2; fail "appstreamcli validate $app_id.metainfo.xml"; }
   grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry names another icon"
   [ -x "$root/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")" ] || fail "the desktop entry starts no installed program"
@@ -60,7 +60,8 @@ check_tree "$work/prefix"
 ok "layout, ${#programs[@]} programs (${programs[*]}) with man pages, $app_id desktop entry and metainfo"
 
 echo "== cpack -G DEB"
-(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.txt" 2>&1) || { cat "$work/cpack.txt" >&2; fail "cpack"; }
+# The check inspects the package of whatever build it is given, a native one too.
+(cd "$build" && Z210_NATIVE_PACKAGE=1 cpack -G DEB -B "$work/deb" >"$work/cpack.txt" 2>&1) || { cat "$work/cpack.txt" >&2; fail "cpack"; }
 deb="$(ls "$work"/deb/*.deb)"
 package="$(dpkg-deb -f "$deb" Package)"
 version="$(dpkg-deb -f "$deb" Version)"
