@@ -65,9 +65,15 @@ echo "== cpack -G DEB"
 deb="$(ls "$work"/deb/*.deb)"
 package="$(dpkg-deb -f "$deb" Package)"
 version="$(dpkg-deb -f "$deb" Version)"
+version="${version%-*}"  # the programs' version, without the package's revision
 depends="$(dpkg-deb -f "$deb" Depends)"
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends names no Qt Widgets: $depends"
 ok "$(basename "$deb"), Depends: $depends"
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$work/lintian.txt" 2>&1 || true
+  ! grep -q '^E:' "$work/lintian.txt" || { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
+  ok "lintian: no error ($(grep -c '^W:' "$work/lintian.txt") warnings, packaging/README.md explains them)"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"
