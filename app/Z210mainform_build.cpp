@@ -19,13 +19,13 @@
 #include "led_widget.h"
 #include "application_hints.h"
 #include "form_building.h"
-#include "settings_path.h"
+#include "settings_place.h"
 
 namespace z210 {
 
 TMainForm::TMainForm(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("MainForm"));
-    settingsPath_ = settings::SettingsFilePath(QCoreApplication::applicationDirPath());
+    settingsPath_ = MetrSettingsFilePath(settings::FolderCreation::Create);
     InstallApplicationHints();
     resize(kFormWidth, kFormHeight);
     BuildDeviceBand();

@@ -13,9 +13,11 @@ namespace {
 
 constexpr unsigned long kSaveButtonPauseMs = 500;
 
-void ShowSaveFailure(const char* text) {
-    ShowDialog({QStringLiteral("ОШИБКА SaveIniFile()!!!"), QString::fromUtf8(text), DialogKind::Information, kButtonOk,
-                {}});
+// The window's message, then the file and the system's reason (when there is one).
+void ShowSaveFailure(const char* text, const QString& path, const QString& reason) {
+    const QString where = QStringLiteral("Файл ") + path + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    ShowDialog({QStringLiteral("ОШИБКА SaveIniFile()!!!"), QString::fromUtf8(text) + QLatin1Char('\n') + where,
+                DialogKind::Information, kButtonOk, {}});
 }
 
 }  // namespace
@@ -55,8 +57,9 @@ void SettingsSaving::SaveIniFile(const QString& path) {
         return appSaved && deviceSaved;
     });
     // One replacement of the file carries both halves: when it fails, neither half is saved.
-    if (!written || !appSaved) ShowSaveFailure("Не могу сохранить файл настроек приложения!");
-    if (!written || !deviceSaved) ShowSaveFailure("Не могу сохранить файл настроек модуля!");
+    const QString reason = file ? file->LastError() : QString();
+    if (!written || !appSaved) ShowSaveFailure("Не могу сохранить файл настроек приложения!", path, reason);
+    if (!written || !deviceSaved) ShowSaveFailure("Не могу сохранить файл настроек модуля!", path, reason);
 }
 
 void SettingsSaving::SaveAtClose() {

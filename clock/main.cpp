@@ -1,6 +1,6 @@
 // Z210_Clock: keeps the ADC conversion clock of a Z210 device running on its external connector
-// until ESC. The optional argument is the number of the device in the printed list; -h, --help
-// and --version print their text and end without touching a device.
+// until ESC. The optional argument is the number of the device in the printed list; -h, --help,
+// -V, --version and --help-man print their text and end without touching a device.
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -21,10 +21,7 @@ int main(int argc, char** argv) {
         // A reader that went away is a write error, not the end of the program.
         std::signal(SIGPIPE, SIG_IGN);
         const auto standardOutput = z210::FdOutput::StandardOutput(nullptr);
-        return z210clock::PrintText(*standardOutput,
-                                    command == z210clock::ClockCommand::Help ? std::string(z210clock::UsageText())
-                                                                             : z210clock::VersionText(version),
-                                    std::cerr);
+        return z210clock::PrintText(*standardOutput, z210clock::CommandText(command, version), std::cerr);
     }
     z210::TerminalConsole console;
     try {

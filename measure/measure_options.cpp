@@ -122,9 +122,13 @@ Problem ReadDacOption(std::string_view text, std::optional<DacOption>& option) {
 
 using Handler = std::function<Problem(Options&, std::string_view)>;
 
+// One option: its names, the value it takes (empty: none), what it does (for --help and the man
+// page) and how its value is read.
 struct OptionRule {
     std::string_view name;
-    bool takesValue;
+    std::string_view shortName;  // empty: none
+    std::string_view value;
+    std::string_view text;
     Handler handle;
 };
 
@@ -147,6 +151,13 @@ Handler StoreText(std::optional<std::string> Options::*field) {
     };
 }
 
+Handler Flag(bool Options::*field) {
+    return [field](Options& o, std::string_view) -> Problem {
+        o.*field = true;
+        return std::nullopt;
+    };
+}
+
 Handler AddPerChannel(std::vector<ChannelValue> Options::*field, std::function<std::optional<int>(std::string_view)> read,
                       std::string expected) {
     return [field, read = std::move(read), expected = std::move(expected)](Options& o, std::string_view text) -> Problem {
@@ -163,15 +174,21 @@ Handler Dac(size_t channel) {
 
 const std::vector<OptionRule>& Rules() {
     static const std::vector<OptionRule> rules{
-        {"--list", false, [](Options& o, std::string_view) -> Problem { o.list = true; return std::nullopt; }},
-        {"--help", false, [](Options& o, std::string_view) -> Problem { o.help = true; return std::nullopt; }},
-        {"--version", false, [](Options& o, std::string_view) -> Problem { o.version = true; return std::nullopt; }},
-        {"--device", true, StoreText(&Options::device)},
-        {"--settings", true, StoreText(&Options::settingsFile)},
-        {"--channels", true,
+        {"--version", "-V", "", "название и версия программы", Flag(&Options::version)},
+        {"--help", "-h", "", "эта справка", Flag(&Options::help)},
+        {"--help-man", "", "", "эта справка как страница man (man -l -)", Flag(&Options::manPage)},
+        {"--list", "", "", "устройства: номер (как у Z210_Clock), тип, серийный номер, версия микропрограммы; "
+         "не сочетается с другими ключами", Flag(&Options::list)},
+        {"--device", "", "N|SERIAL", "номер устройства в списке --list или его серийный номер (по умолчанию - "
+         "сохранённый в файле --settings, иначе первое)", StoreText(&Options::device)},
+        {"--settings", "", "FILE", "начальные настройки из файла Z210_Metr.ini, как их читает Z210_Metr (без него - "
+         "штатные настройки); остальные ключи их меняют", StoreText(&Options::settingsFile)},
+        {"--channels", "", "LIST", "измеряемые каналы: номера 1..32 и диапазоны A-B через запятую, например 1-8,12 "
+         "(по умолчанию - отмеченные в настройках)",
          Store<std::vector<int>>(&Options::channels, ChannelList,
                                  "ожидаются номера каналов 1..32 и диапазоны A-B через запятую, например 1-8,12")},
-        {"--mode", true,
+        {"--mode", "", "se|diff", "подключение входов: se - с общей землёй (32 канала), diff - дифференциальное "
+         "(16 каналов, пары входов k и k+16)",
          Store<int>(&Options::connectionMode,
                     [](std::string_view t) -> std::optional<int> {
                         if (t == "se") return 0;
@@ -179,11 +196,15 @@ const std::vector<OptionRule>& Rules() {
                         return std::nullopt;
                     },
                     "ожидается se или diff")},
-        {"--range", true,
+        {"--range", "", "VOLTS|CH=VOLTS", "входной диапазон 10, 5, 2, 1, 0.5 или 0.2 В всех каналов, CH=VOLTS - "
+         "канала CH; несколько ключей действуют по порядку",
          AddPerChannel(&Options::ranges, RangeIndex, "ожидается 10, 5, 2, 1, 0.5 или 0.2, для одного канала CH=RANGE")},
-        {"--type", true,
+        {"--type", "", "TYPE|CH=TYPE", "измеряемая величина всех каналов или CH=TYPE одного: dc - постоянная "
+         "составляющая, ac - переменная и частота, acdc - обе и частота; несколько ключей действуют по порядку",
          AddPerChannel(&Options::types, ParameterType, "ожидается dc, ac или acdc, для одного канала CH=TYPE")},
-        {"--method", true,
+        {"--method", "", "fft|sum|fit", "метод расчёта: fft - по спектру (частота - сильнейшей составляющей), sum - "
+         "по суммам отсчётов, fit - подбор синусоиды с постоянной составляющей (4 параметра, МНК) от оценки по "
+         "спектру; где подбор невозможен - значения по спектру и состояние с причиной",
          Store<ComputationMethod>(&Options::method,
                                   [](std::string_view t) -> std::optional<ComputationMethod> {
                                       if (t == "fft") return ComputationMethod::Fft;
@@ -192,7 +213,8 @@ const std::vector<OptionRule>& Rules() {
                                       return std::nullopt;
                                   },
                                   "ожидается fft, sum или fit")},
-        {"--amplitude", true,
+        {"--amplitude", "", "rms|amp", "переменная составляющая как среднеквадратичное значение (rms) или как "
+         "амплитуда (amp)",
          Store<AmplitudeType>(&Options::amplitudeType,
                               [](std::string_view t) -> std::optional<AmplitudeType> {
                                   if (t == "rms") return AmplitudeType::Rms;
@@ -200,9 +222,12 @@ const std::vector<OptionRule>& Rules() {
                                   return std::nullopt;
                               },
                               "ожидается rms или amp")},
-        {"--time", true, Store<double>(&Options::acquisitionTime, PositiveNumber, "ожидается время в секундах больше 0")},
-        {"--rate", true, Store<double>(&Options::adcRateKhz, PositiveNumber, "ожидается частота в кГц больше 0")},
-        {"--average", true,
+        {"--time", "", "SECONDS", "длительность записи, с: не дольше наибольшей записи устройства и не короче 64 "
+         "отсчётов на канал (иначе - отказ с пределом)",
+         Store<double>(&Options::acquisitionTime, PositiveNumber, "ожидается время в секундах больше 0")},
+        {"--rate", "", "KHZ", "частота работы АЦП, кГц, как в поле частоты окна Z210_Metr",
+         Store<double>(&Options::adcRateKhz, PositiveNumber, "ожидается частота в кГц больше 0")},
+        {"--average", "", "N", "аппаратное усреднение отсчётов, 1..128 (1 - без усреднения)",
          Store<uint32_t>(&Options::averaging,
                          [](std::string_view t) -> std::optional<uint32_t> {
                              const std::optional<uint32_t> factor = ParseDecimal<uint32_t>(t);
@@ -210,17 +235,22 @@ const std::vector<OptionRule>& Rules() {
                              return factor;
                          },
                          "ожидается целое число от 1 до 128")},
-        {"--dac1", true, Dac(0)},
-        {"--dac2", true, Dac(1)},
-        {"--dac-rate", true, Store<double>(&Options::dacRateKhz, PositiveNumber, "ожидается частота в кГц больше 0")},
-        {"--records", true,
+        {"--dac1", "", "const:VOLTS|sine:AMP,KHZ[,OFFSET]", "выход ЦАП 1: постоянный уровень VOLTS или синус с "
+         "амплитудой AMP В, частотой KHZ кГц и смещением OFFSET В, в пределах панели «Генератор»; напряжения "
+         "берутся со всеми данными цифрами (с разрешением ЦАП)", Dac(0)},
+        {"--dac2", "", "const:VOLTS|sine:AMP,KHZ[,OFFSET]", "то же для выхода ЦАП 2", Dac(1)},
+        {"--dac-rate", "", "KHZ", "частота вывода ЦАП, кГц",
+         Store<double>(&Options::dacRateKhz, PositiveNumber, "ожидается частота в кГц больше 0")},
+        {"--records", "", "N", "число записей, 0 - до Ctrl+C, SIGTERM или SIGHUP (по умолчанию 1)",
          [](Options& o, std::string_view t) -> Problem {
              const std::optional<uint64_t> records = ParseDecimal<uint64_t>(t);
              if (!records) return Quoted(t) + " - ожидается число записей, 0 - до остановки";
              o.records = *records;
              return std::nullopt;
          }},
-        {"--format", true,
+        {"--format", "", "table|csv|json", "table - таблица с точностью окна (по умолчанию), csv - строки CSV с "
+         "заголовком, json - по объекту JSON в строке; csv и json - с полной точностью (столбцы - ниже); "
+         "table показывает каждое значение как «значение ± 2u»",
          [](Options& o, std::string_view t) -> Problem {
              if (t == "table") o.format = OutputFormat::Table;
              else if (t == "csv") o.format = OutputFormat::Csv;
@@ -228,16 +258,18 @@ const std::vector<OptionRule>& Rules() {
              else return Quoted(t) + " - ожидается table, csv или json";
              return std::nullopt;
          }},
-        {"--output", true, StoreText(&Options::output)},
-        {"--append", false, [](Options& o, std::string_view) -> Problem { o.append = true; return std::nullopt; }},
+        {"--output", "", "FILE", "записи в файл вместо стандартного вывода; файл заменяется, когда устройство готово "
+         "к измерению (до того он не трогается)", StoreText(&Options::output)},
+        {"--append", "", "", "дописывать записи в конец файла --output (заголовок - только в пустой файл)",
+         Flag(&Options::append)},
     };
     return rules;
 }
 
 // The long option a short one stands for; any other argument as it is.
 std::string_view ShortOption(std::string_view arg) {
-    if (arg == "-h") return "--help";
-    if (arg == "-V") return "--version";
+    for (const OptionRule& rule : Rules())
+        if (!rule.shortName.empty() && arg == rule.shortName) return rule.name;
     return arg;
 }
 
@@ -255,9 +287,9 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
         if (rule == Rules().end()) return OptionError{"неизвестный ключ " + Quoted(name) + " (ключи: --help)"};
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!rule->takesValue) return OptionError{std::string(name) + ": значение не нужно"};
+            if (rule->value.empty()) return OptionError{std::string(name) + ": значение не нужно"};
             value = arg.substr(equals + 1);
-        } else if (rule->takesValue) {
+        } else if (!rule->value.empty()) {
             if (i + 1 == args.size()) return OptionError{std::string(name) + ": нет значения"};
             value = args[++i];
         }
@@ -268,43 +300,14 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
     return options;
 }
 
-std::string_view UsageText() {
-    return R"(Измерения модулем Z210 из командной строки.
-
-  Z210_Measure --help | --version | --list
-  Z210_Measure [--device N|SERIAL] [--settings FILE] [--channels 1-8,12] [--mode se|diff]
-               [--range 10|5|2|1|0.5|0.2 | --range CH=RANGE ...] [--type dc|ac|acdc | --type CH=TYPE ...]
-               [--method fft|sum|fit] [--amplitude rms|amp] [--time SECONDS] [--rate KHZ] [--average 1..128]
-               [--dac1 const:VOLTS | --dac1 sine:AMP,KHZ[,OFFSET]] [--dac2 ...] [--dac-rate KHZ]
-               [--records N] [--format table|csv|json] [--output FILE [--append]]
-
-  -h, --help   эта справка;  -V, --version - версия программы
-  --list       устройства: номер (как у Z210_Clock), тип, серийный номер, версия микропрограммы
-  --device     номер устройства в списке или его серийный номер (по умолчанию первое)
-  --settings   настройки из файла Z210_Metr.ini (без него - штатные настройки); ключи их меняют
-  --time       длительность записи, с: не дольше наибольшей записи устройства и не короче 64 отсчётов
-               на канал (иначе - отказ с пределом)
-  --method     fft - по спектру, sum - по суммам, fit - подбор синусоиды (4 параметра) от оценки
-               по спектру; где подбор невозможен - значения по спектру и состояние с причиной
-  --dac1/2     напряжения ЦАП берутся со всеми данными цифрами (с разрешением ЦАП)
-  --records    число записей, 0 - до Ctrl+C или SIGTERM (по умолчанию 1)
-  --format     table - с точностью окна и ± 2u, csv и json - с полной точностью и столбцами status
-               (ok, overload, no-signal, few-cycles, band-edge, no-convergence, residual-not-white),
-               utc, serial, frame_khz, n, dc_u_mv, ac_u_mv, freq_u_khz (u - стандартная
-               неопределённость по шуму самой записи, k = 1)
-  --output     записи в файл вместо стандартного вывода; файл заменяется, когда устройство готово
-               к измерению (до того он не трогается)
-  --append     дописывать записи в конец файла --output (заголовок - только в пустой файл)
-
-Коды завершения: 0 - готово (также когда читатель вывода закрыл его), 1 - ошибка устройства,
-измерения или вывода, 2 - ошибка в командной строке или в файле настроек, 128 + номер сигнала -
-сигнал остановил измерение раньше заданного числа записей.
-)";
+std::vector<manual::Item> OptionItems() {
+    std::vector<manual::Item> items;
+    for (const OptionRule& rule : Rules()) {
+        items.push_back({manual::OptionTerm(rule.name, rule.shortName, rule.value), std::string(rule.text)});
+    }
+    return items;
 }
 
-std::string VersionText() {
-    return "Z210_Measure " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionPatch) + "\n";
-}
+std::string VersionText() { return manual::VersionLine("Z210_Measure", kVersionText); }
 
 }  // namespace z210::measure

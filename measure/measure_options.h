@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dac/core/dac_snapshot.h"
+#include "platform/manual/manual.h"
 #include "settings/measurement_kinds.h"
 
 namespace z210::measure {
@@ -40,6 +41,7 @@ struct Options {
     bool list = false;
     bool help = false;     // --help, -h
     bool version = false;  // --version, -V
+    bool manPage = false;  // --help-man
     std::optional<std::string> device;        // a number in the list, or a serial
     std::optional<std::string> settingsFile;
     std::optional<std::vector<int>> channels;  // 0-based, ascending, each once
@@ -72,8 +74,17 @@ struct OptionError {
 // voltages keep every digit given (the DAC's resolution, not the panel's three decimals).
 std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view> args);
 
-// The usage text of --help.
-std::string_view UsageText();
+// Every option as the manual describes it, in the order --help lists them.
+std::vector<manual::Item> OptionItems();
+
+// The program's manual: the options, the output's columns, examples, files, environment, exit codes.
+manual::Manual MeasureManual();
+
+// The text of --help.
+std::string UsageText();
+
+// The text of --help-man: the manual as a man page.
+std::string ManPageText();
 
 // The text of --version: "Z210_Measure MAJOR.MINOR.PATCH" and a line feed.
 std::string VersionText();

@@ -59,6 +59,7 @@ int RunProgram(std::span<const std::string_view> args, const Console& console, S
     const Options& options = std::get<Options>(parsed);
     if (options.help) return Written(console, standardOutput.Write(UsageText()), stop);
     if (options.version) return Written(console, standardOutput.Write(VersionText()), stop);
+    if (options.manPage) return Written(console, standardOutput.Write(ManPageText()), stop);
     if (options.list) {
         if (!Bound(console)) return kExitFailed;
         std::string lines;

@@ -42,7 +42,7 @@ check_tree() {
   desktop="$(ls "$root"/share/applications/*.desktop)"
   app_id="$(basename "$desktop" .desktop)"
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
-  appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
+  appstreamcli validate --pedantic --no-net "$root/share/metainfo/$app_id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
     { cat "$work/appstream.txt" >&2; fail "appstreamcli validate $app_id.metainfo.xml"; }
   grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry names another icon"
   [ -x "$root/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")" ] || fail "the desktop entry starts no installed program"
@@ -60,13 +60,20 @@ check_tree "$work/prefix"
 ok "layout, ${#programs[@]} programs (${programs[*]}) with man pages, $app_id desktop entry and metainfo"
 
 echo "== cpack -G DEB"
-(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.txt" 2>&1) || { cat "$work/cpack.txt" >&2; fail "cpack"; }
+# The check inspects the package of whatever build it is given, a native one too.
+(cd "$build" && Z210_NATIVE_PACKAGE=1 cpack -G DEB -B "$work/deb" >"$work/cpack.txt" 2>&1) || { cat "$work/cpack.txt" >&2; fail "cpack"; }
 deb="$(ls "$work"/deb/*.deb)"
 package="$(dpkg-deb -f "$deb" Package)"
 version="$(dpkg-deb -f "$deb" Version)"
+version="${version%-*}"  # the programs' version, without the package's revision
 depends="$(dpkg-deb -f "$deb" Depends)"
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends names no Qt Widgets: $depends"
 ok "$(basename "$deb"), Depends: $depends"
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$work/lintian.txt" 2>&1 || true
+  ! grep -q '^E:' "$work/lintian.txt" || { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
+  ok "lintian: no error ($(grep -c '^W:' "$work/lintian.txt") warnings, packaging/README.md explains them)"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those that are missing. Further package
 # names given as arguments are installed the same way (the screenshot script's tools).
-# imagemagick renders the program's icon; help2man writes the man pages; dpkg-dev and file let
+# imagemagick renders the program's icon; man-db renders the man pages in a test; dpkg-dev and file let
 # CPack read the package's dependencies; desktop-file-utils and appstream check the desktop files;
 # pyvisa with its pure-Python backend drives the SCPI server's end-to-end tests; python3 alone runs
 # the FolderRules check.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-          imagemagick help2man dpkg-dev file desktop-file-utils appstream python3 python3-pyvisa python3-pyvisa-py
+          imagemagick man-db dpkg-dev file desktop-file-utils appstream python3 python3-pyvisa python3-pyvisa-py
           "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ210_BUILD_TESTS=ON -DZ210_BUILD_BENCHMARKS=ON
+# Without debug information (the benchmarks keep theirs): here it would only cost build time.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ210_BUILD_TESTS=ON -DZ210_BUILD_BENCHMARKS=ON \
+      -DZ210_DEBUG_INFO=OFF
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"

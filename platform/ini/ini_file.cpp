@@ -86,23 +86,36 @@ struct IniDocument {
 
 namespace {
 
-// The file's bytes; an empty text when it does not exist, nothing when it exists but cannot be read.
-std::optional<QByteArray> ReadBytes(const QString& path) {
+// The file's bytes; an empty text when it does not exist, nothing when it exists but cannot be read
+// (the system's reason in error).
+std::optional<QByteArray> ReadBytes(const QString& path, QString& error) {
     QFile file(path);
     if (!file.exists()) return QByteArray();
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
     return file.readAll();
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
+// False with the system's reason in error when the file cannot be replaced.
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString& error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
     if (file.write(bytes) != bytes.size()) {
+        error = file.errorString();
         file.cancelWriting();
         file.commit();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool BreaksStructure(const QString& text) { return text.contains('\n') || text.contains('\r'); }
@@ -116,7 +129,8 @@ std::unique_ptr<IniFile> IniFile::Create(const QString& path) {
 
 IniSnapshot IniFile::Snapshot() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return IniSnapshot(ReadBytes(path_).value_or(QByteArray()));
+    QString ignored;  // a file that cannot be read reads as empty
+    return IniSnapshot(ReadBytes(path_, ignored).value_or(QByteArray()));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
@@ -175,12 +189,18 @@ IniEdit::~IniEdit() = default;
 
 bool IniFile::Edit(const std::function<bool(IniEdit&)>& writes) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::optional<QByteArray> bytes = ReadBytes(path_);
+    lastError_.clear();
+    const std::optional<QByteArray> bytes = ReadBytes(path_, lastError_);
     if (!bytes) return false;  // never overwrite a file that could not be read
     IniEdit edit;
     *edit.document_ = IniDocument::From(*bytes);
     if (!writes(edit)) return false;  // all or nothing: the file keeps what it had
-    return WriteBytes(path_, edit.document_->Bytes());
+    return WriteBytes(path_, edit.document_->Bytes(), lastError_);
+}
+
+QString IniFile::LastError() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastError_;
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
@@ -217,7 +237,8 @@ QString IniFile::BoolText(bool value) { return value ? QStringLiteral("1") : QSt
 
 bool IniFile::Flush() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return ReadBytes(path_).has_value();
+    QString ignored;  // the answer is whether it reads back, not why not
+    return ReadBytes(path_, ignored).has_value();
 }
 
 QString IniFile::FormatFloat(double value) {

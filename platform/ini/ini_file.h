@@ -78,6 +78,9 @@ public:
     // file once. Nothing is written when the file cannot be read, when writes returns false (a
     // refused write), or when the replacement fails.
     bool Edit(const std::function<bool(IniEdit&)>& writes);
+    // Why the last Edit (or write) failed, in the system's words: the file could not be read or
+    // replaced. Empty after a success or a refused write.
+    QString LastError() const;
     // Every write is already in the file; true when the file can be read back.
     bool Flush() const;
 
@@ -90,6 +93,7 @@ private:
     explicit IniFile(QString path) : path_(std::move(path)) {}
 
     QString path_;
+    QString lastError_;
     mutable std::mutex mutex_;
 };
 

@@ -10,26 +10,57 @@ constexpr uint32_t kMaxIdleSeconds = 7 * 24 * 3600;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// One option: its names, the value it takes (empty: none) and what it does.
+struct ServerOptionRule {
+    std::string_view name;
+    std::string_view shortName;  // empty: none
+    std::string_view value;
+    std::string_view text;
+};
+
+const std::vector<ServerOptionRule>& Rules() {
+    static const std::vector<ServerOptionRule> rules{
+        {"--version", "-V", "", "название и версия программы"},
+        {"--help", "-h", "", "эта справка"},
+        {"--help-man", "", "", "эта справка как страница man (man -l -)"},
+        {"--device", "", "N|SERIAL", "номер устройства в списке (как у Z210_Clock) или его серийный номер (по "
+         "умолчанию - сохранённое в настройках, иначе первое)"},
+        {"--settings", "", "FILE", "начальные настройки из файла Z210_Metr.ini (без него - штатные настройки); "
+         "выходы ЦАП при старте выключены"},
+        {"--listen", "", "ADDR", "адрес, на котором принимать соединения (по умолчанию 127.0.0.1: только этот "
+         "компьютер; у SCPI нет паролей - кто достучится до порта, управляет прибором и ЦАП; 0.0.0.0 - все сети)"},
+        {"--port", "", "N", "TCP-порт (по умолчанию 5025; 0 - любой свободный, его номер будет в журнале)"},
+        {"--idle", "", "S", "через сколько секунд молчания закрыть соединение клиента, который ничего не ждёт "
+         "(по умолчанию 300; 0 - никогда): клиентов не больше 4"},
+    };
+    return rules;
+}
+
+const ServerOptionRule* RuleOf(std::string_view name) {
+    for (const ServerOptionRule& rule : Rules())
+        if (name == rule.name || (!rule.shortName.empty() && name == rule.shortName)) return &rule;
+    return nullptr;
+}
+
 }  // namespace
 
 std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<const std::string_view> args) {
     ServerOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            options.help = true;
-            continue;
-        }
-        if (arg == "--version") {
-            options.version = true;
-            continue;
-        }
         const size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        if (name != "--device" && name != "--settings" && name != "--listen" && name != "--port" &&
-            name != "--idle") {
+        const ServerOptionRule* rule = RuleOf(arg.substr(0, equals));
+        if (!rule) {
             if (!arg.starts_with("-")) return ServerOptionError{"лишний аргумент " + Quoted(arg) + " (ключи: --help)"};
-            return ServerOptionError{"неизвестный ключ " + Quoted(name) + " (ключи: --help)"};
+            return ServerOptionError{"неизвестный ключ " + Quoted(arg.substr(0, equals)) + " (ключи: --help)"};
+        }
+        const std::string_view name = rule->name;
+        if (rule->value.empty()) {
+            if (equals != std::string_view::npos) return ServerOptionError{std::string(name) + ": значение не нужно"};
+            if (name == "--help") options.help = true;
+            if (name == "--version") options.version = true;
+            if (name == "--help-man") options.manPage = true;
+            continue;
         }
         std::string_view value;
         if (equals != std::string_view::npos) {
@@ -60,26 +91,12 @@ std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<cons
     return options;
 }
 
-std::string_view ServerUsageText() {
-    return R"(SCPI-сервер прибора Z210: мультиметр и генератор по сети (SCPI через TCP, например pyvisa).
-
-  Z210_Scpi [--device N|SERIAL] [--settings FILE] [--listen ADDR] [--port N] [--idle S]
-
-  --device     номер устройства в списке (как у Z210_Clock) или его серийный номер
-               (по умолчанию - сохранённое в настройках, иначе первое)
-  --settings   начальные настройки из файла Z210_Metr.ini (без него - штатные настройки)
-  --listen     адрес, на котором принимать соединения (по умолчанию 127.0.0.1: только этот
-               компьютер; у SCPI нет паролей - кто достучится до порта, управляет прибором и ЦАП)
-  --port       TCP-порт (по умолчанию 5025; 0 - любой свободный, его номер будет в журнале)
-  --idle       через сколько секунд молчания закрыть соединение клиента, который ничего не
-               ждёт (по умолчанию 300; 0 - никогда): клиентов не больше 4
-  -h, --help   эта справка
-  --version    версия программы
-
-Журнал (подключения, ошибки) - в стандартный поток ошибок, с отметками времени.
-SIGINT и SIGTERM останавливают измерение, выключают выходы ЦАП, закрывают устройство; код 0.
-Коды завершения: 0 - остановлен сигналом, 1 - ошибка устройства или порта, 2 - ошибка в командной строке.
-)";
+std::vector<manual::Item> ServerOptionItems() {
+    std::vector<manual::Item> items;
+    for (const ServerOptionRule& rule : Rules()) {
+        items.push_back({manual::OptionTerm(rule.name, rule.shortName, rule.value), std::string(rule.text)});
+    }
+    return items;
 }
 
 }  // namespace z210::scpi

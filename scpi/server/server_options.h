@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "platform/manual/manual.h"
 
 namespace z210::scpi {
 
@@ -15,8 +18,9 @@ inline constexpr uint16_t kDefaultPort = 5025;
 inline constexpr uint32_t kDefaultIdleSeconds = 300;
 
 struct ServerOptions {
-    bool help = false;
-    bool version = false;
+    bool help = false;     // -h, --help
+    bool version = false;  // -V, --version
+    bool manPage = false;  // --help-man
     std::optional<std::string> device;  // a number in the list, or a serial
     std::optional<std::string> settingsFile;
     std::string listen = kDefaultListenAddress;  // checked as an address by the program
@@ -34,6 +38,16 @@ struct ServerOptionError {
 // 5026", "--port=5026"); an option given twice keeps its last value.
 std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<const std::string_view> args);
 
-std::string_view ServerUsageText();
+// Every option as the manual describes it, in the order --help lists them.
+std::vector<manual::Item> ServerOptionItems();
+
+// The program's manual: the options, the SCPI commands, examples, environment, files, exit codes.
+manual::Manual ServerManual();
+
+// The text of --help.
+std::string ServerUsageText();
+
+// The text of --help-man: the manual as a man page.
+std::string ServerManPage();
 
 }  // namespace z210::scpi

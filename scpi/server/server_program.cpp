@@ -29,10 +29,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitBadCommandLine = 2;
 constexpr const char* kProgram = "Z210_Scpi";
 
-std::string VersionText() {
-    return std::string(kProgram) + " " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionPatch) + "\n";
-}
+std::string VersionText() { return manual::VersionLine(kProgram, kVersionText); }
 
 // The port, then the device started, the worker and the interpreter; the event loop until a
 // signal. The port comes first so that a second server fails on it without touching the device
@@ -99,10 +96,10 @@ int RunServer(std::span<const std::string_view> args, std::ostream& out, std::os
         return kExitBadCommandLine;
     }
     const ServerOptions& options = std::get<ServerOptions>(parsed);
-    if (options.help || options.version) {
-        out << (options.help ? std::string(ServerUsageText()) : VersionText()) << std::flush;
+    if (options.help || options.version || options.manPage) {
+        out << (options.help ? ServerUsageText() : options.version ? VersionText() : ServerManPage()) << std::flush;
         if (out) return 0;
-        log.Line(std::string("не могу вывести ") + (options.help ? "справку" : "версию") +
+        log.Line(std::string("не могу вывести ") + (options.help || options.manPage ? "справку" : "версию") +
                  ": стандартный вывод не принимает данные");
         return kExitFailed;
     }

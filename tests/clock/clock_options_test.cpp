@@ -1,4 +1,4 @@
-// What Z210_Clock's command line asks for, and -h, --help and --version on the built program:
+// What Z210_Clock's command line asks for, and -h, --help, -V, --version and --help-man on the built program:
 // printed, exit code 0, no device touched (a bench whose device list fails shows it), an output
 // that fails is exit code 1.
 #include <gtest/gtest.h>
@@ -20,13 +20,14 @@ namespace {
 
 using z210clock::ClockCommand;
 
-TEST(ClockOptions, OnlyHelpAndVersionAreOptionsAnyOtherArgumentIsTheDeviceNumber) {
+TEST(ClockOptions, OnlyHelpVersionAndManualAreOptionsAnyOtherArgumentIsTheDeviceNumber) {
     const struct {
         std::optional<std::string_view> argument;
         ClockCommand command;
     } rows[] = {
         {std::nullopt, ClockCommand::Run}, {"-h", ClockCommand::Help},     {"--help", ClockCommand::Help},
-        {"--version", ClockCommand::Version}, {"3", ClockCommand::Run},    {"-V", ClockCommand::Run},
+        {"--version", ClockCommand::Version}, {"3", ClockCommand::Run},    {"-V", ClockCommand::Version},
+        {"--help-man", ClockCommand::Manual}, {"-v", ClockCommand::Run},   {"--bogus", ClockCommand::Run},
         {"--HELP", ClockCommand::Run},     {"-help", ClockCommand::Run},   {"", ClockCommand::Run},
     };
     for (const auto& row : rows)
@@ -81,7 +82,9 @@ TEST(ClockOptions, HelpAndVersionPrintAndEndWithoutTouchingADevice) {
         std::string out;
     } rows[] = {{"-h", std::string(z210clock::UsageText())},
                 {"--help", std::string(z210clock::UsageText())},
-                {"--version", "Z210_Clock 1.0\n"}};
+                {"--version", "Z210_Clock 1.0\n"},
+                {"-V", "Z210_Clock 1.0\n"},
+                {"--help-man", z210clock::CommandText(ClockCommand::Manual, {1, 0})}};
     for (const auto& row : rows) {
         const Ended ended = RunClock(row.argument);
         EXPECT_EQ(ended.code, 0) << row.argument;

@@ -164,7 +164,8 @@ TEST_F(SettingsSaving, WithTheAdcOffTheStoredFrequencyStays) {
 }
 
 // A file that cannot be replaced (its folder is gone, or a folder stands in its place) is reported
-// with both messages and nothing is written.
+// with both messages, each followed by a line naming the file and the system's reason, and nothing
+// is written.
 TEST_F(SettingsSaving, AFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(RunInit(true));
     QDir(dir_.path()).mkdir(QStringLiteral("folder.ini"));
@@ -174,8 +175,13 @@ TEST_F(SettingsSaving, AFileThatCannotBeWrittenIsReported) {
         z210::Probe(form_).SaveCurrentSettings()->trigger();
         ASSERT_EQ(dialogs_.size(), 2u) << path.toStdString();
         EXPECT_EQ(dialogs_[0].caption, U("ОШИБКА SaveIniFile()!!!"));
-        EXPECT_EQ(dialogs_[0].text, U("Не могу сохранить файл настроек приложения!"));
-        EXPECT_EQ(dialogs_[1].text, U("Не могу сохранить файл настроек модуля!"));
+        const QString where = U("Файл ") + path + U(": ");
+        EXPECT_EQ(dialogs_[0].text.section(QLatin1Char('\n'), 0, 0), U("Не могу сохранить файл настроек приложения!"));
+        EXPECT_EQ(dialogs_[1].text.section(QLatin1Char('\n'), 0, 0), U("Не могу сохранить файл настроек модуля!"));
+        for (const auto& dialog : dialogs_) {
+            const QString second = dialog.text.section(QLatin1Char('\n'), 1);
+            EXPECT_TRUE(second.startsWith(where) && second.size() > where.size()) << second.toStdString();
+        }
         EXPECT_FALSE(QFileInfo(path).isFile());
     }
 }

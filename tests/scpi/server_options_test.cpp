@@ -35,6 +35,8 @@ TEST(ServerOptions, Accepted) {
     noIdleLimit.idleSeconds = 0;
     ServerOptions minuteIdle = defaults;
     minuteIdle.idleSeconds = 60;
+    ServerOptions manPage = defaults;
+    manPage.manPage = true;
     ServerOptions anyPort = defaults;
     anyPort.port = 0;
     anyPort.device = "2";
@@ -45,6 +47,8 @@ TEST(ServerOptions, Accepted) {
         {{"-h"}, help},
         {{"--help"}, help},
         {{"--version"}, version},
+        {{"-V"}, version},
+        {{"--help-man"}, manPage},
         {{"--port", "1", "--port", "0", "--device", "2"}, anyPort},
         {{"--idle", "0"}, noIdleLimit},
         {{"--idle=60"}, minuteIdle},
@@ -76,6 +80,7 @@ TEST(ServerOptions, Refused) {
         {{"--idle", "604801"}, "--idle: '604801' - ожидается число секунд 0..604800"},
         {{"--records", "1"}, "неизвестный ключ '--records' (ключи: --help)"},
         {{"-x"}, "неизвестный ключ '-x' (ключи: --help)"},
+        {{"--help=1"}, "--help: значение не нужно"},
         {{"5025"}, "лишний аргумент '5025' (ключи: --help)"},
     };
     for (const Row& row : rows) {

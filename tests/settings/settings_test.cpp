@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <initializer_list>
 #include <set>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -209,37 +214,99 @@ TEST_F(Settings, CreateDefaultIniFileReportsEachFailure) {
     EXPECT_FALSE(z210::settings::WriteDefaultDeviceSettings(nullptr));
 }
 
+const z210::settings::InstallLayout kLayout{QStringLiteral("bin"), QStringLiteral("share/applications/z.desktop")};
+
 TEST_F(Settings, TheFileLivesBesideTheProgramOrInTheUsersConfiguration) {
-    EXPECT_EQ(z210::settings::SettingsFilePath(dir_.path()), dir_.path() + U("/Z210_Metr.ini"));
+    EXPECT_EQ(z210::settings::SettingsFilePath(dir_.path(), kLayout), dir_.path() + U("/Z210_Metr.ini"));
     const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
-    const QString fallback = z210::settings::SettingsFilePath(dir_.filePath(QStringLiteral("not/there")));
-    EXPECT_EQ(fallback, dir_.filePath(QStringLiteral("config/Z210_Metr/Z210_Metr.ini")));
+    const QString notThere = dir_.filePath(QStringLiteral("not/there"));
+    const QString expected = dir_.filePath(QStringLiteral("config/Z210_Metr/Z210_Metr.ini"));
+    EXPECT_EQ(z210::settings::SettingsFilePath(notThere, kLayout, z210::settings::FolderCreation::Leave), expected);
+    EXPECT_FALSE(QDir(dir_.filePath(QStringLiteral("config"))).exists());  // --help creates nothing
+    const QString fallback = z210::settings::SettingsFilePath(notThere, kLayout);
+    EXPECT_EQ(fallback, expected);
     EXPECT_TRUE(QDir(dir_.filePath(QStringLiteral("config/Z210_Metr"))).exists());
+    // An installed program (PREFIX/bin beside PREFIX/share/applications/z.desktop) uses the per-user
+    // file even where a file stands beside it and its folder can be written (root's case).
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("usr/bin"))));
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("usr/share/applications"))));
+    QFile beside(dir_.filePath(QStringLiteral("usr/bin/Z210_Metr.ini")));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    const QString bin = dir_.filePath(QStringLiteral("usr/bin"));
+    EXPECT_EQ(z210::settings::SettingsFilePath(bin, kLayout), bin + U("/Z210_Metr.ini"));  // no marker yet
+    QFile marker(dir_.filePath(QStringLiteral("usr/share/applications/z.desktop")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_EQ(z210::settings::SettingsFilePath(bin, kLayout), expected);
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(z210::settings::UserSettingsFilePath(), QDir::homePath() + U("/.config/Z210_Metr/Z210_Metr.ini"));
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(z210::settings::UserSettingsFilePath(), QDir::homePath() + U("/.config/Z210_Metr/Z210_Metr.ini"));
     if (previous.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", previous);
 }
 
-// A file beside the program is used whenever it exists (a read-only one too); the per-user folder
-// only when there is none and the program's folder cannot be written.
-TEST(SettingsLocation, TheFileBesideTheProgramWinsWheneverItExists) {
+// Not installed, a file beside the program is used whenever it exists (a read-only one too); the
+// per-user folder only when there is none and the program's folder cannot be written. Installed,
+// always the per-user folder.
+TEST(SettingsLocation, TheFileBesideTheProgramWinsWheneverItExistsUnlessInstalled) {
     using z210::settings::SettingsLocation;
     struct Case {
+        bool installed;
         bool fileExists;
         bool folderWritable;
         SettingsLocation expected;
     };
     const Case cases[] = {
-        {true, true, SettingsLocation::BesideProgram},
-        {true, false, SettingsLocation::BesideProgram},
-        {false, true, SettingsLocation::BesideProgram},
-        {false, false, SettingsLocation::UserFolder},
+        {false, true, true, SettingsLocation::BesideProgram},
+        {false, true, false, SettingsLocation::BesideProgram},
+        {false, false, true, SettingsLocation::BesideProgram},
+        {false, false, false, SettingsLocation::UserFolder},
+        {true, true, true, SettingsLocation::UserFolder},
+        {true, true, false, SettingsLocation::UserFolder},
+        {true, false, true, SettingsLocation::UserFolder},
+        {true, false, false, SettingsLocation::UserFolder},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(z210::settings::ChooseSettingsLocation(c.fileExists, c.folderWritable), c.expected)
-            << "file " << c.fileExists << ", folder writable " << c.folderWritable;
+        EXPECT_EQ(z210::settings::ChooseSettingsLocation(c.installed, c.fileExists, c.folderWritable), c.expected)
+            << "installed " << c.installed << ", file " << c.fileExists << ", folder writable " << c.folderWritable;
+}
+
+// Installed means: the program's folder is PREFIX/bin and PREFIX holds the marker file. A build
+// tree, a portable folder, a marker that is a folder or a program folder of another name are not.
+TEST(SettingsLocation, AnInstalledProgramIsToldByItsPrefix) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const z210::settings::InstallLayout layout{QStringLiteral("bin"), QStringLiteral("share/applications/z.desktop")};
+    const auto make = [&dir](const char* path, bool file) {
+        const QString full = dir.filePath(QString::fromUtf8(path));
+        if (!file) return QDir().mkpath(full);
+        QDir().mkpath(QFileInfo(full).path());
+        QFile f(full);
+        return f.open(QIODevice::WriteOnly);
+    };
+    for (const auto& [path, file] : std::initializer_list<std::pair<const char*, bool>>{
+             {"usr/bin", false}, {"usr/share/applications/z.desktop", true}, {"opt/z/bin", false},
+             {"build/app", false}, {"build/share/applications/z.desktop", true}, {"portable", false},
+             {"odd/bin", false}, {"odd/share/applications/z.desktop", false}, {"other/sbin", false},
+             {"other/share/applications/z.desktop", true}})
+        ASSERT_TRUE(make(path, file)) << path;
+    struct Case {
+        const char* folder;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"usr/bin", true},     {"usr/bin/", true},   {"opt/z/bin", false}, {"build/app", false},
+        {"portable", false},   {"odd/bin", false},   {"other/sbin", false}, {"usr/share/../bin", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(z210::settings::RunsInstalled(dir.filePath(QString::fromUtf8(c.folder)), layout), c.installed) << c.folder;
+    EXPECT_FALSE(z210::settings::RunsInstalled(dir.filePath(QStringLiteral("usr/bin")), {QString(), layout.marker}));
+    EXPECT_FALSE(z210::settings::RunsInstalled(dir.filePath(QStringLiteral("usr/bin")), {QStringLiteral("/bin"), layout.marker}));
 }
 
 // Saving and reading walk the same table: every value a save writes comes back as it was, keys
