@@ -40,6 +40,7 @@ public:
         int inputFd = -1, childInput = -1, childOutput = -1;
         if (input == Input::Terminal) {
             EXPECT_EQ(openpty(&outputFd_, &terminal_, nullptr, nullptr, nullptr), 0);
+            modesBeforeStart_ = LocalModes();
             inputFd = outputFd_;
             childInput = childOutput = terminal_;
         } else {
@@ -146,6 +147,9 @@ public:
         tcgetattr(terminal_, &mode);
         return mode.c_lflag;
     }
+    // The terminal's mode before the program started: read after the start, the program may
+    // already have switched it.
+    tcflag_t ModesBeforeStart() const { return modesBeforeStart_; }
 
     std::string output;
 
@@ -183,6 +187,7 @@ private:
     int outputFd_ = -1;
     int inputFd_ = -1;
     int terminal_ = -1;
+    tcflag_t modesBeforeStart_ = 0;
     std::unique_ptr<FullPipe> full_;
 };
 

@@ -11,7 +11,7 @@ const std::string kStopped = " Сбор данных остановлен усп
 
 TEST(ClockTerminal, EscapeEndsTheRunWhileArrowKeysAreIgnoredAndTheTerminalIsRestored) {
     ClockProcess clock(ClockProcess::Input::Terminal);
-    const tcflag_t before = clock.LocalModes();
+    const tcflag_t before = clock.ModesBeforeStart();
     ASSERT_TRUE(before & ECHO);
     ASSERT_TRUE(clock.WaitFor(kRunning)) << clock.output;
     EXPECT_EQ(clock.LocalModes() & (ICANON | ECHO), 0u);
@@ -27,7 +27,7 @@ TEST(ClockTerminal, EscapeEndsTheRunWhileArrowKeysAreIgnoredAndTheTerminalIsRest
 
 TEST(ClockTerminal, InterruptStopsTheStreamsAndRestoresTheTerminal) {
     ClockProcess clock(ClockProcess::Input::Terminal);
-    const tcflag_t before = clock.LocalModes();
+    const tcflag_t before = clock.ModesBeforeStart();
     ASSERT_TRUE(clock.WaitFor(kRunning)) << clock.output;
     ASSERT_TRUE(clock.WaitFor(" .\r", clock.output.find(kRunning))) << clock.output;
     clock.Type("\x03");  // Ctrl+C: SIGINT from the terminal
