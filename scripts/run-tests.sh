@@ -7,4 +7,5 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ210_BUILD_TESTS=ON -DZ210_BUILD_BENCHMARKS=ON \
       -DZ210_DEBUG_INFO=OFF
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# Four tests per core: most of them wait on the simulated devices' real pace, not on the processor.
+ctest --test-dir build --output-on-failure -j "$(( $(nproc) * 4 ))"
