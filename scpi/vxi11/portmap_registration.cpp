@@ -144,8 +144,8 @@ PortmapRegistration::PortmapRegistration(uint16_t port) : port_(port) {
         report_ = "VXI-11 зарегистрирован в rpcbind";
     else
         report_ = "VXI-11 не зарегистрирован: " +
-                  (problem.empty() ? std::string("rpcbind отказал (он принимает регистрацию только с портов ниже 1024, "
-                                                 "то есть от root)")
+                  (problem.empty() ? std::string("rpcbind отказал (иные сборки rpcbind принимают регистрацию только "
+                                                 "с портов ниже 1024, то есть от root)")
                                    : problem);
 }
 

@@ -1,7 +1,8 @@
 // The VXI-11 core channel's port registered with the system's portmapper (rpcbind) on this
-// computer for as long as the object lives, so clients find it with GETPORT. rpcbind takes SET and
-// UNSET over TCP only from a reserved source port (below 1024) of the loopback address, which root
-// can bind; without one it refuses, and the registration says so. A registration left by a server
+// computer for as long as the object lives, so clients find it with GETPORT. SET and UNSET go over
+// TCP from a reserved source port (below 1024) when the process may bind one, since some rpcbind
+// builds take them only from such a port; otherwise from any port, and when rpcbind refuses, the
+// registration says so. A registration left by a server
 // that was killed (its port no longer answers) is replaced; one of a server that still answers is
 // left alone. Every exchange is bounded by a short timeout, so a portmapper that hangs does not
 // hold the server.

@@ -1,0 +1,173 @@
+"""The VXI-11 channel end to end: the server registers its core channel with the system's rpcbind,
+and pyvisa-py (`TCPIP0::127.0.0.1::inst0::INSTR`) and `lxi scpi` find it there as lab scripts do.
+Both clients ask the portmapper on port 111, so the suite needs rpcbind: when none runs, it starts
+one (as root) and stops it at the end; without rpcbind and without the right to start it, it fails."""
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import unittest
+
+import pyvisa
+
+from scpi_bench import PATIENCE, ScpiServer, errors, numbers, read_line, wait_until
+
+BENCH = """
+[bench]
+speed = 1
+boards = 1
+modules = 0
+
+[board 1]
+input3 = 0.25
+"""
+
+CORE_PROGRAM = "395183"  # 0x0607AF, the VXI-11 core channel
+RPCBIND = next((path for path in ("/usr/sbin/rpcbind", "/sbin/rpcbind") if os.path.exists(path)), "rpcbind")
+
+
+def portmapper_answers():
+    try:
+        socket.create_connection(("127.0.0.1", 111), timeout=2).close()
+        return True
+    except OSError:
+        return False
+
+
+def registered_ports():
+    """The ports rpcinfo lists for the VXI-11 core channel over TCP."""
+    listing = subprocess.run(["rpcinfo", "-p", "127.0.0.1"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             timeout=PATIENCE, check=False).stdout.decode("utf-8", "replace")
+    return [int(fields[3]) for fields in (line.split() for line in listing.splitlines())
+            if len(fields) >= 4 and fields[0] == CORE_PROGRAM and fields[2] == "tcp"]
+
+
+class Rpcbind:
+    """The system's rpcbind, started here (and stopped again) when none runs."""
+
+    def __init__(self):
+        self.process = None
+        if portmapper_answers():
+            return
+        if os.geteuid() != 0 or shutil.which(RPCBIND) is None:
+            raise AssertionError("no rpcbind on port 111 and no way to start one "
+                                 "(scripts/install-deps.sh installs it; it needs root to run)")
+        self.process = subprocess.Popen([RPCBIND, "-f"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        wait_until(lambda: portmapper_answers() or self.process.poll() is not None, "rpcbind on port 111")
+        if self.process.poll() is not None:
+            raise AssertionError("rpcbind ended with code %d" % self.process.returncode)
+
+    def stop(self):
+        if self.process is not None:
+            self.process.send_signal(signal.SIGTERM)
+            self.process.wait(timeout=PATIENCE)
+
+
+class Vxi11(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.rpcbind = Rpcbind()
+        try:
+            cls.server = ScpiServer(BENCH, vxi11=True)
+        except BaseException:
+            cls.rpcbind.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            code = cls.server.stop()
+            assert code == 0, "exit code %d: %s" % (code, cls.server.final_log)
+            assert cls.server.vxi11_port not in registered_ports(), "the registration outlived the server"
+        finally:
+            cls.rpcbind.stop()
+
+    def tearDown(self):
+        self.server.close_clients()
+
+    def test_the_portmapper_names_this_servers_port(self):
+        self.assertIn("VXI-11 зарегистрирован в rpcbind", self.server.log())
+        self.assertEqual(registered_ports(), [self.server.vxi11_port])
+
+    def test_identity_measurement_and_errors_as_over_the_raw_socket(self):
+        instr = self.server.open_instr()
+        raw = self.server.open()
+        self.assertEqual(instr.query("*IDN?"), raw.query("*IDN?") + "\n")
+        instr.write("*RST;:APER 0.02")
+        reading = numbers(instr.query("MEAS:VOLT:DC? (@3)"))
+        self.assertEqual(len(reading), 1)
+        self.assertAlmostEqual(reading[0], 0.25, delta=0.01)
+        self.assertEqual(instr.query("SYST:ERR?"), '0,"No error"\n')
+        instr.write("SOUR1:VOLT 99")
+        instr.write("BOGUS")
+        self.assertEqual(errors(instr), [-222, -113])
+        self.assertEqual(errors(raw), [])  # each link has its own error queue
+
+    def test_a_response_read_in_pieces(self):
+        instr = self.server.open_instr()
+        instr.write("*IDN?")
+        identity = instr.read_bytes(5) + instr.read_raw()
+        self.assertEqual(identity.decode("ascii"), self.server.open().query("*IDN?") + "\n")
+
+    def test_the_lock_excludes_a_raw_client_and_a_link_both_ways(self):
+        instr = self.server.open_instr(timeout_ms=2000)
+        raw = self.server.open()
+        self.assertEqual(raw.query("SYST:LOCK:REQ?"), "1")
+        with self.assertRaises(pyvisa.VisaIOError) as refused:
+            instr.lock_excl(timeout=0)
+        self.assertEqual(refused.exception.error_code, pyvisa.constants.StatusCode.error_resource_locked)
+        raw.write("SYST:LOCK:REL")
+        instr.lock_excl(timeout=1000)
+        self.assertEqual(raw.query("SYST:LOCK:REQ?"), "0")
+        self.assertEqual(instr.query("*IDN?").strip(), raw.query("*IDN?"))  # touching only itself runs
+        instr.unlock()
+        self.assertEqual(raw.query("SYST:LOCK:REQ?"), "1")
+        raw.write("SYST:LOCK:REL")
+        self.assertEqual(errors(raw), [])
+
+    def test_a_line_of_a_raw_client_waits_for_the_links_lock(self):
+        instr = self.server.open_instr()
+        instr.lock_excl(timeout=1000)
+        connection = self.server.connect()
+        connection.sendall(b"SOUR1:VOLT 1.5;:SOUR1:VOLT?\n")
+        instr.write("SOUR1:VOLT 0.5")
+        self.assertAlmostEqual(float(instr.query("SOUR1:VOLT?")), 0.5)
+        instr.unlock()
+        self.assertAlmostEqual(float(read_line(connection)), 1.5)
+        connection.close()
+
+    def test_links_and_raw_clients_share_the_client_limit(self):
+        links = [self.server.open_instr() for _ in range(3)]
+        raw = self.server.connect()
+        raw.sendall(b"*IDN?\n")
+        self.assertTrue(read_line(raw).startswith("Z210,"))
+        with self.assertRaisesRegex(Exception, "link: 9"):  # out of resources
+            self.server.open_instr()
+        refused = self.server.connect()
+        self.assertEqual(refused.recv(100), b"")  # a fifth client is refused
+        refused.close()
+        raw.close()
+        wait_until(lambda: "отключился" in self.server.log().split("отказано")[-1], "the raw client gone")
+        links.append(self.server.open_instr())
+        self.assertTrue(links[-1].query("*IDN?").startswith("Z210,"))
+
+    def test_lxi_asks_the_identity(self):
+        done = subprocess.run(["lxi", "scpi", "-a", "127.0.0.1", "*IDN?"], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=PATIENCE, check=False)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.assertEqual(done.stdout.decode("ascii").strip(), self.server.open().query("*IDN?"))
+        wait_until(lambda: "отключился (VXI-11" in self.server.log(), "lxi's link destroyed")
+
+    def test_clear_and_status_byte(self):
+        instr = self.server.open_instr()
+        instr.write("*ESE 1;*OPC;*IDN?")
+        self.assertEqual(instr.read_stb() & 0x30, 0x30)  # ESB and MAV: a response waits
+        instr.clear()
+        self.assertEqual(instr.read_stb() & 0x10, 0)
+        self.assertTrue(instr.query("*IDN?").startswith("Z210,"))
+
+
+if __name__ == "__main__":
+    unittest.main()
