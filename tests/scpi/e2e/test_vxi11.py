@@ -6,6 +6,7 @@ import os
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import unittest
 
@@ -24,7 +25,7 @@ input3 = 0.25
 """
 
 CORE_PROGRAM = "395183"  # 0x0607AF, the VXI-11 core channel
-RPCBIND = next((path for path in ("/usr/sbin/rpcbind", "/sbin/rpcbind") if os.path.exists(path)), "rpcbind")
+RPCBIND_PROGRAM = next((path for path in ("/usr/sbin/rpcbind", "/sbin/rpcbind") if os.path.exists(path)), "rpcbind")
 
 
 def portmapper_answers():
@@ -33,6 +34,24 @@ def portmapper_answers():
         return True
     except OSError:
         return False
+
+
+def record(xid, program, version, procedure, arguments=b""):
+    """An ONC RPC call with no credentials, framed as one last fragment."""
+    body = struct.pack(">6I4I", xid, 0, 2, program, version, procedure, 0, 0, 0, 0) + arguments
+    return struct.pack(">I", 0x80000000 | len(body)) + body
+
+
+def reply(connection):
+    """One reply record's words after the header: (reply status, accept status, rest)."""
+    data = b""
+    while len(data) < 4 or len(data) < 4 + (struct.unpack(">I", data[:4])[0] & 0x7FFFFFFF):
+        chunk = connection.recv(65536)
+        if not chunk:
+            raise AssertionError("connection closed after %r" % data)
+        data += chunk
+    status = struct.unpack(">I", data[12:16])[0]
+    return status, struct.unpack(">I", data[24:28])[0] if status == 0 else None, data[28:]
 
 
 def registered_ports():
@@ -50,10 +69,10 @@ class Rpcbind:
         self.process = None
         if portmapper_answers():
             return
-        if os.geteuid() != 0 or shutil.which(RPCBIND) is None:
+        if os.geteuid() != 0 or shutil.which(RPCBIND_PROGRAM) is None:
             raise AssertionError("no rpcbind on port 111 and no way to start one "
                                  "(scripts/install-deps.sh installs it; it needs root to run)")
-        self.process = subprocess.Popen([RPCBIND, "-f"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([RPCBIND_PROGRAM, "-f"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         wait_until(lambda: portmapper_answers() or self.process.poll() is not None, "rpcbind on port 111")
         if self.process.poll() is not None:
@@ -65,24 +84,28 @@ class Rpcbind:
             self.process.wait(timeout=PATIENCE)
 
 
+RPCBIND = None
+
+
+def setUpModule():
+    global RPCBIND
+    RPCBIND = Rpcbind()
+
+
+def tearDownModule():
+    RPCBIND.stop()
+
+
 class Vxi11(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.rpcbind = Rpcbind()
-        try:
-            cls.server = ScpiServer(BENCH, vxi11=True)
-        except BaseException:
-            cls.rpcbind.stop()
-            raise
+        cls.server = ScpiServer(BENCH, vxi11=True)
 
     @classmethod
     def tearDownClass(cls):
-        try:
-            code = cls.server.stop()
-            assert code == 0, "exit code %d: %s" % (code, cls.server.final_log)
-            assert cls.server.vxi11_port not in registered_ports(), "the registration outlived the server"
-        finally:
-            cls.rpcbind.stop()
+        code = cls.server.stop()
+        assert code == 0, "exit code %d: %s" % (code, cls.server.final_log)
+        assert cls.server.vxi11_port not in registered_ports(), "the registration outlived the server"
 
     def tearDown(self):
         self.server.close_clients()
@@ -153,6 +176,26 @@ class Vxi11(unittest.TestCase):
         links.append(self.server.open_instr())
         self.assertTrue(links[-1].query("*IDN?").startswith("Z210,"))
 
+    def test_hostile_records_get_rpc_answers_or_a_closed_connection(self):
+        connection = socket.create_connection(("127.0.0.1", self.server.vxi11_port), timeout=PATIENCE)
+        cases = [
+            ("another program", record(1, 100003, 3, 0), 1),
+            ("another version", record(2, 0x0607AF, 9, 0), 2),
+            ("an unknown procedure", record(3, 0x0607AF, 1, 77), 3),
+            ("create_link cut short", record(4, 0x0607AF, 1, 10, b"\0\0\0\1"), 4),
+        ]
+        for what, call, stat in cases:
+            connection.sendall(call)
+            self.assertEqual(reply(connection)[:2], (0, stat), what)
+        connection.sendall(b"\xff\xff\xff\xff")  # a fragment of 2 GiB announced
+        self.assertEqual(connection.recv(100), b"")
+        connection.close()
+        for cut in (b"\x80\0", record(5, 0x0607AF, 1, 0)[:20]):
+            truncated = socket.create_connection(("127.0.0.1", self.server.vxi11_port), timeout=PATIENCE)
+            truncated.sendall(cut)
+            truncated.close()
+        self.assertTrue(self.server.open_instr().query("*IDN?").startswith("Z210,"))
+
     def test_lxi_asks_the_identity(self):
         done = subprocess.run(["lxi", "scpi", "-a", "127.0.0.1", "*IDN?"], stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, timeout=PATIENCE, check=False)
@@ -167,6 +210,31 @@ class Vxi11(unittest.TestCase):
         instr.clear()
         self.assertEqual(instr.read_stb() & 0x10, 0)
         self.assertTrue(instr.query("*IDN?").startswith("Z210,"))
+
+
+class Lifetime(unittest.TestCase):
+    """Servers one after the other: what one leaves in rpcbind, and the idle limit."""
+
+    def test_the_entry_of_a_killed_server_is_replaced(self):
+        killed = ScpiServer(BENCH, vxi11=True)
+        killed.process.kill()
+        self.assertEqual(killed.stop(), -signal.SIGKILL)
+        self.assertEqual(registered_ports(), [killed.vxi11_port])  # left behind
+        with ScpiServer(BENCH, vxi11=True) as server:
+            self.assertIn("VXI-11 зарегистрирован в rpcbind", server.log())
+            self.assertEqual(registered_ports(), [server.vxi11_port])
+            done = subprocess.run(["lxi", "scpi", "-a", "127.0.0.1", "*IDN?"], stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=PATIENCE, check=False)
+            self.assertTrue(done.stdout.startswith(b"Z210,"), done.stdout)
+        self.assertEqual(registered_ports(), [])
+
+    def test_a_silent_connection_is_closed_after_the_idle_limit(self):
+        with ScpiServer(BENCH, args=["--idle", "1"], vxi11=True) as server:
+            silent = socket.create_connection(("127.0.0.1", server.vxi11_port), timeout=PATIENCE)
+            self.assertEqual(silent.recv(100), b"")
+            server.wait_for_log("VXI-11: соединение закрыто: молчало 1000 мс")
+            silent.close()
+            self.assertTrue(server.open_instr().query("*IDN?").startswith("Z210,"))
 
 
 if __name__ == "__main__":
