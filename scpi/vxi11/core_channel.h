@@ -37,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 // The largest device_write data a link takes (maxRecvSize) and the largest record read.
 inline constexpr uint32_t kMaxRecvSize = 1 << 20;
 inline constexpr size_t kMaxRecordBytes = kMaxRecvSize + 1024;
+// Calls a connection may have queued behind one that waits; a client that sends more is dropped.
+inline constexpr size_t kMaxQueuedCalls = 64;
 
 struct CoreSide {
     // A reply record (not yet framed) to the connection.
@@ -68,6 +70,11 @@ public:
     // Whether a call of the connection waits or a line of its links runs: it is not idle.
     bool Busy(ConnectionId connection) const;
     size_t Links() const { return links_.size(); }
+    // The calls of the connection queued behind the one that waits.
+    size_t Queued(ConnectionId connection) const {
+        const auto found = connections_.find(connection);
+        return found == connections_.end() ? 0 : found->second.records.size();
+    }
     // Destroys every link (the server stops); the interpreter must still be there.
     void CloseAll();
 

@@ -81,6 +81,10 @@ void Vxi11Server::Read(ConnectionId id) {
     for (const std::string& record : records) {
         if (!connections_.contains(id)) return;
         core_->Receive(id, record, Clock::now());
+        if (core_->Queued(id) > kMaxQueuedCalls) {
+            Drop(id, "VXI-11: больше " + std::to_string(kMaxQueuedCalls) + " вызовов ждут очереди, соединение закрыто");
+            return;
+        }
     }
     PollSoon();
 }

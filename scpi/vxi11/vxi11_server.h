@@ -3,7 +3,8 @@
 // The core and the abort channel share the port. Links count towards the server's client limit
 // together with the raw socket's connections; a connection that sends nothing, waits for nothing
 // and has no line running for the idle limit is closed, and its links with it. At most
-// kMaxVxi11Connections TCP connections are held. Everything runs on the thread of the Qt event loop.
+// kMaxVxi11Connections TCP connections are held, and a connection with more than kMaxQueuedCalls calls
+// queued behind one that waits is dropped. Everything runs on the thread of the Qt event loop.
 #pragma once
 
 #include <QHostAddress>

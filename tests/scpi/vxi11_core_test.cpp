@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,17 +53,18 @@ protected:
         if (sent[connection].size() == before) return std::nullopt;
         return sent[connection].back();
     }
-    // The results of an accepted, successful reply.
-    static XdrReader Results(const std::optional<std::string>& reply) {
+    // The results of an accepted, successful reply; the reply is kept for the reader.
+    XdrReader Results(const std::optional<std::string>& reply) {
         EXPECT_TRUE(reply);
-        EXPECT_EQ(AcceptStatOf(reply.value_or("")), 0u);
-        return XdrReader(std::string_view(reply.value_or("")).substr(std::min<size_t>(24, reply.value_or("").size())));
+        const std::string& kept = keptReplies.emplace_back(reply.value_or(""));
+        EXPECT_EQ(AcceptStatOf(kept), 0u);
+        return XdrReader(std::string_view(kept).substr(std::min<size_t>(24, kept.size())));
     }
     static uint32_t AcceptStatOf(const std::string& reply) {
         XdrReader in(std::string_view(reply).substr(std::min<size_t>(20, reply.size())));
         return in.U32().value_or(99);
     }
-    static int32_t ErrorOf(const std::optional<std::string>& reply) { return Results(reply).I32().value_or(-1); }
+    int32_t ErrorOf(const std::optional<std::string>& reply) { return Results(reply).I32().value_or(-1); }
 
     uint32_t CreateLink(ConnectionId connection = 1, const std::string& name = "inst0", bool lock = false,
                         uint32_t lockTimeout = 0, int32_t* error = nullptr) {
@@ -93,7 +95,7 @@ protected:
         out.I32(termChar);
         return Call(static_cast<uint32_t>(CoreProc::DeviceRead), out.Bytes(), connection);
     }
-    static ReadReply ReadOf(const std::optional<std::string>& reply) {
+    ReadReply ReadOf(const std::optional<std::string>& reply) {
         XdrReader in = Results(reply);
         ReadReply read;
         read.error = in.I32().value_or(-1);
@@ -134,6 +136,7 @@ protected:
                       [this] { return rawClients; }, [this](const std::string& text) { router.raw.Log(text); }},
                      4};
     uint32_t xid = 0;
+    std::deque<std::string> keptReplies;
     Clock::time_point now = Clock::time_point() + 1h;
 
     void SetUp() override { core.SetAbortPort(4880); }
@@ -177,7 +180,9 @@ TEST_F(Vxi11CoreTest, CallsOfOneConnectionAreAnsweredInOrder) {
     const uint32_t lid = CreateLink();
     EXPECT_FALSE(Read(lid));
     EXPECT_FALSE(Write(lid, "*IDN?\n"));  // queued behind the read
+    EXPECT_EQ(core.Queued(1), 1u);
     Pass(1s);
+    EXPECT_EQ(core.Queued(1), 0u);
     ASSERT_EQ(sent[1].size(), 3u);
     EXPECT_EQ(ReadOf(sent[1][1]).error, static_cast<int32_t>(DeviceError::Timeout));
     EXPECT_EQ(ErrorOf(sent[1][2]), 0);

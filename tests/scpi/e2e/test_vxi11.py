@@ -142,6 +142,7 @@ class Vxi11(unittest.TestCase):
             instr.lock_excl(timeout=0)
         self.assertEqual(refused.exception.error_code, pyvisa.constants.StatusCode.error_resource_locked)
         raw.write("SYST:LOCK:REL")
+        self.assertEqual(errors(raw), [])  # the release has run: pyvisa-py asks without the waitlock flag
         instr.lock_excl(timeout=1000)
         self.assertEqual(raw.query("SYST:LOCK:REQ?"), "0")
         self.assertEqual(instr.query("*IDN?").strip(), raw.query("*IDN?"))  # touching only itself runs
@@ -187,6 +188,9 @@ class Vxi11(unittest.TestCase):
         for what, call, stat in cases:
             connection.sendall(call)
             self.assertEqual(reply(connection)[:2], (0, stat), what)
+        args = struct.pack(">5Ii", 0, 100, 60000, 0, 0, 0)
+        connection.sendall(record(6, 0x0607AF, 1, 12, args))  # device_read of no link: error 4 at once
+        self.assertEqual(struct.unpack(">i", reply(connection)[2][:4])[0], 4)
         connection.sendall(b"\xff\xff\xff\xff")  # a fragment of 2 GiB announced
         self.assertEqual(connection.recv(100), b"")
         connection.close()
@@ -195,6 +199,19 @@ class Vxi11(unittest.TestCase):
             truncated.sendall(cut)
             truncated.close()
         self.assertTrue(self.server.open_instr().query("*IDN?").startswith("Z210,"))
+
+    def test_calls_piled_up_behind_a_waiting_read_close_the_connection(self):
+        instr = self.server.open_instr()
+        link = socket.create_connection(("127.0.0.1", self.server.vxi11_port), timeout=PATIENCE)
+        link.sendall(record(1, 0x0607AF, 1, 10, struct.pack(">iII", 0, 0, 0) + struct.pack(">I", 5) + b"inst0\0\0\0"))
+        error, lid = struct.unpack(">iI", reply(link)[2][:8])
+        self.assertEqual(error, 0)
+        link.sendall(record(2, 0x0607AF, 1, 12, struct.pack(">5Ii", lid, 100, 60000, 0, 0, 0)))  # waits a minute
+        link.sendall(b"".join(record(3 + n, 0x0607AF, 1, 0) for n in range(65)))
+        self.assertEqual(link.recv(100), b"")
+        link.close()
+        self.server.wait_for_log("вызовов ждут очереди, соединение закрыто")
+        self.assertTrue(instr.query("*IDN?").startswith("Z210,"))
 
     def test_lxi_asks_the_identity(self):
         done = subprocess.run(["lxi", "scpi", "-a", "127.0.0.1", "*IDN?"], stdout=subprocess.PIPE,
