@@ -26,9 +26,11 @@ std::string Success(uint32_t xid, const std::string& results) { return AcceptedR
 CoreChannel::CoreChannel(Interpreter& interpreter, CoreSide side, size_t maxClients)
     : interpreter_(interpreter), side_(std::move(side)), maxClients_(maxClients) {}
 
-void CoreChannel::Receive(ConnectionId connection, std::string_view record, Clock::time_point now) {
+bool CoreChannel::Receive(ConnectionId connection, std::string_view record, Clock::time_point now) {
+    if (!ReadCall(record)) return false;
     connections_[connection].records.emplace_back(record);
     Run(connection, now);
+    return true;
 }
 
 void CoreChannel::Run(ConnectionId id, Clock::time_point now) {
@@ -38,10 +40,7 @@ void CoreChannel::Run(ConnectionId id, Clock::time_point now) {
         const std::string record = std::move(found->second.records.front());
         found->second.records.pop_front();
         const std::optional<RpcCall> call = ReadCall(record);
-        if (!call) {
-            side_.log("VXI-11: запись без вызова RPC пропущена");
-            continue;
-        }
+        if (!call) continue;  // Receive let only calls in
         if (std::optional<std::string> reply = Answer(id, *call, now)) side_.send(id, std::move(*reply));
     }
 }
@@ -209,21 +208,15 @@ std::optional<std::string> CoreChannel::Attempt(Waiting& waiting, Clock::time_po
             link->discarding = interpreter_.Pending(link->session);
             return ErrorResults(DeviceError::None);
         case CoreProc::DeviceLock: case CoreProc::CreateLink: {
-            const auto done = [this, &waiting] {
+            // SYSTem:LOCK:REQuest? runs at once for a session with nothing pending, as it touches only
+            // its own connection; while the link's own lines run, the call waits like one locked out.
+            if (interpreter_.Model().Lock().Owner() != link->session && !interpreter_.Pending(link->session))
+                AskInternally(*link, "SYST:LOCK:REQ?");
+            if (interpreter_.Model().Lock().Owner() == link->session) {
+                link->answer.reset();
                 return waiting.proc == CoreProc::DeviceLock
                            ? ErrorResults(DeviceError::None)
                            : CreateLinkResults(DeviceError::None, waiting.lid, abortPort_, kMaxRecvSize);
-            };
-            if (interpreter_.Model().Lock().Owner() == link->session) return done();
-            if (waiting.queried && link->answer) {
-                if (*link->answer == "1") return done();
-                waiting.queried = false;  // taken in between: wait for it again
-            }
-            if (!waiting.queried && !interpreter_.Pending(link->session)) {
-                AskInternally(*link, "SYST:LOCK:REQ?");
-                waiting.queried = true;
-                if (link->answer && *link->answer == "1") return done();
-                waiting.queried = !link->answer.has_value();
             }
             if (now >= waiting.lockDeadline || (waiting.flags & kFlagWaitLock) == 0) return Failed(waiting, DeviceError::Locked);
             return std::nullopt;

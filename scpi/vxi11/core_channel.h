@@ -56,8 +56,9 @@ public:
 
     // The port create_link names as the abort channel's.
     void SetAbortPort(uint16_t port) { abortPort_ = port; }
-    // A record a connection sent.
-    void Receive(ConnectionId connection, std::string_view record, Clock::time_point now);
+    // A record a connection sent; false when it is no call (a reply, or a header cut short): the
+    // stream is not ONC RPC, and the connection should be closed.
+    bool Receive(ConnectionId connection, std::string_view record, Clock::time_point now);
     // The connection is gone: its links are destroyed.
     void Closed(ConnectionId connection);
     // Whether the session is a link's; its responses then come to Reply.
@@ -90,7 +91,7 @@ private:
         Clock::time_point ioDeadline;
         WriteParms write;
         ReadParms read;
-        bool queried = false;  // an internal query was sent
+        bool queried = false;  // *STB? was sent
     };
     struct Link {
         ConnectionId connection = 0;

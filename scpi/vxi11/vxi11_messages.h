@@ -36,10 +36,8 @@ inline constexpr uint32_t kDeviceAbortProc = 1;
 
 enum class DeviceError : int32_t {
     None = 0,
-    Syntax = 1,
     NotAccessible = 3,
     InvalidLink = 4,
-    Parameter = 5,
     ChannelNotEstablished = 6,
     NotSupported = 8,
     OutOfResources = 9,

@@ -80,7 +80,10 @@ void Vxi11Server::Read(ConnectionId id) {
     }
     for (const std::string& record : records) {
         if (!connections_.contains(id)) return;
-        core_->Receive(id, record, Clock::now());
+        if (!core_->Receive(id, record, Clock::now())) {
+            Drop(id, "VXI-11: запись - не вызов RPC, соединение закрыто");
+            return;
+        }
         if (core_->Queued(id) > kMaxQueuedCalls) {
             Drop(id, "VXI-11: больше " + std::to_string(kMaxQueuedCalls) + " вызовов ждут очереди, соединение закрыто");
             return;
@@ -130,8 +133,10 @@ void Vxi11Server::CloseIdle() {
         if (core_->Busy(id)) connection.heard = now;
         if (now - connection.heard >= idleLimit_) idle.push_back(id);
     }
-    for (const ConnectionId id : idle)
-        Drop(id, "VXI-11: соединение закрыто: молчало " + std::to_string(idleLimit_.count()) + " мс");
+    const long long ms = idleLimit_.count();
+    const std::string why = "VXI-11: соединение закрыто: молчало " +
+                            (ms % 1000 == 0 ? std::to_string(ms / 1000) + " с" : std::to_string(ms) + " мс");
+    for (const ConnectionId id : idle) Drop(id, why);
 }
 
 void Vxi11Server::PollSoon() {

@@ -217,7 +217,8 @@ TEST_F(Vxi11CoreTest, RpcFailuresAreAnsweredAsTheProtocolSays) {
     core.Receive(1, call.substr(0, 8) + std::string("\0\0\0\3", 4) + call.substr(12), now);  // RPC version 3
     EXPECT_EQ(sent[1].back(), RpcMismatchReply(77));
     const size_t before = sent[1].size();
-    core.Receive(1, "garbage", now);
+    EXPECT_FALSE(core.Receive(1, "garbage", now));
+    EXPECT_FALSE(core.Receive(1, RpcMismatchReply(78), now));
     EXPECT_EQ(sent[1].size(), before);
 }
 

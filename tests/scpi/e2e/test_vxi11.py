@@ -194,6 +194,10 @@ class Vxi11(unittest.TestCase):
         connection.sendall(b"\xff\xff\xff\xff")  # a fragment of 2 GiB announced
         self.assertEqual(connection.recv(100), b"")
         connection.close()
+        not_a_call = socket.create_connection(("127.0.0.1", self.server.vxi11_port), timeout=PATIENCE)
+        not_a_call.sendall(struct.pack(">I", 0x80000008) + b"garbage!")
+        self.assertEqual(not_a_call.recv(100), b"")
+        not_a_call.close()
         for cut in (b"\x80\0", record(5, 0x0607AF, 1, 0)[:20]):
             truncated = socket.create_connection(("127.0.0.1", self.server.vxi11_port), timeout=PATIENCE)
             truncated.sendall(cut)
@@ -249,7 +253,7 @@ class Lifetime(unittest.TestCase):
         with ScpiServer(BENCH, args=["--idle", "1"], vxi11=True) as server:
             silent = socket.create_connection(("127.0.0.1", server.vxi11_port), timeout=PATIENCE)
             self.assertEqual(silent.recv(100), b"")
-            server.wait_for_log("VXI-11: соединение закрыто: молчало 1000 мс")
+            server.wait_for_log("VXI-11: соединение закрыто: молчало 1 с")
             silent.close()
             self.assertTrue(server.open_instr().query("*IDN?").startswith("Z210,"))
 
