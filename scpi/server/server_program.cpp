@@ -35,9 +35,10 @@ constexpr const char* kProgram = "Z210_Scpi";
 
 std::string VersionText() { return manual::VersionLine(kProgram, kVersionText); }
 
-// The port, then the device started, the worker and the interpreter; the event loop until a
-// signal. The port comes first so that a second server fails on it without touching the device
-// the first one uses; connections wait in the system's queue until the loop runs.
+// The ports (the raw socket's and VXI-11's), then the device started, the worker and the
+// interpreter, the VXI-11 port registered with rpcbind; the event loop until a signal, then the
+// registration removed. The ports come first so that a second server fails on them without
+// touching the device the first one uses; connections wait in the system's queue until the loop runs.
 int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHostAddress& address, ServerLog& log) {
     StopPipe stop;
     ConnectionHub hub(log, std::chrono::seconds(options.idleSeconds));
