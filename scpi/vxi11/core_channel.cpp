@@ -165,9 +165,13 @@ std::optional<std::string> CoreChannel::CoreCall(ConnectionId id, const RpcCall&
 std::optional<std::string> CoreChannel::Attempt(Waiting& waiting, Clock::time_point now) {
     Link* link = LinkOf(waiting.connection, waiting.lid);
     if (!link) return Failed(waiting, DeviceError::InvalidLink);
+    const auto waitUntil = [&waiting](Clock::time_point deadline) {
+        waiting.until = deadline;
+        return std::optional<std::string>();
+    };
     if (LockedElsewhere(*link)) {
         if ((waiting.flags & kFlagWaitLock) == 0 || now >= waiting.lockDeadline) return Failed(waiting, DeviceError::Locked);
-        return std::nullopt;
+        return waitUntil(waiting.lockDeadline);
     }
     switch (waiting.proc) {
         case CoreProc::DeviceWrite:
@@ -179,20 +183,20 @@ std::optional<std::string> CoreChannel::Attempt(Waiting& waiting, Clock::time_po
             if (std::optional<ReadPiece> piece = link->output.Take(waiting.read.requestSize, term))
                 return ReadResults(DeviceError::None, piece->reason, piece->data);
             if (now >= waiting.ioDeadline) return Failed(waiting, DeviceError::Timeout);
-            return std::nullopt;
+            return waitUntil(waiting.ioDeadline);
         }
         case CoreProc::DeviceReadStb: {
             if (!waiting.queried) {
                 if (interpreter_.Pending(link->session)) {
                     if (now >= waiting.ioDeadline) return Failed(waiting, DeviceError::Timeout);
-                    return std::nullopt;
+                    return waitUntil(waiting.ioDeadline);
                 }
                 AskInternally(*link, "*STB?");
                 waiting.queried = true;
             }
             if (!link->answer) {
                 if (now >= waiting.ioDeadline) return Failed(waiting, DeviceError::Timeout);
-                return std::nullopt;
+                return waitUntil(waiting.ioDeadline);
             }
             const int stb = std::atoi(link->answer->c_str());
             link->answer.reset();
@@ -219,7 +223,7 @@ std::optional<std::string> CoreChannel::Attempt(Waiting& waiting, Clock::time_po
                            : CreateLinkResults(DeviceError::None, waiting.lid, abortPort_, kMaxRecvSize);
             }
             if (now >= waiting.lockDeadline || (waiting.flags & kFlagWaitLock) == 0) return Failed(waiting, DeviceError::Locked);
-            return std::nullopt;
+            return waitUntil(waiting.lockDeadline);
         }
         default:
             return ErrorResults(DeviceError::None);  // remote and local: the instrument is always remote
@@ -329,8 +333,7 @@ std::optional<Clock::time_point> CoreChannel::NextDeadline() const {
     std::optional<Clock::time_point> next;
     for (const auto& [id, connection] : connections_) {
         if (!connection.waiting) continue;
-        const Clock::time_point at = std::min(connection.waiting->lockDeadline, connection.waiting->ioDeadline);
-        if (!next || at < *next) next = at;
+        if (!next || connection.waiting->until < *next) next = connection.waiting->until;
     }
     return next;
 }

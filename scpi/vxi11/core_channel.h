@@ -89,6 +89,7 @@ private:
         uint32_t flags = 0;
         Clock::time_point lockDeadline;
         Clock::time_point ioDeadline;
+        Clock::time_point until;  // the deadline of what it waits for now
         WriteParms write;
         ReadParms read;
         bool queried = false;  // *STB? was sent

@@ -136,7 +136,11 @@ PortmapRegistration::PortmapRegistration(uint16_t port) : port_(port) {
                       std::to_string(*registered);
             return;
         }
-        Change(PortmapProc::Unset, port_, problem);
+        if (!Change(PortmapProc::Unset, port_, problem).value_or(false)) {
+            report_ = "VXI-11 не зарегистрирован: в rpcbind осталась запись прежнего сервера (порт " +
+                      std::to_string(*registered) + "), rpcbind не дал её снять" + (problem.empty() ? "" : ": " + problem);
+            return;
+        }
     }
     const std::optional<bool> set = Change(PortmapProc::Set, port_, problem);
     registered_ = set.value_or(false);

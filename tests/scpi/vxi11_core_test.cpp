@@ -168,6 +168,7 @@ TEST_F(Vxi11CoreTest, AReadWaitsForItsResponseOrItsTimeout) {
     const uint32_t lid = CreateLink();
     EXPECT_EQ(ErrorOf(Write(lid, "MEAS:VOLT:DC? (@1)\n")), 0);
     EXPECT_FALSE(Read(lid));
+    EXPECT_EQ(core.NextDeadline(), now + 1000ms);  // its io_timeout, not its lock_timeout of 0
     Pass(500ms);
     EXPECT_EQ(sent[1].size(), 2u);  // the link and the write: the read still waits
     Pass(600ms);
