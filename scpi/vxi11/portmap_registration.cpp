@@ -136,16 +136,16 @@ PortmapRegistration::PortmapRegistration(uint16_t port) : port_(port) {
                       std::to_string(*registered);
             return;
         }
-        if (!Change(PortmapProc::Unset, port_, problem).value_or(false)) {
-            report_ = "VXI-11 не зарегистрирован: в rpcbind осталась запись прежнего сервера (порт " +
-                      std::to_string(*registered) + "), rpcbind не дал её снять" + (problem.empty() ? "" : ": " + problem);
-            return;
-        }
+        Change(PortmapProc::Unset, port_, problem);
     }
     const std::optional<bool> set = Change(PortmapProc::Set, port_, problem);
     registered_ = set.value_or(false);
     if (registered_)
         report_ = "VXI-11 зарегистрирован в rpcbind";
+    else if (set && registered && *registered != 0)
+        // rpcbind lets only the owner of an entry (root for one made from a reserved port) remove it.
+        report_ = "VXI-11 не зарегистрирован: в rpcbind осталась запись прежнего сервера (порт " +
+                  std::to_string(*registered) + "), rpcbind не дал её заменить (её снимет сервер, запущенный от root)";
     else
         report_ = "VXI-11 не зарегистрирован: " +
                   (problem.empty() ? std::string("rpcbind отказал (иные сборки rpcbind принимают регистрацию только "
