@@ -223,6 +223,38 @@ TEST_F(Vxi11CoreTest, RpcFailuresAreAnsweredAsTheProtocolSays) {
     EXPECT_EQ(sent[1].size(), before);
 }
 
+TEST_F(Vxi11CoreTest, EveryCutOfValidArgumentsIsGarbage) {
+    const uint32_t lid = CreateLink();
+    const auto words = [](std::initializer_list<uint32_t> values, std::optional<std::string> opaque = std::nullopt) {
+        XdrWriter out;
+        for (const uint32_t value : values) out.U32(value);
+        if (opaque) out.Opaque(*opaque);
+        return out.Take();
+    };
+    const std::vector<std::pair<CoreProc, std::string>> calls{
+        {CoreProc::CreateLink, words({0, 0, 0}, "inst0")},
+        {CoreProc::DeviceWrite, words({lid, 1000, 0, kFlagEnd}, "*CLS\n")},
+        {CoreProc::DeviceRead, words({lid, 100, 0, 0, 0, 0})},
+        {CoreProc::DeviceReadStb, words({lid, 0, 0, 0})},
+        {CoreProc::DeviceLock, words({lid, 0, 0})},
+        {CoreProc::DeviceUnlock, words({lid})},
+        {CoreProc::DeviceEnableSrq, words({lid, 1}, "h")},
+        {CoreProc::DeviceDocmd, words({lid, 0, 0, 0, 1, 1, 1}, "x")},
+        {CoreProc::DestroyLink, words({lid})},
+        {CoreProc::CreateIntrChan, words({1, 2, 3, 4, 5})},
+    };
+    for (const auto& [proc, arguments] : calls) {
+        for (size_t cut = 0; cut < arguments.size(); ++cut) {
+            const std::optional<std::string> reply = Call(static_cast<uint32_t>(proc), arguments.substr(0, cut));
+            ASSERT_TRUE(reply) << static_cast<int>(proc) << " cut at " << cut;
+            EXPECT_EQ(AcceptStatOf(*reply), 4u) << static_cast<int>(proc) << " cut at " << cut;
+        }
+        EXPECT_EQ(AcceptStatOf(Call(static_cast<uint32_t>(proc), arguments + "xxxx").value_or("")), 4u);
+    }
+    EXPECT_EQ(core.Links(), 1u);
+    EXPECT_EQ(ErrorOf(Write(lid, "*IDN?\n")), 0);
+}
+
 TEST_F(Vxi11CoreTest, AnUnknownLinkIsError4) {
     const uint32_t lid = CreateLink();
     const uint32_t other = CreateLink(2);
