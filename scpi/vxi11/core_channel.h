@@ -8,7 +8,8 @@
 // The standard lock is the instrument's SYSTem:LOCK: device_lock takes it for the link's session,
 // so a link and a raw socket client exclude each other. While another session holds it, a call
 // that needs the instrument waits for it up to its lock_timeout when it sets the waitlock flag, or
-// fails at once with error 11. device_trigger sends *TRG and device_readstb asks *STB? (with MAV
+// fails at once with error 11. device_trigger sends *TRG (error 8 while the command tree has no
+// *TRG) and device_readstb asks *STB? (with MAV
 // when the link has a response unread); device_clear drops the link's unread responses and those
 // still to come of lines it sent before. create_intr_chan, destroy_intr_chan, device_enable_srq
 // and device_docmd answer 8 (not supported): the server raises no service request.

@@ -2,6 +2,7 @@
 // in, reply records out, as a client on a socket would see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "interpreter_fixture.h"
+#include "scpi/commands/command_tree.h"
 #include "scpi/vxi11/core_channel.h"
 #include "scpi/vxi11/xdr.h"
 
@@ -365,7 +367,11 @@ TEST_F(Vxi11CoreTest, StatusByteClearAndTrigger) {
     EXPECT_FALSE(Read(lid));
     Pass(1s);
     EXPECT_EQ(ReadOf(sent[1].back()).error, static_cast<int32_t>(DeviceError::Timeout));
-    EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceTrigger, lid)), 0);
+    const bool hasTrigger = std::any_of(CommandTree().begin(), CommandTree().end(),
+                                        [](const TreeEntry& entry) { return entry.pattern == "*TRG"; });
+    EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceTrigger, lid)), hasTrigger ? 0 : 8);
+    EXPECT_EQ(ErrorOf(Write(lid, "SYST:ERR?\n")), 0);
+    EXPECT_EQ(ReadOf(Read(lid)).data, "0,\"No error\"\n");  // *TRG ran, or nothing was sent
     EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceRemote, lid)), 0);
     EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceLocal, lid)), 0);
 }
