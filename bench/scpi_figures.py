@@ -5,7 +5,8 @@
 
 Starts the server on a free loopback port and a bench of one board (real time) and prints:
   - *IDN? round trips per second on one connection (a plain socket client: one query, wait for its
-    line, the next; goal at least 2,000 per second);
+    line, the next; goal at least 2,000 per second), and over VXI-11 (a minimal ONC RPC client on the
+    core channel's port from the log: device_write, then device_read);
   - the cost of measuring queries beyond their record time (MEASure:VOLTage:DC? of 4 channels,
     records of 0.1 s and 0.5 s, sum and spectrum methods, with the outputs off and on; goal: record
     time plus at most 50 ms): median and maximum of the excess over 10 queries;
@@ -18,6 +19,7 @@ import re
 import signal
 import socket
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -70,6 +72,60 @@ class Client:
         return answer.decode()
 
 
+class Vxi11Client:
+    """One link on the VXI-11 core channel: just enough ONC RPC for write and read."""
+
+    def __init__(self, port):
+        self.connection = socket.create_connection(("127.0.0.1", port), timeout=60)
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        self.xid = 0
+        name = b"inst0"
+        error, self.link = struct.unpack(">iI", self.call(10, struct.pack(">iII", 0, 0, 0) + self.opaque(name))[:8])
+        if error:
+            sys.exit("create_link: error %d" % error)
+
+    @staticmethod
+    def opaque(data):
+        return struct.pack(">I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    def call(self, procedure, arguments):
+        self.xid += 1
+        record = struct.pack(">6I4I", self.xid, 0, 2, 0x0607AF, 1, procedure, 0, 0, 0, 0) + arguments
+        self.connection.sendall(struct.pack(">I", 0x80000000 | len(record)) + record)
+        reply = b""
+        while True:
+            while len(reply) < 4:
+                reply += self.receive()
+            length = struct.unpack(">I", reply[:4])[0] & 0x7FFFFFFF
+            while len(reply) < 4 + length:
+                reply += self.receive()
+            return reply[4 + 24:4 + length]  # after xid, type, status, verifier and accept status
+
+    def receive(self):
+        chunk = self.connection.recv(65536)
+        if not chunk:
+            sys.exit("the server closed the VXI-11 connection")
+        return chunk
+
+    def query(self, line):
+        self.call(11, struct.pack(">4I", self.link, 10000, 0, 8) + self.opaque(line.encode() + b"\n"))
+        results = self.call(12, struct.pack(">5Ii", self.link, 65536, 10000, 0, 0, 0))
+        error, _, length = struct.unpack(">iiI", results[:12])
+        if error:
+            sys.exit("device_read: error %d" % error)
+        return results[12:12 + length].decode()
+
+
+def round_trips(client):
+    """*IDN? queries per second over 3 s."""
+    client.query("*IDN?")
+    count, started = 0, time.perf_counter()
+    while time.perf_counter() - started < 3.0:
+        client.query("*IDN?")
+        count += 1
+    return count / (time.perf_counter() - started)
+
+
 def record_seconds(method, aperture, frame_hz=100e3):
     """A record's time: the aperture, or with the spectrum method the first power of two of samples
     lasting it (4 channels at 400 kHz: 100 kHz each)."""
@@ -95,12 +151,13 @@ def main():
     process, port, folder, log = start(options.program)
     try:
         client = Client(port)
-        client.query("*IDN?")
-        count, started = 0, time.perf_counter()
-        while time.perf_counter() - started < 3.0:
-            client.query("*IDN?")
-            count += 1
-        print("*IDN? round trips: %.0f per second (goal >= 2000)" % (count / (time.perf_counter() - started)))
+        print("*IDN? round trips: %.0f per second (goal >= 2000)" % round_trips(client))
+        log.seek(0)
+        vxi11 = re.search(r"VXI-11 слушает 127\.0\.0\.1:(\d+)", log.read().decode("utf-8", "replace"))
+        if vxi11:
+            link = Vxi11Client(int(vxi11.group(1)))
+            print("*IDN? round trips over VXI-11: %.0f per second" % round_trips(link))
+            link.connection.close()
 
         client.write("*RST;:VOLT:MODE SING;:SAMP:RATE 400 kHz;:SOUR1:VOLT 1")
         for outputs in ("OFF", "ON"):

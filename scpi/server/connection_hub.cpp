@@ -36,9 +36,9 @@ bool ConnectionHub::Listen(const QHostAddress& address, uint16_t port, std::stri
 uint16_t ConnectionHub::Port() const { return listener_.serverPort(); }
 
 void ConnectionHub::Accept(qintptr descriptor) {
-    if (connections_.size() >= kMaxClients) ReadAll();
+    if (connections_.size() + otherClients_() >= kMaxClients) ReadAll();
     const int handle = static_cast<int>(descriptor);
-    if (connections_.size() >= kMaxClients || !interpreter_) {
+    if (connections_.size() + otherClients_() >= kMaxClients || !interpreter_) {
         log_.Line("отказано " + PeerOf(handle) + ": уже " + std::to_string(kMaxClients) + " клиента");
         ::close(handle);
         return;

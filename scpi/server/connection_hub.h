@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
 
     // The interpreter the lines go to; set before the event loop runs.
     void Serve(Interpreter& interpreter) { interpreter_ = &interpreter; }
+    // The clients of another channel (VXI-11 links), counted with these towards kMaxClients.
+    void ShareLimit(std::function<size_t()> otherClients) { otherClients_ = std::move(otherClients); }
+    size_t Clients() const { return connections_.size(); }
     // Starts listening; why not, in the program's words, when it cannot.
     bool Listen(const QHostAddress& address, uint16_t port, std::string& error);
     uint16_t Port() const;
@@ -70,6 +74,7 @@ private:
     TcpListener listener_;
     QTimer idleTimer_;
     Interpreter* interpreter_ = nullptr;
+    std::function<size_t()> otherClients_ = [] { return size_t{0}; };
     std::map<SessionId, Connection> connections_;
 };
 

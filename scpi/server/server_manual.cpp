@@ -31,10 +31,16 @@ manual::Manual ServerManual() {
     return {
         "Z210_Scpi",
         "SCPI-сервер устройств Z210 для измерительных стоек",
-        {"--help | --version | --help-man", "[--device N|SERIAL] [--settings FILE] [--listen ADDR] [--port N]"},
+        {"--help | --version | --help-man",
+         "[--device N|SERIAL] [--settings FILE] [--listen ADDR] [--port N] [--vxi11-port N | --no-vxi11] [--idle S]"},
         {"Мультиметр и генератор устройства Z210 как прибор SCPI в сети: команды и ответы строками текста через "
          "TCP, как их шлют библиотеки VISA (pyvisa с pyvisa-py, ресурс TCPIP0::HOST::5025::SOCKET). Устройство "
          "открывается и настраивается при старте; набор - как в свежем файле Z210_Metr.ini или в файле --settings.",
+         "Тот же прибор доступен по VXI-11 (ресурс TCPIP0::HOST::inst0::INSTR, как его открывают pyvisa-py и lxi): "
+         "канал ядра VXI-11 на отдельном порту того же адреса, зарегистрированном в системном rpcbind (портмаппер "
+         "на порту 111), пока сервер работает. Команды те же, что через порт --port; device_lock - та же блокировка, "
+         "что SYSTem:LOCK, и клиенты VXI-11 считаются в те же 4 места. Без rpcbind канал работает, но клиенты, "
+         "которые спрашивают порт у портмаппера, его не найдут.",
          "Журнал (подключения, ошибки) идёт в стандартный поток ошибок, с отметками времени. SIGINT, SIGTERM и "
          "SIGHUP останавливают измерение, выключают выходы ЦАП и закрывают устройство."},
         {
@@ -48,6 +54,10 @@ manual::Manual ServerManual() {
                 {"python3 -c 'import pyvisa; print(pyvisa.ResourceManager(\"@py\").open_resource("
                  "\"TCPIP0::127.0.0.1::5025::SOCKET\", read_termination=\"\\n\").query(\"*IDN?\"))'",
                  "Опрос прибора из pyvisa:"},
+                {"lxi scpi -a 127.0.0.1 '*IDN?'", "Опрос по VXI-11 (порт найдёт rpcbind):"},
+                {"python3 -c 'import pyvisa; print(pyvisa.ResourceManager(\"@py\").open_resource("
+                 "\"TCPIP0::127.0.0.1::inst0::INSTR\").query(\"*IDN?\"))'",
+                 "То же по VXI-11 из pyvisa:"},
             }),
             manual::EnvironmentSection(manual::DeviceLibraryEnvironment()),
             manual::FilesSection({

@@ -30,6 +30,10 @@ const std::vector<ServerOptionRule>& Rules() {
         {"--listen", "", "ADDR", "адрес, на котором принимать соединения (по умолчанию 127.0.0.1: только этот "
          "компьютер; у SCPI нет паролей - кто достучится до порта, управляет прибором и ЦАП; 0.0.0.0 - все сети)"},
         {"--port", "", "N", "TCP-порт (по умолчанию 5025; 0 - любой свободный, его номер будет в журнале)"},
+        {"--vxi11-port", "", "N", "TCP-порт канала VXI-11 (ресурс TCPIP0::HOST::inst0::INSTR, как у pyvisa-py и lxi; по "
+         "умолчанию 0 - любой свободный: клиенты узнают его у rpcbind, где сервер его регистрирует, если rpcbind "
+         "запущен; номер - в журнале)"},
+        {"--no-vxi11", "", "", "без канала VXI-11: только порт --port"},
         {"--idle", "", "S", "через сколько секунд молчания закрыть соединение клиента, который ничего не ждёт "
          "(по умолчанию 300; 0 - никогда): клиентов не больше 4"},
     };
@@ -60,6 +64,7 @@ std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<cons
             if (name == "--help") options.help = true;
             if (name == "--version") options.version = true;
             if (name == "--help-man") options.manPage = true;
+            if (name == "--no-vxi11") options.vxi11 = false;
             continue;
         }
         std::string_view value;
@@ -84,8 +89,9 @@ std::variant<ServerOptions, ServerOptionError> ParseServerOptions(std::span<cons
             options.idleSeconds = *seconds;
         } else {
             const std::optional<uint16_t> port = ParseDecimal<uint16_t>(value);
-            if (!port || value.starts_with('+')) return ServerOptionError{"--port: " + Quoted(value) + " - ожидается номер порта 0..65535"};
-            options.port = *port;
+            if (!port || value.starts_with('+'))
+                return ServerOptionError{std::string(name) + ": " + Quoted(value) + " - ожидается номер порта 0..65535"};
+            (name == "--port" ? options.port : options.vxi11Port) = *port;
         }
     }
     return options;

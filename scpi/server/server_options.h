@@ -26,6 +26,8 @@ struct ServerOptions {
     std::string listen = kDefaultListenAddress;  // checked as an address by the program
     uint16_t port = kDefaultPort;                // 0: any free port
     uint32_t idleSeconds = kDefaultIdleSeconds;  // a silent connection is closed after it; 0: never
+    bool vxi11 = true;      // the VXI-11 channel; --no-vxi11 switches it off
+    uint16_t vxi11Port = 0;  // 0: any free port, found by clients through rpcbind
     bool operator==(const ServerOptions&) const = default;
 };
 

@@ -14,8 +14,12 @@
 #include "scpi/device/device_start.h"
 #include "scpi/device/device_worker.h"
 #include "scpi/server/connection_hub.h"
+#include "scpi/server/reply_router.h"
 #include "scpi/server/server_log.h"
 #include "scpi/server/server_options.h"
+#include "scpi/server/tcp_listener.h"
+#include "scpi/vxi11/portmap_registration.h"
+#include "scpi/vxi11/vxi11_server.h"
 #include "instrument/config_settings.h"
 #include "stop_pipe.h"
 #include "z210binding.h"
@@ -31,9 +35,10 @@ constexpr const char* kProgram = "Z210_Scpi";
 
 std::string VersionText() { return manual::VersionLine(kProgram, kVersionText); }
 
-// The port, then the device started, the worker and the interpreter; the event loop until a
-// signal. The port comes first so that a second server fails on it without touching the device
-// the first one uses; connections wait in the system's queue until the loop runs.
+// The ports (the raw socket's and VXI-11's), then the device started, the worker and the
+// interpreter, the VXI-11 port registered with rpcbind; the event loop until a signal, then the
+// registration removed. The ports come first so that a second server fails on them without
+// touching the device the first one uses; connections wait in the system's queue until the loop runs.
 int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHostAddress& address, ServerLog& log) {
     StopPipe stop;
     ConnectionHub hub(log, std::chrono::seconds(options.idleSeconds));
@@ -41,6 +46,15 @@ int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHo
     if (!hub.Listen(address, options.port, error)) {
         log.Line("не могу принимать соединения на " + options.listen + ":" + std::to_string(options.port) + ": " + error);
         return kExitFailed;
+    }
+    vxi11::Vxi11Server vxi11(
+        [&log](const std::string& text) { log.Line(text); }, std::chrono::seconds(options.idleSeconds));
+    if (options.vxi11) {
+        if (const auto failed = vxi11.Listen(address, options.vxi11Port)) {
+            log.Line("не могу принимать соединения VXI-11 на " + options.listen + ":" + std::to_string(options.vxi11Port) +
+                     ": " + ListenFailureText(*failed));
+            return kExitFailed;
+        }
     }
     if (!address.isLoopback())
         log.Line("внимание: принимает соединения не только с этого компьютера (" + options.listen +
@@ -54,6 +68,7 @@ int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHo
     const StartedDevice& device = std::get<StartedDevice>(started);
     log.Line("устройство " + device.device.name + ", микропрограмма " + device.identity.firmware);
 
+    ReplyRouter replies(hub, vxi11);
     std::optional<Interpreter> interpreter;
     DeviceWorker worker(device.device, [&hub](DeviceEvent event) {
         QMetaObject::invokeMethod(&hub, [&hub, event = std::move(event)] { hub.OnDeviceEvent(event); },
@@ -66,9 +81,19 @@ int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHo
     start.adcFreq = device.adcFreq;
     start.frame = {device.frameFreq, device.frameChannels};
     start.dacFreq = device.dacFreq;
-    interpreter.emplace(start, worker, hub);
+    interpreter.emplace(start, worker, replies);
     hub.Serve(*interpreter);
+    hub.ShareLimit([&vxi11] { return vxi11.Links(); });
+    std::optional<vxi11::PortmapRegistration> registration;
+    if (options.vxi11) {
+        vxi11.Serve(*interpreter, [&hub] { return hub.Clients(); }, kMaxClients);
+        registration.emplace(vxi11.Port());
+        log.Line(registration->Report());
+    }
     log.Line("слушает " + address.toString().toStdString() + ":" + std::to_string(hub.Port()));
+    if (options.vxi11)
+        log.Line("VXI-11 слушает " + address.toString().toStdString() + ":" + std::to_string(vxi11.Port()) +
+                 " (TCPIP0::" + address.toString().toStdString() + "::inst0::INSTR)");
 
     QSocketNotifier stopNotifier(stop.ReadEnd(), QSocketNotifier::Read);
     QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&stop, &log] {
@@ -79,6 +104,8 @@ int Serve(const ServerOptions& options, const InstrumentConfig& setup, const QHo
     });
     QCoreApplication::exec();
 
+    registration.reset();
+    vxi11.CloseAll();
     hub.CloseAll();
     worker.Stop();
     session.Release();

@@ -1,7 +1,9 @@
 // Z210_Scpi from its arguments to its exit code: the options and the settings checked, the device
-// started as Z210_Measure starts it, the worker and the interpreter made, the port opened, and
-// the Qt event loop run until SIGINT, SIGTERM or SIGHUP. Then the connections are closed, a
-// measurement is stopped, the outputs are brought to 0 V and silenced, and the device is closed.
+// started as Z210_Measure starts it, the worker and the interpreter made, the ports opened (the
+// raw socket's and, unless switched off, the VXI-11 channel's, registered with rpcbind), and the
+// Qt event loop run until SIGINT, SIGTERM or SIGHUP. Then the registration is removed, the
+// connections are closed, a measurement is stopped, the outputs are brought to 0 V and silenced,
+// and the device is closed.
 #pragma once
 
 #include <ostream>

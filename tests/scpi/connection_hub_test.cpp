@@ -1,8 +1,9 @@
 // The server's connections over real loopback sockets, with the interpreter behind them and the
 // device side played by the test: a client that half-closes gets the answers to its complete
 // lines before its connection closes, a slot whose client has closed is free at once for the
-// next, a silent connection is closed after the idle limit while one that waits is not, and a
-// port in use is refused in the program's words.
+// next, the clients of another channel (VXI-11 links) count towards the limit, a silent
+// connection is closed after the idle limit while one that waits is not, and a port in use is
+// refused in the program's words.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -175,6 +176,24 @@ TEST_F(HubTest, AClientThatClosedFreesItsSlotForTheNextAtOnce) {
         EXPECT_EQ(fifth.received, "") << round;
     }
     EXPECT_NE(logText.str().find("отказано 127.0.0.1:"), std::string::npos);
+}
+
+TEST_F(HubTest, ClientsOfAnotherChannelCountTowardsTheLimit) {
+    Start(0ms);
+    size_t links = kMaxClients - 1;
+    hub->ShareLimit([&links] { return links; });
+    const auto answered = [](const std::string& got) { return got.ends_with('\n'); };
+    RawClient first(hub->Port());
+    first.Send("*IDN?\n");
+    EXPECT_TRUE(first.ReadUntil(answered));
+    RawClient refused(hub->Port());
+    EXPECT_TRUE(refused.ReadToEnd());
+    EXPECT_EQ(refused.received, "");
+    links = kMaxClients - 2;
+    RawClient next(hub->Port());
+    next.Send("*IDN?\n");
+    EXPECT_TRUE(next.ReadUntil(answered));
+    EXPECT_EQ(hub->Clients(), 2u);
 }
 
 TEST_F(HubTest, ASilentConnectionIsClosedAfterTheIdleLimitOneThatWaitsIsNot) {

@@ -20,7 +20,7 @@ std::string Escaped(std::string_view text) {
 
 TEST(ServerManual, EveryOptionDescribedIsTakenAndNamedInHelpAndPage) {
     const std::map<std::string, std::string> values{
-        {"--device", "1"}, {"--settings", "a.ini"}, {"--listen", "::1"}, {"--port", "5026"}, {"--idle", "60"}};
+        {"--device", "1"}, {"--settings", "a.ini"}, {"--listen", "::1"}, {"--port", "5026"}, {"--idle", "60"}, {"--vxi11-port", "1024"}};
     const std::string help = ServerUsageText(), page = ServerManPage();
     const std::vector<std::string> names = z210::manual::OptionNames(ServerManual());
     ASSERT_GE(names.size(), 9u);

@@ -40,6 +40,10 @@ TEST(ServerOptions, Accepted) {
     ServerOptions anyPort = defaults;
     anyPort.port = 0;
     anyPort.device = "2";
+    ServerOptions noVxi11 = defaults;
+    noVxi11.vxi11 = false;
+    ServerOptions fixedVxi11 = defaults;
+    fixedVxi11.vxi11Port = 1024;
     const Row rows[] = {
         {{}, defaults},
         {{"--device", "21040517", "--settings", "a b.ini", "--listen", "::1", "--port", "5026"}, all},
@@ -52,6 +56,9 @@ TEST(ServerOptions, Accepted) {
         {{"--port", "1", "--port", "0", "--device", "2"}, anyPort},
         {{"--idle", "0"}, noIdleLimit},
         {{"--idle=60"}, minuteIdle},
+        {{"--no-vxi11"}, noVxi11},
+        {{"--vxi11-port", "1024"}, fixedVxi11},
+        {{"--vxi11-port=1024"}, fixedVxi11},
     };
     for (const Row& row : rows) {
         const auto parsed = Parse(row.args);
@@ -61,6 +68,8 @@ TEST(ServerOptions, Accepted) {
     EXPECT_EQ(defaults.listen, "127.0.0.1");
     EXPECT_EQ(defaults.port, 5025);
     EXPECT_EQ(defaults.idleSeconds, 300u);
+    EXPECT_TRUE(defaults.vxi11);
+    EXPECT_EQ(defaults.vxi11Port, 0);
 }
 
 TEST(ServerOptions, Refused) {
@@ -75,6 +84,9 @@ TEST(ServerOptions, Refused) {
         {{"--port", "+5"}, "--port: '+5' - ожидается номер порта 0..65535"},
         {{"--port", "50x"}, "--port: '50x' - ожидается номер порта 0..65535"},
         {{"--listen="}, "--listen: пустое значение"},
+        {{"--vxi11-port", "70000"}, "--vxi11-port: '70000' - ожидается номер порта 0..65535"},
+        {{"--vxi11-port"}, "--vxi11-port: нет значения"},
+        {{"--no-vxi11=1"}, "--no-vxi11: значение не нужно"},
         {{"--idle", "-1"}, "--idle: '-1' - ожидается число секунд 0..604800"},
         {{"--idle", "1.5"}, "--idle: '1.5' - ожидается число секунд 0..604800"},
         {{"--idle", "604801"}, "--idle: '604801' - ожидается число секунд 0..604800"},

@@ -16,7 +16,8 @@ import pyvisa
 
 PROGRAM = os.environ.get("Z210_SCPI_PROGRAM", "Z210_Scpi")
 PATIENCE = 30.0  # seconds: the guard of every wait
-PORT_LINE = re.compile(r"слушает \S*:(\d+)")
+PORT_LINE = re.compile(r"^\S+ \S+ Z210_Scpi: слушает \S*:(\d+)", re.MULTILINE)
+VXI11_PORT_LINE = re.compile(r"VXI-11 слушает \S*:(\d+)")
 CONNECTED = re.compile(r"клиент \d+ подключён")
 DISCONNECTED = re.compile(r"клиент \d+ отключ")
 
@@ -30,9 +31,11 @@ def wait_until(condition, what, patience=PATIENCE):
 
 
 class ScpiServer:
-    """The server on a bench described by `bench` (a Z210_SIM_CONFIG text; None: the default bench)."""
+    """The server on a bench described by `bench` (a Z210_SIM_CONFIG text; None: the default bench),
+    with its VXI-11 channel when `vxi11` (then it registers with rpcbind, so only one such server
+    runs at a time)."""
 
-    def __init__(self, bench=None, args=()):
+    def __init__(self, bench=None, args=(), vxi11=False):
         self._dir = tempfile.TemporaryDirectory(prefix="z210scpi")
         env = dict(os.environ)
         env.pop("Z210_API_LIBRARY", None)
@@ -44,14 +47,20 @@ class ScpiServer:
             env["Z210_SIM_CONFIG"] = path
         self.log_path = os.path.join(self._dir.name, "server.log")
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([PROGRAM, "--port", "0", *args], stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([PROGRAM, "--port", "0", *([] if vxi11 else ["--no-vxi11"]), *args], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self._log, env=env)
         self._manager = pyvisa.ResourceManager("@py")
         self._resources = []
         self.port = None
+        self.vxi11_port = None
         wait_until(lambda: self._port_listed() or self.process.poll() is not None, "port in the log")
         if self.port is None:
             raise AssertionError("the server ended: " + self.log())
+        if vxi11:
+            found = VXI11_PORT_LINE.search(self.log())
+            if not found:
+                raise AssertionError("no VXI-11 port in the log: " + self.log())
+            self.vxi11_port = int(found.group(1))
 
     def _port_listed(self):
         found = PORT_LINE.search(self.log())
@@ -72,6 +81,12 @@ class ScpiServer:
                                                read_termination="\n", write_termination="\n",
                                                timeout=timeout_ms)
         # pyvisa's default ASCII decoding: every response must be 7-bit ASCII.
+        self._resources.append(resource)
+        return resource
+
+    def open_instr(self, timeout_ms=15000):
+        """A pyvisa session over VXI-11, found through the portmapper as pyvisa-py finds it."""
+        resource = self._manager.open_resource("TCPIP0::127.0.0.1::inst0::INSTR", timeout=timeout_ms)
         self._resources.append(resource)
         return resource
 
