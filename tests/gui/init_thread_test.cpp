@@ -203,25 +203,28 @@ TEST_F(InitThread, EachConfigurationFailureShowsItsMessageOnce) {
 }
 
 // A start-up with a hostile settings file: a saved position off every screen gives the centred
-// window, one on a screen stands; a folder in the file's place is reported and the run goes on
-// with every setting at its fallback.
+// window, one on a screen stands, one partly off it is moved wholly onto it; a folder in the
+// file's place is reported and the run goes on with every setting at its fallback.
 TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
     struct Case {
         const char* what;
         const char* file;  // the settings file's text; null: a folder in its place
         const char* dialog;
-        bool centred;      // else at (200, 100) or, for the folder, where it was
-    };
-    const Case cases[] = {
-        {"off every screen", "[Приложение. Общие]\nTop    основной панели=5000\nLeft   основной панели=-5000\n", nullptr,
-         true},
-        {"left only, off the right edge", "[Приложение. Общие]\nLeft   основной панели=1900\n", nullptr, true},
-        {"on the screen", "[Приложение. Общие]\nTop    основной панели=100\nLeft   основной панели=200\n", nullptr,
-         false},
-        {"a folder in the file's place", nullptr, "Не могу создать файл настроек!", false},
+        QPoint expected;  // the folder's case: where the window was, (200, 100)
     };
     const QSize size = form_.frameGeometry().size();
     const QPoint centred((1920 - size.width()) / 2, (1080 - size.height()) / 2);
+    const Case cases[] = {
+        {"off every screen", "[Приложение. Общие]\nTop    основной панели=5000\nLeft   основной панели=-5000\n", nullptr,
+         centred},
+        {"left only, off the right edge", "[Приложение. Общие]\nLeft   основной панели=1900\n", nullptr, centred},
+        {"on the screen", "[Приложение. Общие]\nTop    основной панели=100\nLeft   основной панели=200\n", nullptr,
+         {200, 100}},
+        {"title on the screen, the rest off its bottom right corner",
+         "[Приложение. Общие]\nTop    основной панели=1000\nLeft   основной панели=1800\n", nullptr,
+         {1920 - size.width(), 1080 - size.height()}},
+        {"a folder in the file's place", nullptr, "Не могу создать файл настроек!", {200, 100}},
+    };
     for (const Case& c : cases) {
         form_.move(200, 100);
         dialogs_.clear();
@@ -238,7 +241,7 @@ TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
         } else {
             EXPECT_TRUE(dialogs_.empty()) << c.what;
         }
-        EXPECT_EQ(form_.pos(), c.centred ? centred : QPoint(200, 100)) << c.what;
+        EXPECT_EQ(form_.pos(), c.expected) << c.what;
         // The device was configured and the settings applied: the rate is programmed.
         EXPECT_EQ(form_.windowTitle(),
                   kVersionCaption + U(" | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: 1.5)"))
