@@ -20,14 +20,29 @@ bool TitleReachable(WindowPoint at, const WindowFrame& frame, const ScreenArea& 
            Overlap(at.top, titleHeight, screen.top, screen.height) >= titleHeight;
 }
 
+int64_t SharedArea(WindowPoint at, const WindowFrame& frame, const ScreenArea& screen) {
+    return Overlap(at.left, frame.width, screen.left, screen.width) * Overlap(at.top, frame.height, screen.top, screen.height);
+}
+
+// start moved the least that puts [start, start + length) inside [areaStart, areaStart + areaLength),
+// or areaStart when it is longer than the area.
+int Onto(int start, int length, int areaStart, int areaLength) {
+    const int64_t last = static_cast<int64_t>(areaStart) + areaLength - length;
+    return static_cast<int>(std::max<int64_t>(areaStart, std::min<int64_t>(start, last)));
+}
+
 }  // namespace
 
 WindowPoint RestoredWindowPosition(int top, int left, const WindowFrame& frame, std::span<const ScreenArea> screens) {
     const WindowPoint wanted{left == -1 ? frame.at.left : left, top == -1 ? frame.at.top : top};
     if ((top == -1 && left == -1) || screens.empty()) return wanted;
-    if (std::any_of(screens.begin(), screens.end(),
-                    [&](const ScreenArea& screen) { return TitleReachable(wanted, frame, screen); }))
-        return wanted;
+    const ScreenArea* home = nullptr;
+    for (const ScreenArea& screen : screens)
+        if (TitleReachable(wanted, frame, screen) &&
+            (!home || SharedArea(wanted, frame, screen) > SharedArea(wanted, frame, *home)))
+            home = &screen;
+    if (home)
+        return {Onto(wanted.left, frame.width, home->left, home->width), Onto(wanted.top, frame.height, home->top, home->height)};
     const ScreenArea& primary = screens.front();
     return {primary.left + std::max(0, (primary.width - frame.width) / 2),
             primary.top + std::max(0, (primary.height - frame.height) / 2)};

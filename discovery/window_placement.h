@@ -27,7 +27,11 @@ inline constexpr int kReachableTitleWidth = 100;
 // The frame's top-left for the saved top and left, -1 keeping the frame's own coordinate. A
 // position that leaves the title area unreachable on every screen area is replaced by the window
 // centred on the first area (the primary screen's), its top and left no less than the area's.
-// When both values are -1, or no screen area is known, the saved position stands as it is.
+// Otherwise the window is moved the least that puts it wholly on the area holding most of it
+// among those its title is reachable on (a saved position from a larger screen, or a screen
+// since made smaller); a window larger than that area keeps its top and left on it, so its title
+// stays reachable. When both values are -1, or no screen area is known, the saved position
+// stands as it is.
 WindowPoint RestoredWindowPosition(int top, int left, const WindowFrame& frame, std::span<const ScreenArea> screens);
 
 }  // namespace z210

@@ -58,6 +58,9 @@ struct RecordStamp {
     std::string serial;                         // the device's serial number
     double frameHz = 0.0;                       // samples per second of each channel, as the device ran
     uint32_t samples = 0;                       // samples per channel in the record (N)
+    // The run's start, the moment `seconds` counts from: one value for all records of a run, so
+    // that runs appended to one log stay apart. Nothing when the record's run is not known.
+    std::optional<std::chrono::system_clock::time_point> runStart{};
 };
 
 // A record: its stamp, the readings of its measured inputs in input order, and the spectrum of
@@ -87,6 +90,8 @@ struct RunDescription {
     double frameHz = 0.0;
     uint32_t samples = 0;
     double adcHz = 0.0;  // the ADC conversion rate the device ran at
+    // The run's start, as its records' stamps give it (RecordStamp::runStart).
+    std::optional<std::chrono::system_clock::time_point> start{};
 };
 
 // What a run's records go to: a file's writer, the window's log, the «Графики» page, the SCPI

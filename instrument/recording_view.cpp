@@ -16,6 +16,7 @@ RecordingView::RecordingView(AcquisitionSetup setup, std::string serial, uint64_
 
 AcquisitionSetup RecordingView::RunStarted() {
     start_ = SteadyClock::now();
+    startUtc_ = std::chrono::system_clock::now();
     return setup_;
 }
 
@@ -23,7 +24,7 @@ void RecordingView::AdcConfigured(const AdcRunShape& shape) {
     adcFreq_ = shape.rates.adcFreq;
     frameHz_ = shape.rates.frameFreq;
     samples_ = shape.samplesPerChannel;
-    RunDescription run{{}, setup_.method, serial_, frameHz_, samples_, adcFreq_};
+    RunDescription run{{}, setup_.method, serial_, frameHz_, samples_, adcFreq_, startUtc_};
     for (const LogicalChannelEntry& entry : setup_.channelTable) {
         const auto physical = static_cast<size_t>(entry.physical);
         run.channels.push_back({static_cast<int>(physical), setup_.rangeIndex[physical], setup_.parType[physical]});
@@ -38,7 +39,9 @@ void RecordingView::RecordReceived() {
 
 void RecordingView::ShowRecord(const RecordValues& values) {
     const double seconds = std::chrono::duration<double>(receivedAt_ - start_).count();
-    const Record record{{records_ + 1, seconds, receivedUtc_, serial_, frameHz_, samples_}, ReadingsOf(setup_, values), {}};
+    const Record record{{records_ + 1, seconds, receivedUtc_, serial_, frameHz_, samples_, startUtc_},
+                        ReadingsOf(setup_, values),
+                        {}};
     ++records_;
     sink_.TakeRecord(record);
     if (wanted_ != 0 && records_ >= wanted_) stop_.store(true);

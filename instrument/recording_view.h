@@ -43,6 +43,7 @@ private:
     RecordSink& sink_;
     std::atomic<bool>& stop_;
     SteadyClock::time_point start_ = SteadyClock::now();
+    std::chrono::system_clock::time_point startUtc_ = std::chrono::system_clock::now();
     SteadyClock::time_point receivedAt_ = start_;
     std::chrono::system_clock::time_point receivedUtc_ = std::chrono::system_clock::now();
     double adcFreq_ = 0.0;

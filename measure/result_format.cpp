@@ -113,7 +113,8 @@ std::string JsonLine(const RecordStamp& stamp, const Reading& r) {
            UtcText(stamp.utc) + "\",\"serial\":" + JsonText(stamp.serial) +
            ",\"frame_khz\":" + JsonNumber(stamp.frameHz, 0.001) + ",\"n\":" + std::to_string(stamp.samples) +
            ",\"dc_u_mv\":" + JsonNumber(r.dcU, 1000.0) + ",\"ac_u_mv\":" + JsonNumber(r.acU, 1000.0) +
-           ",\"freq_u_khz\":" + JsonNumber(r.frequencyU, 0.001) + "}\n";
+           ",\"freq_u_khz\":" + JsonNumber(r.frequencyU, 0.001) +
+           ",\"run\":" + (stamp.runStart ? "\"" + RunText(stamp) + "\"" : std::string("null")) + "}\n";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "adc/rules/adc_item_texts.h"
+#include "adc/rules/value_captions.h"
 #include "form_building.h"
 #include "number_text.h"
 
@@ -14,14 +15,29 @@ namespace z210 {
 
 namespace {
 
-// The value edits' look: lime digits on black, red ones while the input exceeds its range.
-QString ValueStyle(const char* colour) {
+// The value edits' look: digits of the colour value_look.h gives on black.
+QString ValueStyle(const std::string& colour) {
     return QStringLiteral("QLineEdit { background: black; color: %1; "
                           "selection-background-color: white; selection-color: green; }")
-        .arg(QLatin1String(colour));
+        .arg(QString::fromStdString(colour));
 }
 
-QString ValueStyle(bool overRange) { return ValueStyle(overRange ? "red" : "lime"); }
+bool ShowsNumber(const QLineEdit* edit) {
+    return !edit->text().isEmpty() && !edit->text().contains(QLatin1String("--"));
+}
+
+// A caption in the display's top left corner, small and dim, transparent for the mouse so that
+// hovering over the display still selects its number.
+QLabel* Caption(QLineEdit* edit, const char* name) {
+    auto* caption = Named(new QLabel(edit), name, QRect(3, 1, edit->width() - 6, 10));
+    QFont font = caption->font();
+    font.setPixelSize(9);
+    caption->setFont(font);
+    caption->setStyleSheet(QStringLiteral("QLabel { color: #80b080; background: transparent; }"));
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return caption;
+}
 
 QLineEdit* ValueEdit(QWidget* parent, const char* name, QRect geometry) {
     auto* edit = Named(new QLineEdit(parent), name, geometry);
@@ -29,7 +45,7 @@ QLineEdit* ValueEdit(QWidget* parent, const char* name, QRect geometry) {
     edit->setAlignment(Qt::AlignCenter);
     edit->setFont(FontOf("Courier New", 20, true));
     edit->setContextMenuPolicy(Qt::NoContextMenu);
-    edit->setStyleSheet(ValueStyle(false));
+    edit->setStyleSheet(ValueStyle(LookOf(false, {}, false, false).colour));
     edit->setText(QString::fromUtf8(TZ210AdcChannelFrame::kNoValue));
     return edit;
 }
@@ -60,10 +76,15 @@ TZ210AdcChannelFrame::TZ210AdcChannelFrame(QWidget* owner, uint16_t channelIndex
     Value2LMDEdit = ValueEdit(panel, "Value2LMDEdit", QRect(456, 4, 100, 28));
     Value2LabLMDLabel = Named(new QLabel(panel), "Value2LabLMDLabel", QRect(558, 6, 32, 24));
 
+    Value1CaptionLabel = Caption(Value1LMDEdit, "Value1CaptionLabel");
+    Value2CaptionLabel = Caption(Value2LMDEdit, "Value2CaptionLabel");
+
     for (QLineEdit* edit : {Value1LMDEdit, Value2LMDEdit}) {
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { ValueLMDEditChange(edit); });
     }
+    connect(ChannelNumberLMDCheckBox, &QCheckBox::toggled, this, [this] { UpdateCaptions(); });
+    connect(ParTypeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { UpdateCaptions(); });
 }
 
 void TZ210AdcChannelFrame::ApplyValueFields(const ValueFields& fields) {
@@ -79,6 +100,7 @@ void TZ210AdcChannelFrame::ApplyValueFields(const ValueFields& fields) {
     applyEdit(Value2LMDEdit, fields.value2);
     applyLabel(Value1LabLMDLabel, fields.unit1);
     applyLabel(Value2LabLMDLabel, fields.unit2);
+    UpdateCaptions();
 }
 
 void TZ210AdcChannelFrame::ValueLMDEditMouseEnter(QLineEdit* edit) {
@@ -123,29 +145,52 @@ void TZ210AdcChannelFrame::Reset() {
     ChannelNumberLMDCheckBox->setChecked(false);
     InputRangeLMDComboBox->setCurrentIndex(-1);
     ParTypeLMDComboBox->setCurrentIndex(-1);
-    Value1LMDEdit->setText(QString::fromUtf8(kNoValue));
-    Value2LMDEdit->setText(QString::fromUtf8(kNoValue));
     Value1LabLMDLabel->clear();
     Value2LabLMDLabel->clear();
-    ShowOverRange(false);
+    ClearValues();
 }
 
 void TZ210AdcChannelFrame::ShowOverRange(bool overRange) {
     if (overRange == overRange_) return;
     overRange_ = overRange;
-    const QString hint = overRange ? QString::fromUtf8(kOverRangeHint) : QString();
-    for (QLineEdit* edit : {Value1LMDEdit, Value2LMDEdit}) {
-        edit->setStyleSheet(ValueStyle(overRange));
-        edit->setToolTip(hint);
-    }
+    Restyle(Value1LMDEdit);
+    Restyle(Value2LMDEdit);
 }
 
 void TZ210AdcChannelFrame::ShowFieldHint(QLineEdit* edit, const FieldHint& hint) {
-    if (overRange_) return;
-    const QString style = hint.doubtful ? ValueStyle(kDoubtfulColour) : ValueStyle(false);
+    hints_[FieldOf(edit)] = hint;
+    Restyle(edit);
+}
+
+void TZ210AdcChannelFrame::ShowStale(bool stale) {
+    stale_ = stale;
+    Restyle(Value1LMDEdit);
+    Restyle(Value2LMDEdit);
+}
+
+void TZ210AdcChannelFrame::ClearValues() {
+    overRange_ = false;
+    stale_ = false;
+    hints_ = {};
+    for (QLineEdit* edit : {Value1LMDEdit, Value2LMDEdit}) {
+        edit->setText(QString::fromUtf8(kNoValue));
+        Restyle(edit);
+    }
+}
+
+void TZ210AdcChannelFrame::Restyle(QLineEdit* edit) {
+    const ValueLook look = LookOf(overRange_, hints_[FieldOf(edit)], stale_, ShowsNumber(edit));
+    const QString style = ValueStyle(look.colour);
     if (edit->styleSheet() != style) edit->setStyleSheet(style);
-    const QString text = QString::fromStdString(hint.hint);
-    if (edit->toolTip() != text) edit->setToolTip(text);
+    const QString hint = QString::fromStdString(look.hint);
+    if (edit->toolTip() != hint) edit->setToolTip(hint);
+}
+
+void TZ210AdcChannelFrame::UpdateCaptions() {
+    const ValueCaptions captions = CaptionsOf(ParTypeLMDComboBox->currentIndex(), ChannelNumberLMDCheckBox->isChecked(),
+                                              Value2LabLMDLabel->text() == TextOf(kKilohertzUnit));
+    Value1CaptionLabel->setText(TextOf(captions.value1));
+    Value2CaptionLabel->setText(TextOf(captions.value2));
 }
 
 }  // namespace z210

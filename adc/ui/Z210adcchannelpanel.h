@@ -4,10 +4,12 @@
 
 #include <QFrame>
 
+#include <array>
 #include <cstdint>
 
 #include "adc/rules/reading_hints.h"
 #include "adc/rules/value_field_rules.h"
+#include "adc/rules/value_look.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,9 +35,11 @@ public:
     QLineEdit* Value2LMDEdit;
     QLabel* Value1LabLMDLabel;
     QLabel* Value2LabLMDLabel;
+    // The small captions inside the displays' top left corners: which quantity each shows.
+    QLabel* Value1CaptionLabel;
+    QLabel* Value2CaptionLabel;
 
     uint16_t ChannelIndex;
-    static constexpr const char* kDoubtfulColour = "orange";
     uint32_t AppActive = 0;
 
     // The range list, the type list, both value fields and both unit labels (not the check box).
@@ -46,16 +50,24 @@ public:
     void DisableWholePanel();
     // Unticked, no range or type selected, no values, no units.
     void Reset();
-    // The enabled states and texts of the value edits and unit labels.
+    // The enabled states and texts of the value edits and unit labels, and the captions.
     void ApplyValueFields(const ValueFields& fields);
     // Red digits and a hint on the values while the last record's input exceeded the range; the
     // values are still shown.
     void ShowOverRange(bool overRange);
     bool OverRangeShown() const { return overRange_; }
-    static constexpr const char* kOverRangeHint = "Входной сигнал превышает предел измерений";
+    static constexpr const char* kOverRangeHint = kOverRangeHintText.data();
     // Amber digits on a value its reading's domain spoils, and the field's hint (why, or the
     // value's uncertainty); over range keeps its red and its hint.
     void ShowFieldHint(QLineEdit* edit, const FieldHint& hint);
+    // The numbers shown are from a run that has stopped: dimmed digits and the hint
+    // "значение последнего измерения" (the look of value_look.h).
+    void ShowStale(bool stale);
+    bool StaleShown() const { return stale_; }
+    // The set-up of the channel changed: no number until its next reading, no mark, no hint.
+    void ClearValues();
+    // The captions by the panel's type, check box and second display (value_captions.h).
+    void UpdateCaptions();
 
     // Hovering over a value gives it the focus and selects it, ready to be copied; nothing happens
     // while the application is not the active one.
@@ -67,7 +79,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Restyle(QLineEdit* edit);
+    size_t FieldOf(const QLineEdit* edit) const { return edit == Value1LMDEdit ? 0 : 1; }
+
     bool overRange_ = false;
+    bool stale_ = false;
+    std::array<FieldHint, 2> hints_{};
     void SetChannelControlsEnabled(bool enabled);
     void SetWholePanelEnabled(bool enabled);
 };

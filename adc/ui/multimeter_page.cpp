@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "adc/core/record_sizing.h"
 #include "adc/rules/adc_divider.h"
 #include "adc/rules/adc_rate_device.h"
 #include "adc/rules/channel_table_device.h"
@@ -20,10 +21,12 @@
 #include "dialogs.h"
 #include "entry_state.h"
 #include "adc/rules/group_state.h"
+#include "adc/rules/measurement_summary.h"
 #include "led_widget.h"
 #include "adc/core/measurement.h"
 #include "number_text.h"
 #include "adc/rules/rate_key_filter.h"
+#include "settings_table.h"
 
 namespace z210 {
 
@@ -73,8 +76,9 @@ void MultimeterPage::Connect() {
         box->installEventFilter(this);
         UpdateSelection(k);
         connect(box, &QCheckBox::stateChanged, this, [this, box] { EnaChannelLMDCheckBoxChange(box); });
-        connect(panel->InputRangeLMDComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this] { InputRangeLMDComboBoxChange(); });
+        QComboBox* range = panel->InputRangeLMDComboBox;
+        connect(range, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this, range] { InputRangeLMDComboBoxChange(range); });
         QComboBox* type = panel->ParTypeLMDComboBox;
         connect(type, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 [this, type] { ParTypeLMDComboBoxChange(type); });
@@ -159,12 +163,14 @@ void MultimeterPage::AllChannelsLMDCheckBoxChange() {
         const int active = ActivePanels();
         for (int k = 0; k < static_cast<int>(c_.AdcFrames.size()); ++k) {
             TZ210AdcChannelFrame* panel = c_.AdcFrames[static_cast<size_t>(k)];
+            const bool wasChecked = panel->ChannelNumberLMDCheckBox->isChecked();
             if (k >= active) {
                 panel->ChannelNumberLMDCheckBox->setChecked(false);
             } else {
                 panel->ChannelNumberLMDCheckBox->setChecked(all);
                 all ? panel->EnableChannelControls() : panel->DisableChannelControls();
             }
+            if (panel->ChannelNumberLMDCheckBox->isChecked() != wasChecked) panel->ClearValues();
             ApplyCheckRule(panel);
         }
         ProgramTableAndRate();
@@ -178,15 +184,14 @@ void MultimeterPage::EnaChannelLMDCheckBoxChange(QObject* sender) {
             ShowMessage("Ошибка EnaChannelLMDCheckBoxChange()!!!", "Не могу привести тип!");
             return;
         }
-        TZ210AdcChannelFrame* panel = nullptr;
-        for (TZ210AdcChannelFrame* candidate : c_.AdcFrames)
-            if (candidate->ChannelNumberLMDCheckBox == box) panel = candidate;
+        TZ210AdcChannelFrame* panel = PanelOf(box);
         if (!panel) {
             ShowMessage("Ошибка EnaChannelLMDCheckBoxChange()!", "Не могу опознать управляюшщий элемент типа TLMDCheckBox!",
                         DialogKind::None);
             return;
         }
         box->isChecked() ? panel->EnableChannelControls() : panel->DisableChannelControls();
+        panel->ClearValues();
         ShowGroupCheck();
         ApplyCheckRule(panel);
         ProgramTableAndRate();
@@ -196,13 +201,18 @@ void MultimeterPage::EnaChannelLMDCheckBoxChange(QObject* sender) {
 void MultimeterPage::AllInputRangeLMDComboBoxChange() {
     HandleStoppingRun(window_, [this] {
         const int range = c_.AllInputRangeLMDComboBox->currentIndex();
-        for (TZ210AdcChannelFrame* panel : c_.AdcFrames) panel->InputRangeLMDComboBox->setCurrentIndex(range);
+        for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
+            if (panel->InputRangeLMDComboBox->currentIndex() == range) continue;
+            panel->InputRangeLMDComboBox->setCurrentIndex(range);
+            panel->ClearValues();
+        }
     });
 }
 
-void MultimeterPage::InputRangeLMDComboBoxChange() {
-    HandleStoppingRun(window_, [this] {
+void MultimeterPage::InputRangeLMDComboBoxChange(QObject* sender) {
+    HandleStoppingRun(window_, [this, sender] {
         ShowGroupRange();
+        if (TZ210AdcChannelFrame* panel = PanelOf(sender)) panel->ClearValues();
     });
 }
 
@@ -210,7 +220,10 @@ void MultimeterPage::AllParTypeLMDComboBoxChange() {
     HandleStoppingRun(window_, [this] {
         const int type = c_.AllParTypeLMDComboBox->currentIndex();
         for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
-            panel->ParTypeLMDComboBox->setCurrentIndex(type);
+            if (panel->ParTypeLMDComboBox->currentIndex() != type) {
+                panel->ParTypeLMDComboBox->setCurrentIndex(type);
+                panel->ClearValues();
+            }
             if (!panel->ChannelNumberLMDCheckBox->isChecked()) continue;
             if (const auto fields = TypeChosenFields(type, Method)) panel->ApplyValueFields(*fields);
         }
@@ -225,14 +238,13 @@ void MultimeterPage::ParTypeLMDComboBoxChange(QObject* sender) {
             ShowMessage("Ошибка ParTypeLMDComboBoxChange()!!!", "Не могу привести тип!");
             return;
         }
-        TZ210AdcChannelFrame* panel = nullptr;
-        for (TZ210AdcChannelFrame* candidate : c_.AdcFrames)
-            if (candidate->ParTypeLMDComboBox == list) panel = candidate;
+        TZ210AdcChannelFrame* panel = PanelOf(list);
         if (!panel) {
             ShowMessage("Ошибка ParTypeLMDComboBoxChange()!", "Не могу опознать управляюшщий элемент типа TLMDCheckBox!",
                         DialogKind::None);
             return;
         }
+        panel->ClearValues();
         if (!panel->ChannelNumberLMDCheckBox->isChecked()) return;
         if (const auto fields = TypeChosenFields(list->currentIndex(), Method)) panel->ApplyValueFields(*fields);
     });
@@ -245,6 +257,8 @@ void MultimeterPage::InputConnectionModeLMDComboBoxChange() {
         const int active = ActivePanels();
         for (int k = 0; k < static_cast<int>(c_.AdcFrames.size()); ++k) {
             TZ210AdcChannelFrame* panel = c_.AdcFrames[static_cast<size_t>(k)];
+            // The inputs are wired otherwise now: no value of the other mode stays.
+            panel->ClearValues();
             if (k >= active) {
                 panel->DisableWholePanel();
                 continue;
@@ -315,14 +329,46 @@ void MultimeterPage::ShowAdcRates(bool programmed) {
     if (programmed) {
         c_.AdcRateLMDEdit->setText(FormatFloat(QStringLiteral("0.0"), AdcFreq / 1000));
         c_.KadrRateLMDLabel->setText(FormatFloat(QStringLiteral("0.0"), FrameFreq / 1000));
+        ShowSummary(ExpectedSamples());
     } else {
         ShowNoRates();
     }
 }
 
+uint32_t MultimeterPage::ExpectedSamples() const {
+    InstrumentConfig config;
+    CaptureConfig(config);
+    const size_t channels = ChannelTableOf(config, config.averaging).entries.size();
+    return SizeRecord(Method, MaxAcquisitionTime, FrameFreq, static_cast<uint32_t>(channels)).samplesPerChannel;
+}
+
+void MultimeterPage::ShowSummary(uint32_t samples) {
+    const double frameHz = samples > 0 ? FrameFreq : 0.0;
+    c_.MeasurementSummaryLabel->setText(
+        QString::fromStdString(SummaryText({Method, Amplitude, MaxAcquisitionTime, frameHz, samples})));
+    using settings::KeyName;
+    using settings::SettingId;
+    c_.MeasurementSummaryLabel->setToolTip(
+        QStringLiteral("Метод расчёта, время записи и тип амплитуды задаются в файле настроек\n%1,\n"
+                       "раздел [%2], ключи:\n«%3» (fft или sum),\n«%4» (наименьшее время записи, с),\n"
+                       "«%5» (rms или amp).\nОкно читает их при запуске; кнопка «Сохранить» их не меняет.")
+            .arg(window_.SettingsFilePath(), settings::SectionName(settings::Section::Device),
+                 KeyName(SettingId::ComputationMethod), KeyName(SettingId::MaxAcquisitionTime),
+                 KeyName(SettingId::AmplitudeType)));
+}
+
+TZ210AdcChannelFrame* MultimeterPage::PanelOf(const QObject* control) const {
+    for (TZ210AdcChannelFrame* panel : c_.AdcFrames)
+        if (panel->ChannelNumberLMDCheckBox == control || panel->InputRangeLMDComboBox == control ||
+            panel->ParTypeLMDComboBox == control)
+            return panel;
+    return nullptr;
+}
+
 void MultimeterPage::ShowNoRates() {
     c_.AdcRateLMDEdit->setText(kNoRate);
     c_.KadrRateLMDLabel->setText(kNoRate);
+    ShowSummary(0);
 }
 
 void MultimeterPage::AverageDividerLMDComboBoxChange() {
@@ -418,16 +464,16 @@ bool MultimeterPage::ReadAdcSettings(const settings::DeviceSettings& device) {
         panel->InputRangeLMDComboBox->setCurrentIndex(groupRange >= 0 ? groupRange : device.channelRange[k]);
         const int type = groupType >= 0 ? groupType : device.channelParameterType[k];
         panel->ParTypeLMDComboBox->setCurrentIndex(type);
-        const QString noValue = TextOf(kNoValueText);
-        panel->Value1LMDEdit->setText(noValue);
-        panel->Value2LMDEdit->setText(noValue);
+        panel->ClearValues();
         if (const auto fields = CheckedChannelFields(type)) {
             panel->Value1LabLMDLabel->setText(TextOf(fields->unit1.text));
             panel->Value2LabLMDLabel->setText(TextOf(fields->unit2.text));
         }
+        panel->UpdateCaptions();
     }
     ShowGroupCheck();
     }
+    ShowSummary(0);
     run_.SetAdcFlag(device.adcEnabled);
     return true;
 }
@@ -493,11 +539,13 @@ AcquisitionSetup MultimeterPage::ShowRunStarted() {
 
 void MultimeterPage::ShowAdcConfigured(const AdcRunShape& shape) {
     for (TZ210AdcChannelFrame* panel : c_.AdcFrames) {
+        panel->ShowStale(false);
         panel->Value1LMDEdit->clear();
         panel->Value2LMDEdit->clear();
         panel->ShowFieldHint(panel->Value1LMDEdit, FieldHint{});
         panel->ShowFieldHint(panel->Value2LMDEdit, FieldHint{});
     }
+    ShowSummary(shape.samplesPerChannel);
     c_.AdcFlashLed->SetValue(true);
     const double seconds = shape.rates.frameFreq > 0 ? shape.samplesPerChannel / shape.rates.frameFreq : 0.0;
     c_.AcquisitionTimeLMDLabel->setText(FormatFloat(QStringLiteral("0.00"), seconds));
@@ -521,6 +569,7 @@ void MultimeterPage::ShowResults(const RecordValues& values, const RecordContext
             panel->Value2LMDEdit->setText(noValue);
             panel->Value1LabLMDLabel->clear();
             panel->Value2LabLMDLabel->clear();
+            panel->UpdateCaptions();
             continue;
         }
         const size_t range = static_cast<size_t>(std::clamp(runSetup_.rangeIndex[i], 0, 5));
@@ -546,6 +595,7 @@ void MultimeterPage::ShowResults(const RecordValues& values, const RecordContext
             panel->Value2LMDEdit->setText(noValue);
             panel->Value2LabLMDLabel->clear();
         }
+        panel->UpdateCaptions();
     }
     FeedRecord(values, context);
 }
@@ -556,6 +606,8 @@ void MultimeterPage::ShowRunStopped() {
     ShowRunButton(false);
     c_.AcquisitionTimeLMDLabel->setText(QStringLiteral("----"));
     c_.AdcFlashLed->SetValue(false);
+    // What the displays hold now is the last record of a run that is over.
+    for (TZ210AdcChannelFrame* panel : c_.AdcFrames) panel->ShowStale(true);
     FeedRunEnd();
 }
 

@@ -46,6 +46,8 @@ public:
     virtual std::array<CoefPair, 6> WorkingAdcCoefs() const = 0;
     // The serial number of the open device.
     virtual std::string DeviceSerial() const = 0;
+    // The settings file the window reads (the summary's hint names it).
+    virtual QString SettingsFilePath() const = 0;
 };
 
 // What the page needs of the run that crosses pages: the "АЦП" flag, the DAC side of a run and
@@ -96,6 +98,8 @@ struct MultimeterControls {
     QLabel* ComputationModeLabLMDLabel = nullptr;
     QLabel* AmplitudeTypeLabLMDLabel = nullptr;
     QGroupBox* AdcIndividualParsLMDGroupBox = nullptr;
+    // One read-only line in the title strip of "Индивидуальные параметры": what is measured.
+    QLabel* MeasurementSummaryLabel = nullptr;
     QScrollArea* AdcIndividualParsLMDScrollBox = nullptr;
     QFrame* AdcIndividualParsLMDSimplePanel = nullptr;
     QFrame* MultimeterEquipmentLMDSimplePanel = nullptr;
@@ -131,7 +135,7 @@ public:
     void InputConnectionModeLMDComboBoxChange();
     // Panel controls; sender is the control that changed.
     void EnaChannelLMDCheckBoxChange(QObject* sender);
-    void InputRangeLMDComboBoxChange();
+    void InputRangeLMDComboBoxChange(QObject* sender);
     void ParTypeLMDComboBoxChange(QObject* sender);
     // Timing controls.
     void AverageDividerLMDComboBoxChange();
@@ -220,6 +224,12 @@ private:
     void ApplyCheckRule(TZ210AdcChannelFrame* panel);
     void ProgramTableAndRate();
     void ShowNoRates();
+    // The summary line and its hint; samples: N of a record, 0 when not known.
+    void ShowSummary(uint32_t samples);
+    // N of a record the controls' set-up would give at the frame rate the device reported.
+    uint32_t ExpectedSamples() const;
+    // The panel that holds control, or null.
+    TZ210AdcChannelFrame* PanelOf(const QObject* control) const;
     // The Enter of the ADC-frequency field; the field stays red after a failure.
     void CommitAdcRate();
     // A panel's entry of the run's selection: its check box enabled and checked.

@@ -109,6 +109,13 @@ void MultimeterPage::BuildChannelArea() {
     c_.AdcIndividualParsLMDSimplePanel = Named(new QFrame, "AdcIndividualParsLMDSimplePanel", QRect(0, 0, 1184, 578));
     c_.AdcIndividualParsLMDSimplePanel->setMinimumSize(1184, 578);
     c_.AdcIndividualParsLMDScrollBox->setWidget(c_.AdcIndividualParsLMDSimplePanel);
+    // Right of the group's title, above the scroll box: the strip the title leaves free.
+    c_.MeasurementSummaryLabel = Label(c_.AdcIndividualParsLMDGroupBox, "MeasurementSummaryLabel", "", QRect(220, 0, 964, 18));
+    c_.MeasurementSummaryLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.MeasurementSummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = c_.MeasurementSummaryLabel->font();
+    font.setPixelSize(12);
+    c_.MeasurementSummaryLabel->setFont(font);
 }
 
 void MultimeterPage::CreateChannelPanels() {

@@ -30,8 +30,9 @@ void MultimeterPage::FeedRunStart(const AdcRunShape& shape) {
     run.frameHz = shape.rates.frameFreq;
     run.samples = shape.samplesPerChannel;
     run.adcHz = shape.rates.adcFreq;
-    measuredRun_ = run;
     runStart_ = std::chrono::system_clock::now();
+    run.start = runStart_;
+    measuredRun_ = run;
     recordNumber_ = 0;
     QMetaObject::invokeMethod(
         this,
@@ -45,7 +46,7 @@ void MultimeterPage::FeedRecord(const RecordValues& values, const RecordContext&
     Record record;
     const std::chrono::duration<double> sinceStart = context.end - runStart_;
     record.stamp = {++recordNumber_, sinceStart.count(), context.end, measuredRun_.serial, measuredRun_.frameHz,
-                    measuredRun_.samples};
+                    measuredRun_.samples, runStart_};
     const bool spectrumMethod = TransformsRecord(runSetup_.method);
     for (size_t i = 0; i < runPhysChannels_; ++i) {
         const int type = runSetup_.parType[i];

@@ -18,13 +18,14 @@ RecordLogPanel::RecordLogPanel(QWidget* parent, const QRect& rect) : QObject(par
     logBox_ = Named(new QCheckBox(QStringLiteral("Запись в файл"), panel_), "RecordLogLMDCheckBox", QRect(6, 4, 124, 24));
     logBox_->setToolTip(QStringLiteral("Дописывать показания отмеченных каналов в файл CSV после каждого измерения"));
     fileEdit_ = Named(new QLineEdit(panel_), "RecordLogFileLMDEdit", QRect(6, 30, 94, 24));
-    fileEdit_->setReadOnly(true);
+    SetPath({});
     chooseButton_ = Named(new QPushButton(QStringLiteral("..."), panel_), "RecordLogFileLMDButton", QRect(102, 30, 28, 24));
     chooseButton_->setToolTip(QStringLiteral("Выбрать файл записи"));
     linesLabel_ = Label(panel_, "RecordLogLinesLMDLabel", "", QRect(6, 56, 124, 18));
     ShowLines();
     connect(logBox_, &QCheckBox::clicked, this, [this](bool checked) { LogBoxClicked(checked); });
     connect(chooseButton_, &QPushButton::clicked, this, [this] { ChooseFileClicked(); });
+    connect(fileEdit_, &QLineEdit::editingFinished, this, [this] { FileEditFinished(); });
 }
 
 RecordLogPanel::~RecordLogPanel() = default;
@@ -48,6 +49,20 @@ void RecordLogPanel::ChooseFileClicked() {
                                          path_.isEmpty() ? QStringLiteral("Z210_Metr.csv") : path_,
                                          QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), true});
     if (path.isEmpty() || path == path_) return;
+    UsePath(path);
+}
+
+void RecordLogPanel::FileEditFinished() {
+    const QString typed = fileEdit_->text().trimmed();
+    const QString path = typed.isEmpty() ? QString() : QFileInfo(typed).absoluteFilePath();
+    if (path.isEmpty() || path == path_) {
+        SetPath(path_);
+        return;
+    }
+    UsePath(path);
+}
+
+void RecordLogPanel::UsePath(const QString& path) {
     SetPath(path);
     file_.reset();
     lines_ = 0;
@@ -83,8 +98,10 @@ void RecordLogPanel::Capture(settings::LogSettings& log) const {
 
 void RecordLogPanel::SetPath(const QString& path) {
     path_ = path;
-    fileEdit_->setText(QFileInfo(path).fileName());
-    fileEdit_->setToolTip(path);
+    // The whole path; the field scrolls to its end, so the file's name shows.
+    fileEdit_->setText(path);
+    fileEdit_->setToolTip((path.isEmpty() ? QString() : path + QStringLiteral("\n")) +
+                          QStringLiteral("Введите путь к файлу и нажмите Enter или выберите файл кнопкой «...»"));
 }
 
 void RecordLogPanel::Stop(const std::string& reason) {

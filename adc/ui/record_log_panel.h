@@ -30,12 +30,17 @@ public:
 
     QWidget* Panel() const { return panel_; }
     QCheckBox* LogBox() const { return logBox_; }
+    QLineEdit* FileEdit() const { return fileEdit_; }
     QString FilePath() const { return path_; }
 
     // The check box's handler: ticked without a file asks for one first; unticked closes the file.
     void LogBoxClicked(bool checked);
     // The chooser's handler: a new file name; an open log goes on in the new file.
     void ChooseFileClicked();
+    // The file field's handler when typing ends (Enter or leaving it): the typed path, made
+    // absolute against the working folder, becomes the file as a chosen one does; an empty field
+    // shows the file again.
+    void FileEditFinished();
 
     // RecordSink: a record's lines, when logging is on: the file is opened at the first record,
     // the header written when it is empty.
@@ -48,6 +53,8 @@ public:
 
 private:
     void SetPath(const QString& path);
+    // A new file: an open log goes on in it, its count from 0.
+    void UsePath(const QString& path);
     // Logging stops with one message naming the file and the system's reason.
     void Stop(const std::string& reason);
     void ShowLines();

@@ -26,19 +26,25 @@ std::string TextField(const std::string& text) {
 
 }  // namespace
 
-std::string CsvHeader() { return "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n,dc_u_mv,ac_u_mv,freq_u_khz\n"; }
+std::string CsvHeader() {
+    return "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n,dc_u_mv,ac_u_mv,"
+           "freq_u_khz,run\n";
+}
+
+std::string RunText(const RecordStamp& stamp) { return stamp.runStart ? UtcText(*stamp.runStart) : std::string(); }
 
 std::string CsvLines(const RecordStamp& stamp, std::span<const Reading> readings) {
     // What every line of the record repeats, before and after the channel's fields.
     const std::string record = std::to_string(stamp.record) + "," + FormatDecimal(stamp.seconds, 6) + ",";
     const std::string tail = "," + UtcText(stamp.utc) + "," + TextField(stamp.serial) + "," +
                              ExactDecimal(stamp.frameHz / 1000.0) + "," + std::to_string(stamp.samples) + ",";
+    const std::string run = "," + RunText(stamp) + "\n";
     std::string lines;
     for (const Reading& r : readings)
         lines += record + std::to_string(r.channel) + "," + ExactDecimal(r.rangeVolts) + "," + TypeName(r.parameterType) +
                  "," + Optional(r.dcVolts, 1000.0) + "," + Optional(r.acVolts, 1000.0) + "," +
                  Optional(r.frequencyHz, 0.001) + "," + std::string(StatusName(r.status)) + tail +
-                 Optional(r.dcU, 1000.0) + "," + Optional(r.acU, 1000.0) + "," + Optional(r.frequencyU, 0.001) + "\n";
+                 Optional(r.dcU, 1000.0) + "," + Optional(r.acU, 1000.0) + "," + Optional(r.frequencyU, 0.001) + run;
     return lines;
 }
 

@@ -203,25 +203,28 @@ TEST_F(InitThread, EachConfigurationFailureShowsItsMessageOnce) {
 }
 
 // A start-up with a hostile settings file: a saved position off every screen gives the centred
-// window, one on a screen stands; a folder in the file's place is reported and the run goes on
-// with every setting at its fallback.
+// window, one on a screen stands, one partly off it is moved wholly onto it; a folder in the
+// file's place is reported and the run goes on with every setting at its fallback.
 TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
     struct Case {
         const char* what;
         const char* file;  // the settings file's text; null: a folder in its place
         const char* dialog;
-        bool centred;      // else at (200, 100) or, for the folder, where it was
-    };
-    const Case cases[] = {
-        {"off every screen", "[Приложение. Общие]\nTop    основной панели=5000\nLeft   основной панели=-5000\n", nullptr,
-         true},
-        {"left only, off the right edge", "[Приложение. Общие]\nLeft   основной панели=1900\n", nullptr, true},
-        {"on the screen", "[Приложение. Общие]\nTop    основной панели=100\nLeft   основной панели=200\n", nullptr,
-         false},
-        {"a folder in the file's place", nullptr, "Не могу создать файл настроек!", false},
+        QPoint expected;  // the folder's case: where the window was, (200, 100)
     };
     const QSize size = form_.frameGeometry().size();
     const QPoint centred((1920 - size.width()) / 2, (1080 - size.height()) / 2);
+    const Case cases[] = {
+        {"off every screen", "[Приложение. Общие]\nTop    основной панели=5000\nLeft   основной панели=-5000\n", nullptr,
+         centred},
+        {"left only, off the right edge", "[Приложение. Общие]\nLeft   основной панели=1900\n", nullptr, centred},
+        {"on the screen", "[Приложение. Общие]\nTop    основной панели=100\nLeft   основной панели=200\n", nullptr,
+         {200, 100}},
+        {"title on the screen, the rest off its bottom right corner",
+         "[Приложение. Общие]\nTop    основной панели=1000\nLeft   основной панели=1800\n", nullptr,
+         {1920 - size.width(), 1080 - size.height()}},
+        {"a folder in the file's place", nullptr, "Не могу создать файл настроек!", {200, 100}},
+    };
     for (const Case& c : cases) {
         form_.move(200, 100);
         dialogs_.clear();
@@ -238,7 +241,7 @@ TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
         } else {
             EXPECT_TRUE(dialogs_.empty()) << c.what;
         }
-        EXPECT_EQ(form_.pos(), c.centred ? centred : QPoint(200, 100)) << c.what;
+        EXPECT_EQ(form_.pos(), c.expected) << c.what;
         // The device was configured and the settings applied: the rate is programmed.
         EXPECT_EQ(form_.windowTitle(),
                   kVersionCaption + U(" | Преобразователь: P-210 (S/N 21040517, версия микропрограммы: 1.5)"))
@@ -249,7 +252,7 @@ TEST_F(InitThread, HostileSettingsFilesEndAsTheySay) {
     }
 }
 
-TEST(WindowPlacement, ARestoredPositionMustLeaveTheTitleReachable) {
+TEST(WindowPlacement, ARestoredPositionPutsTheWholeWindowOnAScreen) {
     using z210::ScreenArea;
     using z210::WindowPoint;
     struct Case {
@@ -262,19 +265,27 @@ TEST(WindowPlacement, ARestoredPositionMustLeaveTheTitleReachable) {
     const z210::WindowFrame frame{{10, 20}, 1300, 760, 30};
     const std::vector<ScreenArea> one{{0, 0, 1920, 1080}};
     const std::vector<ScreenArea> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const std::vector<ScreenArea> wide{{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
     const Case cases[] = {
         {"nothing saved", -1, -1, one, {10, 20}},
         {"on the screen", 100, 200, one, {200, 100}},
+        {"touching the bottom right corner", 320, 620, one, {620, 320}},
         {"far off", 5000, -5000, one, {310, 160}},
-        {"left only: the title's last 100 pixels on the screen", -1, -1200, one, {-1200, 20}},
+        {"left only: the title's last 100 pixels on the screen, moved on", -1, -1200, one, {0, 20}},
         {"left only: 99 pixels", -1, -1201, one, {310, 160}},
-        {"100 pixels at the right edge", 0, 1820, one, {1820, 0}},
-        {"title just above the bottom", 1050, 0, one, {0, 1050}},
+        {"100 pixels at the right edge, moved on", 0, 1820, one, {620, 0}},
+        {"title just above the bottom, moved up", 1050, 0, one, {0, 320}},
         {"title one pixel below", 1051, 0, one, {310, 160}},
         {"title two pixels above the top", -2, 0, one, {310, 160}},
-        {"on the second screen", 500, 2500, two, {2500, 500}},
+        {"a pixel over the bottom", 321, 0, one, {0, 320}},
+        {"on the second screen", 200, 2000, wide, {2000, 200}},
+        {"on the second screen, wider than it: at its left edge", 200, 1930, two, {1920, 200}},
+        {"below it on the second screen, wider than it", 500, 2500, two, {1920, 264}},
         {"below the shorter second screen", 1030, 2500, two, {310, 160}},
+        {"across two screens: onto the one holding most of it", 100, 1000, wide, {620, 100}},
+        {"across two screens, most on the second", 100, 1700, wide, {1920, 100}},
         {"under a panel at the top", 0, 0, {{0, 28, 1920, 1052}}, {310, 174}},
+        {"above a panel at the bottom", 300, 0, {{0, 0, 1920, 1040}}, {0, 280}},
         {"the largest values", 2147483647, -2147483647, one, {310, 160}},
         {"no screen known", 5000, -5000, {}, {-5000, 5000}},
     };
@@ -286,6 +297,37 @@ TEST(WindowPlacement, ARestoredPositionMustLeaveTheTitleReachable) {
     // A window taller than the screen keeps its title on it.
     const WindowPoint tall = z210::RestoredWindowPosition(5000, 0, {{0, 0}, 1300, 1200, 30}, one);
     EXPECT_EQ(tall.top, 0);
+    const WindowPoint tallOn = z210::RestoredWindowPosition(100, 0, {{0, 0}, 1300, 1200, 30}, one);
+    EXPECT_EQ(tallOn.top, 0);
+}
+
+// The window saved on a 1920 x 1080 screen (centred there: Top=128) and started on 1280 x 768,
+// where the size rules make it as high as the work area: it goes wholly onto the screen. The
+// window's size here is what the size rules give on that screen (1209 + frame, the work-area
+// height), with and without a 40-pixel panel at the bottom.
+TEST(WindowPlacement, APositionSavedOnALargerScreenFitsASmallerOne) {
+    struct Case {
+        const char* what;
+        z210::ScreenArea screen;
+        int width, height;
+        z210::WindowPoint expected;
+    };
+    const Case cases[] = {
+        {"1280 x 768", {0, 0, 1280, 768}, 1215, 768, {65, 0}},
+        {"1280 x 768, panel below", {0, 0, 1280, 728}, 1215, 728, {65, 0}},
+        {"1280 x 1024", {0, 0, 1280, 1024}, 1215, 928, {65, 96}},
+        {"the same screen", {0, 0, 1920, 1080}, 1215, 928, {352, 128}},
+    };
+    for (const Case& c : cases) {
+        const z210::WindowPoint at =
+            z210::RestoredWindowPosition(128, 352, {{0, 0}, c.width, c.height, 30}, std::span(&c.screen, 1));
+        EXPECT_EQ(at.left, c.expected.left) << c.what;
+        EXPECT_EQ(at.top, c.expected.top) << c.what;
+        EXPECT_GE(at.left, c.screen.left) << c.what;
+        EXPECT_GE(at.top, c.screen.top) << c.what;
+        EXPECT_LE(at.left + c.width, c.screen.left + c.screen.width) << c.what;
+        EXPECT_LE(at.top + c.height, c.screen.top + c.screen.height) << c.what;
+    }
 }
 
 TEST(DeviceTexts, FirmwareOfBoardsAndModules) {

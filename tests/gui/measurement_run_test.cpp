@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <cmath>
 #include <string>
@@ -189,19 +191,28 @@ TEST_F(MeasurementRun, TheReadingsAreLoggedToTheChosenFileAndAFailureStopsOnlyTh
     EXPECT_EQ(lines[0] + '\n', QString::fromStdString(z210::CsvHeader()));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,"))) << lines[1].toStdString();
     const QStringList first = lines[1].split(',');
-    ASSERT_EQ(first.size(), 16);
+    ASSERT_EQ(first.size(), 17);
     EXPECT_EQ(first[2], QStringLiteral("1"));  // channel 1, DC
     EXPECT_NEAR(first[5].toDouble(), 1234.5, 0.01);
     EXPECT_EQ(first[8], QStringLiteral("ok"));
     EXPECT_EQ(first[11].toDouble(), kFrameHz / 1000);
     EXPECT_EQ(first[12], QStringLiteral("16384"));
     EXPECT_TRUE(lines[4].split(',')[2] == QStringLiteral("4"));  // four channels a record
+    // The run column: the run's start in UTC, before its first record's end, on every line of it.
+    const QString firstRun = first[16];
+    EXPECT_EQ(firstRun.size(), 24) << firstRun.toStdString();
+    EXPECT_LT(firstRun, first[9]);
+    for (qsizetype i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].split(',')[16], firstRun) << i;
     const qsizetype loggedLines = lines.size() - 1;
     EXPECT_EQ(z210::Probe(form_).RecordLog().Panel()->findChild<QLabel*>(QStringLiteral("RecordLogLinesLMDLabel"))->text(),
               QStringLiteral("Строк: %1").arg(loggedLines));
 
     Start();  // a second run adds to the file, without a second header
     ASSERT_TRUE(Eventually([&] { return FileLines(path).size() > lines.size(); }));
+    // Its records count from 1 again, under a run of their own.
+    const QStringList appended = FileLines(path)[lines.size()].split(',');
+    EXPECT_EQ(appended[0], QStringLiteral("1"));
+    EXPECT_GT(appended[16], firstRun);
     // A full disk (every write fails) and a folder that is gone (the file does not open): one
     // message each, logging off, the run going on.
     const QString failing[] = {QStringLiteral("/dev/full"), dir_.filePath(QStringLiteral("gone/readings.csv"))};
@@ -221,6 +232,49 @@ TEST_F(MeasurementRun, TheReadingsAreLoggedToTheChosenFileAndAFailureStopsOnlyTh
     ASSERT_TRUE(Eventually([this] { return Idle(); }));
     lines = FileLines(path);
     EXPECT_EQ(lines.filter(QStringLiteral("record,")).size(), 1);
+}
+
+// The file field takes a typed path (Enter ends it), made absolute against the working folder, and
+// logging writes there without asking for a file; an emptied field shows the file again.
+TEST_F(MeasurementRun, ATypedPathIsTheLogFile) {
+    ASSERT_TRUE(RunInit(true));
+    z210::RecordLogPanel& log = z210::Probe(form_).RecordLog();
+    int asked = 0;
+    z210::ScopedSaveFileChooser chooser([&](const z210::SaveFileRequest&) {
+        ++asked;
+        return QString();
+    });
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    const struct {
+        QString typed;
+        QString expected;
+    } rows[] = {
+        {dir_.filePath(QStringLiteral("typed.csv")), dir_.filePath(QStringLiteral("typed.csv"))},
+        {QStringLiteral("  relative.csv "), QDir(dir_.path()).absoluteFilePath(QStringLiteral("relative.csv"))},
+        {QString(), QDir(dir_.path()).absoluteFilePath(QStringLiteral("relative.csv"))},
+    };
+    for (const auto& row : rows) {
+        log.FileEdit()->setFocus();
+        log.FileEdit()->selectAll();
+        QTest::keyClicks(log.FileEdit(), row.typed);
+        if (row.typed.isEmpty()) QTest::keyClick(log.FileEdit(), Qt::Key_Delete);
+        QTest::keyClick(log.FileEdit(), Qt::Key_Return);
+        EXPECT_EQ(log.FilePath(), row.expected) << row.typed.toStdString();
+        EXPECT_EQ(log.FileEdit()->text(), row.expected) << row.typed.toStdString();
+    }
+    QDir::setCurrent(previous);
+    log.LogBox()->click();
+    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(log.LogBox()->isChecked());
+    const QString path = rows[1].expected;
+    Start();
+    ASSERT_TRUE(Eventually([&] { return FileLines(path).size() >= 5; }));  // the header and a record
+    Start();
+    ASSERT_TRUE(Eventually([this] { return Idle(); }));
+    EXPECT_EQ(FileLines(path)[0] + '\n', QString::fromStdString(z210::CsvHeader()));
+    EXPECT_FALSE(QFile::exists(rows[0].expected));
+    EXPECT_TRUE(dialogs_.empty());
 }
 
 // The «Графики» page is fed by the run: the history holds every record of the checked channels

@@ -3,9 +3,12 @@
 // a UTF-8 text file, stored as the program stores them), waits for the first discovery and
 // settings loading, switches to the page whose tab shows PAGE, with --run presses the start
 // button and waits for a record (with --records N, until the «Графики» page holds N records), and
-// saves a picture of the window.
-// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--run [--records N]]
+// saves a picture of the window. With --stopped it then stops the run and saves a second picture,
+// and with --range CH=VOLTS it then sets input CH's range and saves a third.
+// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--run [--records N] [--stopped OUT.png
+//        [--range CH=VOLTS OUT.png]]]
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "Z210mainform.h"
+#include "decimal_text.h"
 #include "main_form_probe.h"
 #include "gui_wait.h"
 #include "z210binding.h"
@@ -43,6 +47,39 @@ bool RecordShown(const z210::TMainForm& form) {
     return false;
 }
 
+// The value after option in args, both removed; empty when the option is not there.
+QString TakeOption(QStringList& args, const QString& option) {
+    const qsizetype at = args.indexOf(option);
+    if (at < 0 || at + 1 >= args.size()) return {};
+    const QString value = args[at + 1];
+    args.remove(at, 2);
+    return value;
+}
+
+// Lets the window paint what it shows now, then saves it.
+bool Save(z210::TMainForm& form, const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    z210::WaitUntil([&] { return timer.elapsed() > 300; });
+    if (form.grab().save(path)) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// "CH=VOLTS": input CH's range list set to the range of VOLTS; false when there is none such.
+bool SetRange(z210::TMainForm& form, const QString& change) {
+    const QStringList parts = change.split(QLatin1Char('='));
+    if (parts.size() != 2) return false;
+    const int channel = parts[0].toInt();
+    const std::optional<double> volts = z210::ParseDecimal<double>(parts[1].toStdString());
+    constexpr double kRanges[] = {10, 5, 2, 1, 0.5, 0.2};
+    const auto range = std::find(std::begin(kRanges), std::end(kRanges), volts.value_or(-1));
+    if (channel < 1 || channel > 32 || range == std::end(kRanges)) return false;
+    z210::Probe(form).AdcFrames()[static_cast<size_t>(channel - 1)]->InputRangeLMDComboBox->setCurrentIndex(
+        static_cast<int>(range - std::begin(kRanges)));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -54,13 +91,20 @@ int main(int argc, char* argv[]) {
         records = std::max(args[at + 1].toULong(), 1ul);
         args.remove(at, 2);
     }
-    QString settingsText;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--settings")); at >= 0 && at + 1 < args.size()) {
-        settingsText = args[at + 1];
-        args.remove(at, 2);
+    const QString settingsText = TakeOption(args, QStringLiteral("--settings"));
+    const QString stoppedOut = TakeOption(args, QStringLiteral("--stopped"));
+    QString rangeChange;
+    QString rangeOut;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--range")); at >= 0 && at + 2 < args.size()) {
+        rangeChange = args[at + 1];
+        rangeOut = args[at + 2];
+        args.remove(at, 3);
     }
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: %s OUT.png [PAGE] [--settings FILE] [--run [--records N]]\n", argv[0]);
+    if (args.isEmpty() || (!stoppedOut.isEmpty() && !run) || (!rangeOut.isEmpty() && stoppedOut.isEmpty())) {
+        std::fprintf(stderr,
+                     "usage: %s OUT.png [PAGE] [--settings FILE] [--run [--records N] [--stopped OUT.png "
+                     "[--range CH=VOLTS OUT.png]]]\n",
+                     argv[0]);
         return 2;
     }
     const std::string error = z210::BindApi();
@@ -102,13 +146,18 @@ int main(int argc, char* argv[]) {
             return (RecordShown(form) && z210::Probe(form).Plots().History().Size() >= records) || timer.elapsed() > 60000;
         });
     }
-    timer.restart();
-    z210::WaitUntil([&] { return timer.elapsed() > 300; });
-    const bool saved = form.grab().save(args[0]);
-    if (run) z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
-    if (!saved) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(args[0]));
-        return 1;
+    const bool saved = Save(form, args[0]);
+    if (run) {
+        QPushButton* start = z210::Probe(form).StartMultimeterLMDSpeedButton();
+        start->click();
+        timer.restart();
+        z210::WaitUntil([&] { return (z210::Probe(form).Flags().RunEnded.load() && !start->isChecked()) || timer.elapsed() > 20000; });
     }
-    return 0;
+    if (!saved || (!stoppedOut.isEmpty() && !Save(form, stoppedOut))) return 1;
+    if (rangeOut.isEmpty()) return 0;
+    if (!SetRange(form, rangeChange)) {
+        std::fprintf(stderr, "no range change %s (CH=VOLTS: 1..32 = 10, 5, 2, 1, 0.5 or 0.2)\n", qPrintable(rangeChange));
+        return 2;
+    }
+    return Save(form, rangeOut) ? 0 : 1;
 }

@@ -30,6 +30,7 @@ public:
     std::array<z210::CoefPair, 6> WorkingAdcCoefs() const override { return {}; }
     bool DeviceHasDac() const override { return hasDac; }
     std::string DeviceSerial() const override { return "FAKE"; }
+    QString SettingsFilePath() const override { return QStringLiteral("/fake/Z210_Metr.ini"); }
 
     z210::BusyState busy;
     int stops = 0;

@@ -36,6 +36,7 @@ struct CsvRow {
     double frameKhz = 0;
     uint32_t n = 0;
     std::optional<double> dcUMv, acUMv, uKhz;
+    std::string run;
 };
 
 // The CSV header line, without its line feed.
@@ -62,8 +63,8 @@ inline std::vector<CsvRow> CsvRows(const std::string& text) {
         std::vector<std::string> fields;
         std::istringstream in(lines[i] + ",");
         for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-        EXPECT_EQ(fields.size(), 16u) << lines[i];
-        if (fields.size() != 16) continue;
+        EXPECT_EQ(fields.size(), 17u) << lines[i];
+        if (fields.size() != 17) continue;
         const auto optional = [](const std::string& f) {
             return f.empty() ? std::nullopt : z210::ParseDecimal<double>(f);
         };
@@ -72,7 +73,7 @@ inline std::vector<CsvRow> CsvRows(const std::string& text) {
                         fields[4], optional(fields[5]), optional(fields[6]), optional(fields[7]), fields[8], fields[9],
                         fields[10], z210::ParseDecimal<double>(fields[11]).value_or(-1),
                         z210::ParseDecimal<uint32_t>(fields[12]).value_or(0), optional(fields[13]), optional(fields[14]),
-                        optional(fields[15])});
+                        optional(fields[15]), fields[16]});
     }
     return rows;
 }

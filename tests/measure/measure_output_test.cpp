@@ -109,6 +109,29 @@ TEST(MeasureOutput, TheDefaultReplacesTheFileAndAppendAddsWithoutASecondHeader) 
     }
 }
 
+// Two runs appended to one file: each run's lines carry its start, before its first record's end,
+// and the second run's records count from 1 again under a later start.
+TEST(MeasureOutput, AppendedRunsStayApartByTheirRunColumn) {
+    TempDir dir;
+    const std::string output = dir.File("log.csv"), messages = dir.File("messages.txt");
+    for (int run = 0; run < 2; ++run) {
+        MeasureProcess measure({"--mode", "se", "--channels", "3,4", "--time", "0.05", "--records", "2", "--format",
+                                "csv", "--output", output, "--append"},
+                               messages);
+        ASSERT_EQ(measure.Wait(), 0) << ReadFile(messages);
+    }
+    const std::vector<CsvRow> rows = CsvRows(ReadFile(output));
+    ASSERT_EQ(rows.size(), 8u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CsvRow& first = rows[i < 4 ? 0 : 4];
+        EXPECT_EQ(rows[i].run, first.run) << i;
+        EXPECT_EQ(rows[i].record, i % 4 < 2 ? 1u : 2u) << i;
+        EXPECT_EQ(rows[i].run.size(), 24u) << rows[i].run;
+        EXPECT_LE(rows[i].run, rows[i].utc) << i;
+    }
+    EXPECT_LT(rows[0].run, rows[4].run);
+}
+
 TEST(MeasureOutput, AWriteFailureLeavesTheFileCutBackToItsLastWholeRecord) {
     // A file-size limit stands for a full disk: the write that crosses it fails part-way.
     constexpr long long kLimit = 3000;

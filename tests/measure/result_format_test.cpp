@@ -131,22 +131,30 @@ TEST(ResultFormat, CsvAndJsonGiveEveryValueToFullPrecisionWithTheLogsColumns) {
     const Reading readings[] = {{3, 5, 1, {}, 1.0 / 3.0, 1234.567891234, ReadingStatus::Ok, {}, 0.0015, 0.25},
                                    {1, 0.2, 0, -0.0625, {}, {}, ReadingStatus::OverRange},
                                    {2, 10, 2, 0.125, {}, {}, ReadingStatus::NoSignal, 0.0005}};
-    const RecordStamp stamp = Stamp(7, 12.3456789);
+    RecordStamp stamp = Stamp(7, 12.3456789);
+    stamp.runStart = kUtc - std::chrono::milliseconds{12346};
     EXPECT_EQ(z210::measure::HeaderText(OutputFormat::Csv),
               "record,time_s,channel,range_v,type,dc_mv,ac_mv,freq_khz,status,utc,serial,frame_khz,n,dc_u_mv,ac_u_mv,"
-              "freq_u_khz\n");
+              "freq_u_khz,run\n");
     EXPECT_EQ(z210::measure::RecordText(OutputFormat::Csv, stamp, readings, kPrecision),
               "7,12.345679,3,5,ac,," + z210::ExactDecimal(1.0 / 3.0 * 1000.0) + "," + z210::ExactDecimal(1234.567891234 * 0.001) +
-                  ",ok,2024-06-01T12:34:56.789Z,21040517,50,32768,,1.5,0.00025\n"
-                  "7,12.345679,1,0.2,dc,-62.5,,,overload,2024-06-01T12:34:56.789Z,21040517,50,32768,,,\n"
-                  "7,12.345679,2,10,acdc,125,,,no-signal,2024-06-01T12:34:56.789Z,21040517,50,32768,0.5,,\n");
+                  ",ok,2024-06-01T12:34:56.789Z,21040517,50,32768,,1.5,0.00025,2024-06-01T12:34:44.443Z\n"
+                  "7,12.345679,1,0.2,dc,-62.5,,,overload,2024-06-01T12:34:56.789Z,21040517,50,32768,,,,"
+                  "2024-06-01T12:34:44.443Z\n"
+                  "7,12.345679,2,10,acdc,125,,,no-signal,2024-06-01T12:34:56.789Z,21040517,50,32768,0.5,,,"
+                  "2024-06-01T12:34:44.443Z\n");
+    // A record whose run is not known leaves the run column empty.
+    EXPECT_TRUE(z210::measure::RecordText(OutputFormat::Csv, Stamp(7, 12.3456789), std::span(readings, 1), kPrecision)
+                    .ends_with(",0.00025,\n"));
     EXPECT_EQ(z210::measure::HeaderText(OutputFormat::Json), "");
     const Reading dc[] = {readings[1]};
     EXPECT_EQ(z210::measure::RecordText(OutputFormat::Json, stamp, dc, kPrecision),
               "{\"record\":7,\"time_s\":12.345679,\"channel\":1,\"range_v\":0.2,\"type\":\"dc\",\"dc_mv\":-62.5,"
               "\"ac_mv\":null,\"freq_khz\":null,\"status\":\"overload\",\"utc\":\"2024-06-01T12:34:56.789Z\","
               "\"serial\":\"21040517\",\"frame_khz\":50,\"n\":32768,\"dc_u_mv\":null,\"ac_u_mv\":null,"
-              "\"freq_u_khz\":null}\n");
+              "\"freq_u_khz\":null,\"run\":\"2024-06-01T12:34:44.443Z\"}\n");
+    EXPECT_TRUE(
+        z210::measure::RecordText(OutputFormat::Json, Stamp(7, 12.3456789), dc, kPrecision).ends_with(",\"run\":null}\n"));
 }
 
 }  // namespace
