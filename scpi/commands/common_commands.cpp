@@ -27,8 +27,9 @@ UnitResult Identify(const CommandCall& call) {
 UnitResult Reset(const CommandCall& call) {
     Instrument& instrument = call.instrument;
     if (const std::optional<Measurement>& running = instrument.Running()) {
+        const uint64_t job = running->job;
         instrument.Abort();
-        return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
+        if (instrument.Running()) return UnitResult::Await(WaitKind::MeasurementEnd, job);
     }
     instrument.Reset();
     if (const std::optional<uint64_t> job = instrument.ApplyOutputs(call.session))
@@ -97,6 +98,11 @@ UnitResult Wait(const CommandCall& call) {
 
 UnitResult SelfTest(const CommandCall&) { return UnitResult::Answer("0"); }
 
+UnitResult Trigger(const CommandCall& call) {
+    if (std::optional<Error> error = call.instrument.Trigger()) return UnitResult::Fail(*error);
+    return UnitResult::Done();
+}
+
 UnitResult SystemError(const CommandCall& call) { return UnitResult::Answer(ErrorResponse(call.status.errors.Pop())); }
 
 UnitResult SystemErrorCount(const CommandCall& call) {
@@ -116,6 +122,7 @@ constexpr TreeEntry kRows[] = {
     {"*OPC", CommandId::OperationComplete, true, true, WithoutParameters<OperationComplete>, OperationCompleted},
     {"*WAI", CommandId::Wait, true, false, WithoutParameters<Wait>},
     {"*TST", CommandId::SelfTest, false, true, WithoutParameters<SelfTest>},
+    {"*TRG", CommandId::Trigger, true, false, WithoutParameters<Trigger>},
     {"SYSTem:ERRor[:NEXT]", CommandId::SystemError, false, true, WithoutParameters<SystemError>},
     {"SYSTem:ERRor:COUNt", CommandId::SystemErrorCount, false, true, WithoutParameters<SystemErrorCount>},
     {"SYSTem:VERSion", CommandId::SystemVersion, false, true, WithoutParameters<SystemVersion>},

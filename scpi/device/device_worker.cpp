@@ -40,20 +40,23 @@ void DeviceWorker::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void DeviceWorker::Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) {
-    Post({JobKind::Measure, job, setup, records});
+void DeviceWorker::Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records, double delaySeconds) {
+    Post({JobKind::Measure, job, setup, records, delaySeconds});
 }
 
-void DeviceWorker::SetOutputs(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Outputs, job, setup, 0}); }
+void DeviceWorker::SetOutputs(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Outputs, job, setup}); }
 
-void DeviceWorker::ProgramRate(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Rate, job, setup, 0}); }
+void DeviceWorker::ProgramRate(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Rate, job, setup}); }
 
 void DeviceWorker::Abort(uint64_t job) {
-    const std::lock_guard lock(mutex_);
-    if (measuring_ == job)
-        measurementStop_.store(true);
-    else
-        aborted_.insert(job);
+    {
+        const std::lock_guard lock(mutex_);
+        if (measuring_ == job)
+            measurementStop_.store(true);
+        else
+            aborted_.insert(job);
+    }
+    wake_.notify_all();
 }
 
 void DeviceWorker::Post(Job job) {
@@ -107,6 +110,7 @@ void DeviceWorker::Loop() {
 }
 
 void DeviceWorker::Execute(const Job& job) {
+    if (job.kind == JobKind::Measure && job.delaySeconds > 0 && !gone_ && !WaitToStart(job)) return;
     EndOutputs();
     outputs_ = job.setup;
     if (gone_) {
@@ -123,15 +127,33 @@ void DeviceWorker::Execute(const Job& job) {
     if (std::optional<Error> error = ResumeOutputs(false)) Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error));
 }
 
+bool DeviceWorker::WaitToStart(const Job& job) {
+    {
+        std::unique_lock lock(mutex_);
+        if (aborted_.contains(job.id)) return true;  // MeasureRecords reports its end
+        measuring_ = job.id;
+        measurementStop_.store(quit_);
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(job.delaySeconds));
+        wake_.wait_until(lock, until, [this] { return measurementStop_.load(); });
+        if (!measurementStop_.load()) return true;
+        measuring_ = 0;
+    }
+    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::nullopt);
+    return false;
+}
+
 void DeviceWorker::MeasureRecords(const Job& job) {
     {
         const std::lock_guard lock(mutex_);
         if (aborted_.erase(job.id) > 0) {
+            measuring_ = 0;
             Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::nullopt);
             return;
         }
+        // A measurement that waited out its delay is measuring already: an abort since stands.
+        if (measuring_ != job.id) measurementStop_.store(quit_);
         measuring_ = job.id;
-        measurementStop_.store(quit_);
     }
     const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
     Programmed programmed;

@@ -43,7 +43,7 @@ public:
     DeviceWorker(const DeviceWorker&) = delete;
     DeviceWorker& operator=(const DeviceWorker&) = delete;
 
-    void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) override;
+    void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records, double delaySeconds) override;
     void Abort(uint64_t job) override;
     void SetOutputs(uint64_t job, const InstrumentConfig& setup) override;
     void ProgramRate(uint64_t job, const InstrumentConfig& setup) override;
@@ -59,11 +59,15 @@ private:
         uint64_t id = 0;
         InstrumentConfig setup;
         uint64_t records = 0;
+        double delaySeconds = 0.0;
     };
 
     void Post(Job job);
     void Loop();
     void Execute(const Job& job);
+    // Waits out a measurement's delay with the outputs playing; false (its end reported) when it
+    // was aborted meanwhile.
+    bool WaitToStart(const Job& job);
     void MeasureRecords(const Job& job);
     void ProgramRateOf(const Job& job);
     // The outputs of outputs_ start playing, or live channels are brought to 0 V. With `confirm`

@@ -122,7 +122,7 @@ protected:
 
     // One record of the set-up; its readings.
     z210::Record MeasureOnce(uint64_t job) {
-        worker->Measure(job, setup, 1);
+        worker->Measure(job, setup, 1, 0.0);
         std::vector<z210::Record> records;
         const DeviceEvent end = log.UntilEnd(records);
         EXPECT_EQ(end.kind, Kind::MeasurementEnded);
@@ -148,7 +148,7 @@ TEST_F(DeviceWorkerTest, TheStartNamesTheDeviceAndItsRates) {
 }
 
 TEST_F(DeviceWorkerTest, KnownInputsAreMeasuredRecordByRecord) {
-    worker->Measure(1, setup, 3);
+    worker->Measure(1, setup, 3, 0.0);
     std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.kind, Kind::MeasurementEnded);
@@ -181,7 +181,7 @@ TEST_F(DeviceWorkerTest, OverRangeAndNoSignalAreFlaggedAndTheRunGoesOn) {
     for (const int k : {3, 4, 5}) setup.checked[static_cast<size_t>(k)] = true;
     setup.types[5] = z210::kParameterAc;  // an input at 0 V: no AC signal
     setup.method = z210::ComputationMethod::Fft;
-    worker->Measure(1, setup, 2);
+    worker->Measure(1, setup, 2, 0.0);
     std::vector<z210::Record> records;
     EXPECT_EQ(log.UntilEnd(records).error.code, 0);
     ASSERT_EQ(records.size(), 2u);
@@ -241,7 +241,7 @@ TEST_F(DeviceWorkerTest, AFailureOfTheOutputsIsTheirRequestsAnswerAndLeavesThemO
         on.dacEnabled = true;
         on.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
         if (c.byMeasure) {
-            worker->Measure(++job, on, 1);
+            worker->Measure(++job, on, 1, 0.0);
             std::vector<z210::Record> records;
             const DeviceEvent end = log.UntilEnd(records);
             EXPECT_EQ(end.kind, Kind::MeasurementEnded) << c.info;
@@ -260,7 +260,7 @@ TEST_F(DeviceWorkerTest, AFailureOfTheOutputsIsTheirRequestsAnswerAndLeavesThemO
 }
 
 TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
-    worker->Measure(1, setup, 0);
+    worker->Measure(1, setup, 0, 0.0);
     EXPECT_EQ(log.Next(Kind::Record).job, 1u);
     worker->Abort(1);
     std::vector<z210::Record> records;
@@ -269,13 +269,13 @@ TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
     EXPECT_EQ(end.error.code, 0);
     // A measurement aborted before its turn ends without touching the device.
     worker->Abort(2);
-    worker->Measure(2, setup, 1);
+    worker->Measure(2, setup, 1, 0.0);
     EXPECT_EQ(log.Next(Kind::MeasurementEnded).job, 2u);
 }
 
 TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementWorks) {
     z210sim::AddFault({"Z210_Recv", kSerial, 1, z210sim::FaultRule::Action::Fail, Z210_ERR_INJECTED, 0});
-    worker->Measure(1, setup, 1);
+    worker->Measure(1, setup, 1, 0.0);
     const DeviceEvent end = log.Next(Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, kHardwareError);
     EXPECT_EQ(end.error.info, "measurement: Z210_Recv failed (" + std::to_string(Z210_ERR_INJECTED) + ")");
@@ -286,13 +286,13 @@ TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementW
 
 TEST_F(DeviceWorkerTest, AVanishedDeviceIsMissingForEveryLaterRequest) {
     z210sim::AddFault({"Z210_Recv", kSerial, 2, z210sim::FaultRule::Action::Vanish, 0, 0});
-    worker->Measure(1, setup, 0);
+    worker->Measure(1, setup, 0, 0.0);
     std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.error.code, kHardwareMissing) << end.error.info;
     worker->ProgramRate(2, setup);
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, kHardwareMissing);
-    worker->Measure(3, setup, 1);
+    worker->Measure(3, setup, 1, 0.0);
     EXPECT_EQ(log.Next(Kind::MeasurementEnded).error.code, kHardwareMissing);
 }
 
