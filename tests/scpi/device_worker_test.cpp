@@ -273,6 +273,30 @@ TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
     EXPECT_EQ(log.Next(Kind::MeasurementEnded).job, 2u);
 }
 
+// A timed trigger's measurement waits out its delay with the outputs playing, then measures; an
+// abort during the wait ends it without a record.
+TEST_F(DeviceWorkerTest, ADelayedMeasurementWaitsWithTheOutputsPlayingOrEndsWhenAborted) {
+    setup.dac[0].signalType = z210::kConstantSignal;
+    setup.dac[0].constLevel = 1.5;
+    setup.dac[0].enabled = true;
+    setup.dacEnabled = true;
+    worker->SetOutputs(1, setup);
+    EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
+    worker->Measure(2, setup, 1, 0.2);
+    std::vector<z210::Record> records;
+    EXPECT_EQ(log.UntilEnd(records).error.code, 0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NEAR(Dc(records[0], 0), 1.5, 5e-3);
+    worker->Measure(3, setup, 1, 600.0);
+    worker->Abort(3);
+    records.clear();
+    const DeviceEvent end = log.UntilEnd(records);
+    EXPECT_EQ(end.job, 3u);
+    EXPECT_EQ(end.error.code, 0);
+    EXPECT_TRUE(records.empty());
+    EXPECT_NEAR(Dc(MeasureOnce(4), 0), 1.5, 5e-3);
+}
+
 TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementWorks) {
     z210sim::AddFault({"Z210_Recv", kSerial, 1, z210sim::FaultRule::Action::Fail, Z210_ERR_INJECTED, 0});
     worker->Measure(1, setup, 1, 0.0);
