@@ -23,10 +23,10 @@ enum class CommandId {
     Identify, Reset, ClearStatus, EventEnable, EventStatus, ServiceRequestEnable, StatusByte,
     OperationComplete, Wait, SelfTest, Trigger,
     // SYSTem.
-    SystemError, SystemErrorCount, SystemVersion, SystemLockRequest, SystemLockRelease,
+    SystemError, SystemErrorCount, SystemErrorAll, SystemErrorCode, SystemErrorCodeAll, SystemVersion, SystemLockRequest, SystemLockRelease,
     // STATus.
-    StatusPreset, QuestionableEvent, QuestionableCondition, QuestionableEnable, OperationEvent, OperationCondition,
-    OperationEnable,
+    StatusPreset, QuestionableEvent, QuestionableCondition, QuestionableEnable, QuestionablePositive, QuestionableNegative,
+    OperationEvent, OperationCondition, OperationEnable, OperationPositive, OperationNegative,
     // Measurement.
     ConfigureDc, ConfigureAc, ConfigureAcDc, ConfigureFrequency, ConfigureQuery,
     MeasureDc, MeasureAc, MeasureAcDc, MeasureFrequency,

@@ -105,6 +105,20 @@ UnitResult Trigger(const CommandCall& call) {
 
 UnitResult SystemError(const CommandCall& call) { return UnitResult::Answer(ErrorResponse(call.status.errors.Pop())); }
 
+// SYSTem:ERRor:ALL? and :CODE:ALL?: every error of the queue, oldest first, the queue emptied;
+// "No error" (0) when it is empty.
+template <bool codesOnly>
+UnitResult SystemErrorAll(const CommandCall& call) {
+    std::string text;
+    do {
+        const Error error = call.status.errors.Pop();
+        text += (text.empty() ? "" : ",") + (codesOnly ? std::to_string(error.code) : ErrorResponse(error));
+    } while (call.status.errors.Count() > 0);
+    return UnitResult::Answer(text);
+}
+
+UnitResult SystemErrorCode(const CommandCall& call) { return UnitResult::Answer(std::to_string(call.status.errors.Pop().code)); }
+
 UnitResult SystemErrorCount(const CommandCall& call) {
     return UnitResult::Answer(Nr1(static_cast<int64_t>(call.status.errors.Count())));
 }
@@ -125,6 +139,9 @@ constexpr TreeEntry kRows[] = {
     {"*TRG", CommandId::Trigger, true, false, WithoutParameters<Trigger>},
     {"SYSTem:ERRor[:NEXT]", CommandId::SystemError, false, true, WithoutParameters<SystemError>},
     {"SYSTem:ERRor:COUNt", CommandId::SystemErrorCount, false, true, WithoutParameters<SystemErrorCount>},
+    {"SYSTem:ERRor:ALL", CommandId::SystemErrorAll, false, true, WithoutParameters<SystemErrorAll<false>>},
+    {"SYSTem:ERRor:CODE[:NEXT]", CommandId::SystemErrorCode, false, true, WithoutParameters<SystemErrorCode>},
+    {"SYSTem:ERRor:CODE:ALL", CommandId::SystemErrorCodeAll, false, true, WithoutParameters<SystemErrorAll<true>>},
     {"SYSTem:VERSion", CommandId::SystemVersion, false, true, WithoutParameters<SystemVersion>},
 };
 

@@ -24,10 +24,12 @@ bool TouchesOnlyItsConnection(const FramedLine& line) {
             case CommandId::Identify: case CommandId::ClearStatus: case CommandId::EventEnable:
             case CommandId::EventStatus: case CommandId::ServiceRequestEnable: case CommandId::StatusByte:
             case CommandId::SelfTest: case CommandId::SystemError: case CommandId::SystemErrorCount:
+            case CommandId::SystemErrorAll: case CommandId::SystemErrorCode: case CommandId::SystemErrorCodeAll:
             case CommandId::SystemVersion: case CommandId::SystemLockRequest: case CommandId::SystemLockRelease:
             case CommandId::StatusPreset: case CommandId::QuestionableEvent: case CommandId::QuestionableCondition:
-            case CommandId::QuestionableEnable: case CommandId::OperationEvent: case CommandId::OperationCondition:
-            case CommandId::OperationEnable:
+            case CommandId::QuestionableEnable: case CommandId::QuestionablePositive: case CommandId::QuestionableNegative:
+            case CommandId::OperationEvent: case CommandId::OperationCondition: case CommandId::OperationEnable:
+            case CommandId::OperationPositive: case CommandId::OperationNegative:
                 break;
             default:
                 return false;
@@ -268,11 +270,10 @@ void Interpreter::Report(Session& session, Error error, LineRun& run) {
 void Interpreter::LatchConditions() {
     const uint16_t questionable = instrument_.QuestionableCondition();
     const uint16_t operation = instrument_.OperationCondition();
-    const auto rising = [](uint16_t before, uint16_t now) { return static_cast<uint16_t>(now & ~before); };
     const bool measurementEnded = (operation_ & kOperationMeasuring) && !(operation & kOperationMeasuring);
     for (auto& [id, session] : sessions_) {
-        session.status.questionable.Latch(rising(questionable_, questionable));
-        session.status.operation.Latch(rising(operation_, operation));
+        session.status.questionable.Latch(questionable_, questionable);
+        session.status.operation.Latch(operation_, operation);
         if (measurementEnded && session.status.operationCompleteArmed) {
             session.status.operationCompleteArmed = false;
             session.status.eventStatus |= kOperationComplete;

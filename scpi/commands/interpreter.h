@@ -110,8 +110,8 @@ private:
     // Queues an error of a unit of the line; the log gets it once the line is done.
     void Report(Session& session, Error error, LineRun& run);
     void LogErrors(SessionId id, LineRun& run);
-    // The instrument's conditions that rose since the last look are latched into every
-    // connection's QUEStionable and OPERation events; when its measurement has ended, a pending
+    // The instrument's conditions that changed since the last look are latched into every
+    // connection's QUEStionable and OPERation events through its filters; when its measurement has ended, a pending
     // *OPC completes.
     void LatchConditions();
 

@@ -1,5 +1,5 @@
-// STATus: the QUEStionable and OPERation registers of the connection (events, enable masks) over
-// the instrument's conditions, and STATus:PRESet.
+// STATus: the QUEStionable and OPERation registers of the connection (events, enable masks,
+// transition filters) over the instrument's conditions, and STATus:PRESet.
 #include <cmath>
 
 #include "scpi/commands/command_handlers.h"
@@ -10,8 +10,8 @@ namespace z210::scpi {
 
 namespace {
 
-// An enable mask: 16 bits are taken, bit 15 is not kept.
-constexpr NumericRule kEnableRule{Unit::None, 0, 65535, 0, false, true};
+// A mask: 16 bits are taken, bit 15 is not kept.
+constexpr NumericRule kMaskRule{Unit::None, 0, 65535, 0, false, true};
 
 enum class Structure { Questionable, Operation };
 
@@ -35,24 +35,25 @@ UnitResult Condition(const CommandCall& call) {
     return UnitResult::Answer(Nr1(ConditionOf<structure>(call.instrument)));
 }
 
-template <Structure structure>
-UnitResult Enable(const CommandCall& call) {
-    uint16_t& enable = RegisterOf<structure>(call).enable;
+// ENABle, PTRansition and NTRansition: a 16-bit mask of which bit 15 is not kept.
+template <Structure structure, uint16_t StatusRegister::*mask>
+UnitResult Mask(const CommandCall& call) {
+    uint16_t& value = RegisterOf<structure>(call).*mask;
     if (call.query) {
         if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
-        return UnitResult::Answer(Nr1(enable));
+        return UnitResult::Answer(Nr1(value));
     }
     if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
-    const std::variant<double, Error> value = NumericValue(call.parameters[0], kEnableRule);
-    if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
-    enable = static_cast<uint16_t>(std::lround(std::get<double>(value)) & kStatusRegisterMask);
+    const std::variant<double, Error> number = NumericValue(call.parameters[0], kMaskRule);
+    if (const Error* error = std::get_if<Error>(&number)) return UnitResult::Fail(*error);
+    value = static_cast<uint16_t>(std::lround(std::get<double>(number)) & kStatusRegisterMask);
     return UnitResult::Done();
 }
 
-// STATus:PRESet: both enable masks 0; the events stay (*CLS clears them).
+// STATus:PRESet: both structures preset; the events stay (*CLS clears them).
 UnitResult Preset(const CommandCall& call) {
-    call.status.questionable.enable = 0;
-    call.status.operation.enable = 0;
+    call.status.questionable.Preset();
+    call.status.operation.Preset();
     return UnitResult::Done();
 }
 
@@ -61,11 +62,17 @@ constexpr TreeEntry kRows[] = {
     {"STATus:QUEStionable[:EVENt]", CommandId::QuestionableEvent, false, true, WithoutParameters<Event<Structure::Questionable>>},
     {"STATus:QUEStionable:CONDition", CommandId::QuestionableCondition, false, true,
      WithoutParameters<Condition<Structure::Questionable>>},
-    {"STATus:QUEStionable:ENABle", CommandId::QuestionableEnable, true, true, Enable<Structure::Questionable>},
+    {"STATus:QUEStionable:ENABle", CommandId::QuestionableEnable, true, true, Mask<Structure::Questionable, &StatusRegister::enable>},
+    {"STATus:QUEStionable:PTRansition", CommandId::QuestionablePositive, true, true,
+     Mask<Structure::Questionable, &StatusRegister::positive>},
+    {"STATus:QUEStionable:NTRansition", CommandId::QuestionableNegative, true, true,
+     Mask<Structure::Questionable, &StatusRegister::negative>},
     {"STATus:OPERation[:EVENt]", CommandId::OperationEvent, false, true, WithoutParameters<Event<Structure::Operation>>},
     {"STATus:OPERation:CONDition", CommandId::OperationCondition, false, true,
      WithoutParameters<Condition<Structure::Operation>>},
-    {"STATus:OPERation:ENABle", CommandId::OperationEnable, true, true, Enable<Structure::Operation>},
+    {"STATus:OPERation:ENABle", CommandId::OperationEnable, true, true, Mask<Structure::Operation, &StatusRegister::enable>},
+    {"STATus:OPERation:PTRansition", CommandId::OperationPositive, true, true, Mask<Structure::Operation, &StatusRegister::positive>},
+    {"STATus:OPERation:NTRansition", CommandId::OperationNegative, true, true, Mask<Structure::Operation, &StatusRegister::negative>},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The two SCPI status structures of a connection, QUEStionable and OPERation: each a condition
-// (what holds now, the instrument's) latched into an event register on its rising edges (the
-// positive transition filter passes every bit, the negative one none), an enable mask, and the
-// summary bit the pair feeds into the status byte.
+// (what holds now, the instrument's) latched into an event register through its transition
+// filters (a bit of the positive one latches the condition's rise, of the negative one its fall;
+// after STATus:PRESet every rise and no fall), an enable mask, and the summary bit the pair feeds
+// into the status byte.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,21 @@ inline constexpr uint16_t kStatusRegisterMask = 0x7FFF;
 struct StatusRegister {
     uint16_t event = 0;
     uint16_t enable = 0;
+    uint16_t positive = kStatusRegisterMask;  // PTRansition
+    uint16_t negative = 0;                    // NTRansition
 
-    // The condition's bits that went from 0 to 1 are latched into the event register.
-    void Latch(uint16_t rising) { event = static_cast<uint16_t>(event | (rising & kStatusRegisterMask)); }
+    // The condition went from `before` to `now`: the edges the filters pass are latched.
+    void Latch(uint16_t before, uint16_t now) {
+        const auto rose = static_cast<uint16_t>(now & ~before);
+        const auto fell = static_cast<uint16_t>(before & ~now);
+        event = static_cast<uint16_t>(event | (((rose & positive) | (fell & negative)) & kStatusRegisterMask));
+    }
+    // STATus:PRESet: nothing enabled, every rise and no fall latched.
+    void Preset() {
+        enable = 0;
+        positive = kStatusRegisterMask;
+        negative = 0;
+    }
     // The event register, cleared by reading it.
     uint16_t TakeEvent() {
         const uint16_t value = event;

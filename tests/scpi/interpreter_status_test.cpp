@@ -71,6 +71,19 @@ TEST_F(InterpreterTest, EnabledEventsFeedTheStatusByteAndTheServiceRequest) {
     }
 }
 
+// The transition filters choose the edges: with NTRansition the end of a measurement is latched,
+// without PTRansition its start is not.
+TEST_F(InterpreterTest, TransitionFiltersChooseTheEdgesThatLatch) {
+    Send("STAT:OPER:PTR 0;NTR 16;:INIT");
+    EXPECT_EQ(Query("STAT:OPER?"), "0");
+    Event(Record(1, 0.0));
+    Event(Ended(1));
+    EXPECT_EQ(Query("STAT:OPER?"), Bits(kOperationMeasuring));
+    Send("STAT:PRES;:INIT");
+    Event(Ended(2));
+    EXPECT_EQ(Query("STAT:OPER?"), Bits(kOperationMeasuring));
+}
+
 // Each connection latches the rise for itself; a connection opened while a condition holds sees
 // no event of it.
 TEST_F(InterpreterTest, EachConnectionLatchesItsOwnEvents) {
