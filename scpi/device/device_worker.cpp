@@ -244,9 +244,10 @@ void DeviceWorker::EndOutputs() {
     const OutputRun::End end = outputRun_->Stop();
     outputRun_.reset();
     if (end.error) {
-        // What the outputs hold after a failure is unknown; they are not tried again.
+        // The outputs are off from now on; channels that played may still hold a level, so they
+        // stay live: the next request brings them to 0 V (a measurement whose generator fails
+        // then gives them up).
         outputs_.dacEnabled = false;
-        live_ = {};
         Failed(*end.error);
     } else if (end.played) {
         live_ = LiveAfter(outputs_);

@@ -259,6 +259,30 @@ TEST_F(DeviceWorkerTest, AFailureOfTheOutputsIsTheirRequestsAnswerAndLeavesThemO
     }
 }
 
+// The outputs start again after a measurement with nobody waiting for them; a failure there still
+// comes, as OutputsFailed, after the measurement's end.
+TEST_F(DeviceWorkerTest, AFailureOfTheOutputsRestartAfterAMeasurementIsReported) {
+    z210::InstrumentConfig on = setup;
+    on.dacEnabled = true;
+    on.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
+    worker->SetOutputs(1, on);
+    EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
+    // The measurement's own start is the first call, the outputs' restart the second.
+    z210sim::AddFault({"Z210_StreamsStart", kSerial, 2, z210sim::FaultRule::Action::Fail, -14, 0});
+    worker->Measure(2, on, 1, 0.0);
+    std::vector<z210::Record> records;
+    const DeviceEvent end = log.UntilEnd(records);
+    EXPECT_EQ(end.kind, Kind::MeasurementEnded);
+    EXPECT_EQ(end.error.code, 0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NEAR(Dc(records[0], 0), 1.5, 5e-3);
+    const DeviceEvent failed = log.Next(Kind::OutputsFailed);
+    EXPECT_EQ(failed.error.code, kHardwareError);
+    EXPECT_EQ(failed.error.info, "outputs: Z210_StreamsStart failed (-14)");
+    z210sim::ClearFaults();
+    EXPECT_NEAR(Dc(MeasureOnce(3), 0), 0.0, 5e-3);
+}
+
 TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
     worker->Measure(1, setup, 0, 0.0);
     EXPECT_EQ(log.Next(Kind::Record).job, 1u);
