@@ -111,7 +111,8 @@ void DeviceWorker::Loop() {
 
 void DeviceWorker::Execute(const Job& job) {
     if (job.kind == JobKind::Measure && job.delaySeconds > 0 && !gone_ && !WaitToStart(job)) return;
-    EndOutputs();
+    // A measurement may take its records while the outputs play on.
+    if (job.kind != JobKind::Measure || gone_) EndOutputs();
     outputs_ = job.setup;
     if (gone_) {
         const Error missing{kHardwareMissing, "device disconnected", device_.name + ": устройство отключено"};
@@ -155,6 +156,8 @@ void DeviceWorker::MeasureRecords(const Job& job) {
         if (measuring_ != job.id) measurementStop_.store(quit_);
         measuring_ = job.id;
     }
+    if (MeasureWhilePlaying(job)) return;
+    EndOutputs();
     const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
     Programmed programmed;
     std::optional<Error> error;
@@ -202,6 +205,67 @@ void DeviceWorker::MeasureRecords(const Job& job) {
     Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), &programmed, outputsOff);
 }
 
+bool DeviceWorker::MeasureWhilePlaying(const Job& job) {
+    const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
+    if (job.records == 0 || !setup.dacEnabled || !device_.hasDac) return false;
+    if (playing_ && playing_->Running() && SameRun(setup, playingSetup_)) {
+        playing_->Take(job.id, job.records);
+        FinishPlayingMeasurement(job, playingRates_);
+        return true;
+    }
+    EndOutputs();
+    const InstrumentConfig started = WithDacToPlay(job.setup, live_);
+    Programmed programmed;
+    std::optional<Error> refused;
+    if (const StepFailure failure = ProgramDevice(device_.handle, started, device_.name, programmed)) {
+        refused = Failed(DeviceError("set-up", failure->Line(), failure->call));
+    } else if (const std::optional<std::string> problem =
+                   RecordTimeProblem(started.method, started.acquisitionTime, programmed.frameFreq,
+                                     static_cast<uint32_t>(programmed.table.entries.size()))) {
+        refused = Error{kSettingsConflict, "APERture: the record does not fit the rate and channels", "APERture: " + *problem};
+    }
+    if (refused) {
+        {
+            const std::lock_guard lock(mutex_);
+            measuring_ = 0;
+        }
+        Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(refused), &programmed);
+        return true;
+    }
+    const AcquisitionSetup acquisition =
+        ToAcquisitionSetup(started, programmed.table, {programmed.adcFreq, programmed.frameFreq, started.dacRateKhz * 1000.0},
+                           device_.working.AdcCodeCoef, NoSignalRule::IsStatus);
+    const DacRunSnapshot dac =
+        ToGeneratorSetup(started, device_.handle, device_.hasDac, programmed.dacHz, device_.working.DacCodeCoef);
+    playing_ = std::make_unique<PlayingRun>(
+        device_.handle, acquisition, dac, device_.serial, events_,
+        [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, job.id, job.records);
+    playingSetup_ = started;
+    playingOutputs_ = job.setup;
+    playingRates_ = programmed;
+    FinishPlayingMeasurement(job, programmed);
+    return true;
+}
+
+void DeviceWorker::FinishPlayingMeasurement(const Job& job, Programmed programmed) {
+    const PlayingRun::Taken taken = playing_->Wait(measurementStop_);
+    if (taken.played) live_ = LiveAfter(job.setup);
+    std::optional<Error> error;
+    if (taken.error) error = Failed(*taken.error);
+    // An aborted measurement or a failed run ends the run; the outputs start again on their own.
+    if (!taken.complete || taken.error) EndOutputs();
+    {
+        const std::lock_guard lock(mutex_);
+        measuring_ = 0;
+    }
+    if (taken.generatorFailed) {
+        // What the outputs hold after the generator failed is unknown; they are not tried again.
+        outputs_.dacEnabled = false;
+        live_ = {};
+    }
+    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), &programmed, taken.generatorFailed);
+}
+
 void DeviceWorker::ProgramRateOf(const Job& job) {
     const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
     Programmed programmed;
@@ -214,6 +278,7 @@ void DeviceWorker::ProgramRateOf(const Job& job) {
 }
 
 std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
+    if (playing_) return std::nullopt;  // they play in the run of the last measurement
     const InstrumentConfig setup = WithDacToPlay(outputs_, live_);
     if (!setup.dacEnabled || !device_.hasDac) return std::nullopt;
     double dacHz = setup.dacRateKhz * 1000.0;
@@ -225,6 +290,7 @@ std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
     const AcquisitionSetup acquisition = ToAcquisitionSetup(outputsOnly, {}, {0.0, 0.0, dacHz}, {}, NoSignalRule::IsStatus);
     const bool zeroing = !LiveAfter(outputs_)[0] && !LiveAfter(outputs_)[1];
     const bool wait = confirm || zeroing;
+    outputRunOutputs_ = outputs_;
     outputRun_ = std::make_unique<OutputRun>(
         device_.handle, acquisition, dac, [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, wait);
     if (!wait) return std::nullopt;
@@ -240,6 +306,17 @@ std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
 }
 
 void DeviceWorker::EndOutputs() {
+    if (playing_) {
+        const PlayingRun::End end = playing_->Stop();
+        playing_.reset();
+        if (end.error && end.generatorFailed) {
+            outputs_.dacEnabled = false;
+            Failed(*end.error);
+        } else if (end.error) {
+            Failed(*end.error);
+        }
+        if (end.played && !end.generatorFailed) live_ = LiveAfter(playingOutputs_);
+    }
     if (!outputRun_) return;
     const OutputRun::End end = outputRun_->Stop();
     outputRun_.reset();
@@ -250,7 +327,7 @@ void DeviceWorker::EndOutputs() {
         outputs_.dacEnabled = false;
         Failed(*end.error);
     } else if (end.played) {
-        live_ = LiveAfter(outputs_);
+        live_ = LiveAfter(outputRunOutputs_);
     }
 }
 

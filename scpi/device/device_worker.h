@@ -21,6 +21,7 @@
 #include "scpi/device/dac_channels.h"
 #include "scpi/device/record_events.h"
 #include "scpi/device/output_run.h"
+#include "scpi/device/playing_run.h"
 #include "z210api.h"
 
 namespace z210::scpi {
@@ -69,6 +70,12 @@ private:
     // was aborted meanwhile.
     bool WaitToStart(const Job& job);
     void MeasureRecords(const Job& job);
+    // A finite measurement with outputs on: its records from the playing run of the same set-up,
+    // or from a new one that keeps playing after it. False when the set-up does not play.
+    bool MeasureWhilePlaying(const Job& job);
+    // Waits for the job's records from the playing run and reports the measurement's end; an
+    // aborted or failed run is ended.
+    void FinishPlayingMeasurement(const Job& job, Programmed programmed);
     void ProgramRateOf(const Job& job);
     // The outputs of outputs_ start playing, or live channels are brought to 0 V. With `confirm`
     // it waits until they play and returns the failure; without, a failure comes as
@@ -99,6 +106,11 @@ private:
     InstrumentConfig outputs_;  // its generator part plays between requests
     LiveChannels live_{};
     std::unique_ptr<OutputRun> outputRun_;
+    InstrumentConfig outputRunOutputs_;  // the outputs it plays
+    std::unique_ptr<PlayingRun> playing_;
+    InstrumentConfig playingSetup_;    // what it runs
+    InstrumentConfig playingOutputs_;  // the outputs of the job that started it
+    Programmed playingRates_;
     bool gone_ = false;
 
     std::thread thread_;

@@ -259,8 +259,37 @@ TEST_F(DeviceWorkerTest, AFailureOfTheOutputsIsTheirRequestsAnswerAndLeavesThemO
     }
 }
 
-// The outputs start again after a measurement with nobody waiting for them; a failure there still
-// comes, as OutputsFailed, after the measurement's end.
+// A measurement with the outputs on takes its records from a run that keeps playing: the next
+// measurement of the same set-up starts no stream (a failing start would fail it), another
+// set-up starts a new run.
+TEST_F(DeviceWorkerTest, MeasurementsWithTheOutputsOnKeepThemPlaying) {
+    z210::InstrumentConfig on = setup;
+    on.dacEnabled = true;
+    on.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
+    worker->SetOutputs(1, on);
+    EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
+    std::vector<z210::Record> records;
+    uint64_t job = 1;
+    for (const uint64_t count : {1u, 2u, 1u}) {
+        worker->Measure(++job, on, count, 0.0);
+        records.clear();
+        EXPECT_EQ(log.UntilEnd(records).error.code, 0);
+        ASSERT_EQ(records.size(), count);
+        for (const z210::Record& record : records) EXPECT_NEAR(Dc(record, 0), 1.5, 5e-3);
+        if (job == 2) z210sim::AddFault({"Z210_StreamsStart", kSerial, 0, z210sim::FaultRule::Action::Fail, -14, 0});
+    }
+    z210::InstrumentConfig other = on;
+    other.acquisitionTime = 0.2;
+    worker->Measure(++job, other, 1, 0.0);
+    records.clear();
+    const DeviceEvent end = log.UntilEnd(records);
+    EXPECT_EQ(end.error.code, kHardwareError);
+    EXPECT_TRUE(records.empty());
+}
+
+// The outputs start again after a measurement that ended without them (an aborted endless one),
+// with nobody waiting; a failure there still comes, as OutputsFailed, and leaves the output at
+// 0 V, not at its level.
 TEST_F(DeviceWorkerTest, AFailureOfTheOutputsRestartAfterAMeasurementIsReported) {
     z210::InstrumentConfig on = setup;
     on.dacEnabled = true;
@@ -269,13 +298,13 @@ TEST_F(DeviceWorkerTest, AFailureOfTheOutputsRestartAfterAMeasurementIsReported)
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
     // The measurement's own start is the first call, the outputs' restart the second.
     z210sim::AddFault({"Z210_StreamsStart", kSerial, 2, z210sim::FaultRule::Action::Fail, -14, 0});
-    worker->Measure(2, on, 1, 0.0);
+    worker->Measure(2, on, 0, 0.0);
+    EXPECT_NEAR(Dc(log.Next(Kind::Record).record, 0), 1.5, 5e-3);
+    worker->Abort(2);
     std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.kind, Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, 0);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_NEAR(Dc(records[0], 0), 1.5, 5e-3);
     const DeviceEvent failed = log.Next(Kind::OutputsFailed);
     EXPECT_EQ(failed.error.code, kHardwareError);
     EXPECT_EQ(failed.error.info, "outputs: Z210_StreamsStart failed (-14)");
