@@ -163,12 +163,8 @@ void DeviceWorker::MeasureRecords(const Job& job) {
     std::optional<Error> error;
     double adcFreq = 0;
     bool outputsOff = false;
-    if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed)) {
-        error = Failed(DeviceError("set-up", failure->Line(), failure->call));
-    } else if (const std::optional<std::string> problem =
-                   RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
-                                     static_cast<uint32_t>(programmed.table.entries.size()))) {
-        error = Error{kSettingsConflict, "APERture: the record does not fit the rate and channels", "APERture: " + *problem};
+    if (std::optional<Error> refused = ProgramMeasurement(setup, programmed)) {
+        error = std::move(refused);
     } else {
         const AcquisitionSetup acquisition =
             ToAcquisitionSetup(setup, programmed.table, {programmed.adcFreq, programmed.frameFreq, setup.dacRateKhz * 1000.0},
@@ -205,6 +201,15 @@ void DeviceWorker::MeasureRecords(const Job& job) {
     Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), &programmed, outputsOff);
 }
 
+std::optional<Error> DeviceWorker::ProgramMeasurement(const InstrumentConfig& setup, Programmed& programmed) {
+    if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed))
+        return Failed(DeviceError("set-up", failure->Line(), failure->call));
+    if (const std::optional<std::string> problem = RecordTimeProblem(
+            setup.method, setup.acquisitionTime, programmed.frameFreq, static_cast<uint32_t>(programmed.table.entries.size())))
+        return Error{kSettingsConflict, "APERture: the record does not fit the rate and channels", "APERture: " + *problem};
+    return std::nullopt;
+}
+
 bool DeviceWorker::MeasureWhilePlaying(const Job& job) {
     const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
     if (job.records == 0 || !setup.dacEnabled || !device_.hasDac) return false;
@@ -216,15 +221,7 @@ bool DeviceWorker::MeasureWhilePlaying(const Job& job) {
     EndOutputs();
     const InstrumentConfig started = WithDacToPlay(job.setup, live_);
     Programmed programmed;
-    std::optional<Error> refused;
-    if (const StepFailure failure = ProgramDevice(device_.handle, started, device_.name, programmed)) {
-        refused = Failed(DeviceError("set-up", failure->Line(), failure->call));
-    } else if (const std::optional<std::string> problem =
-                   RecordTimeProblem(started.method, started.acquisitionTime, programmed.frameFreq,
-                                     static_cast<uint32_t>(programmed.table.entries.size()))) {
-        refused = Error{kSettingsConflict, "APERture: the record does not fit the rate and channels", "APERture: " + *problem};
-    }
-    if (refused) {
+    if (std::optional<Error> refused = ProgramMeasurement(started, programmed)) {
         {
             const std::lock_guard lock(mutex_);
             measuring_ = 0;
@@ -309,10 +306,9 @@ void DeviceWorker::EndOutputs() {
     if (playing_) {
         const PlayingRun::End end = playing_->Stop();
         playing_.reset();
-        if (end.error && end.generatorFailed) {
-            outputs_.dacEnabled = false;
-            Failed(*end.error);
-        } else if (end.error) {
+        if (end.error) {
+            // A failed generator's outputs are off from now on (a failed measurement leaves them on).
+            if (end.generatorFailed) outputs_.dacEnabled = false;
             Failed(*end.error);
         }
         if (end.played && !end.generatorFailed) live_ = LiveAfter(playingOutputs_);

@@ -73,6 +73,9 @@ private:
     // A finite measurement with outputs on: its records from the playing run of the same set-up,
     // or from a new one that keeps playing after it. False when the set-up does not play.
     bool MeasureWhilePlaying(const Job& job);
+    // Programs the device for a measurement of the set-up; the failure, or -221 when the record
+    // does not fit the programmed rate and channels.
+    std::optional<Error> ProgramMeasurement(const InstrumentConfig& setup, Programmed& programmed);
     // Waits for the job's records from the playing run and reports the measurement's end; an
     // aborted or failed run is ended.
     void FinishPlayingMeasurement(const Job& job, Programmed programmed);
