@@ -9,7 +9,8 @@ Starts the server on a free loopback port and a bench of one board (real time) a
     core channel's port from the log: device_write, then device_read);
   - the cost of measuring queries beyond their record time (MEASure:VOLTage:DC? of 4 channels,
     records of 0.1 s and 0.5 s, sum and spectrum methods, with the outputs off and on; goal: record
-    time plus at most 50 ms): median and maximum of the excess over 10 queries;
+    time plus at most 50 ms, with the outputs on at most 5 ms, since they play on through the
+    measurement): median and maximum of the excess over 10 queries;
   - the server's CPU while idle: its user and system time from /proc/PID/stat over S seconds with one
     client connected and nothing asked, as a share of one core (goal 0).
 """
@@ -173,8 +174,8 @@ def main():
                         client.query("MEAS:VOLT:DC? (@1:4)")
                         excess.append(time.perf_counter() - began - record_seconds(method, aperture))
                     print("MEAS:VOLT:DC?, outputs %-3s %s %.1f s record: excess median %5.1f ms, max %5.1f ms "
-                          "(goal <= 50 ms)" % (outputs, method, aperture, statistics.median(excess) * 1e3,
-                                               max(excess) * 1e3))
+                          "(goal <= %d ms)" % (outputs, method, aperture, statistics.median(excess) * 1e3,
+                                               max(excess) * 1e3, 5 if outputs == "ON" else 50))
         client.write("OUTP1 OFF")
         client.query("*OPC?")
 

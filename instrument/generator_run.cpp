@@ -22,8 +22,9 @@ constexpr auto kSleepSlice = std::chrono::milliseconds(2);
 // The generator's thread and window: no LED, real pauses that end at the end of the run.
 class GeneratorHost : public OutputHost {
 public:
-    GeneratorHost(const std::atomic<bool>& end, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded)
-        : end_(end), adcStreamsReady_(adcStreamsReady), dacPreloaded_(dacPreloaded) {}
+    GeneratorHost(const std::atomic<bool>& end, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded,
+                  std::chrono::milliseconds handshakePoll)
+        : end_(end), adcStreamsReady_(adcStreamsReady), dacPreloaded_(dacPreloaded), handshakePoll_(handshakePoll) {}
     bool TerminationRequested() const override { return end_.load(); }
     bool AdcStreamsReady() const override { return adcStreamsReady_.load(); }
     // A failed preload leaves the flag down: the generator's failure stops the run instead, and
@@ -32,6 +33,8 @@ public:
         if (firstBlockIn) dacPreloaded_.store(true);
     }
     void SetLed(bool) override {}
+    // The run's own poll of the handshake, on both sides.
+    std::chrono::milliseconds HandshakePoll() const override { return handshakePoll_; }
     void Sleep(std::chrono::milliseconds duration) override {
         const auto until = std::chrono::steady_clock::now() + duration;
         for (auto now = std::chrono::steady_clock::now(); now < until && !end_.load(); now = std::chrono::steady_clock::now())
@@ -42,6 +45,7 @@ private:
     const std::atomic<bool>& end_;
     const std::atomic<bool>& adcStreamsReady_;
     std::atomic<bool>& dacPreloaded_;
+    const std::chrono::milliseconds handshakePoll_;
 };
 
 // The generator of a run on its own thread, ended and joined on every path. Its failure raises
@@ -49,8 +53,8 @@ private:
 class GeneratorThread {
 public:
     GeneratorThread(DacRunSnapshot snapshot, const std::atomic<bool>& adcStreamsReady, std::atomic<bool>& dacPreloaded,
-                    std::atomic<bool>& runStop)
-        : host_(end_, adcStreamsReady, dacPreloaded),
+                    std::atomic<bool>& runStop, std::chrono::milliseconds handshakePoll)
+        : host_(end_, adcStreamsReady, dacPreloaded, handshakePoll),
           thread_([this, snapshot = std::move(snapshot), &runStop] {
               DacOutput output(snapshot, host_);
               result_ = output.Run();
@@ -86,7 +90,7 @@ GeneratorEnd RunWithGenerator(Z210_HANDLE h, const AcquisitionSetup& acquisition
     for (const LogicalChannelEntry& entry : acquisition.channelTable) selected[entry.physical].store(true);
     std::optional<GeneratorThread> generator;
     if (acquisition.streamMask & (Z210_STREAM_DAC1 | Z210_STREAM_DAC2))
-        generator.emplace(dac, handshake.adcStreamsReady, handshake.dacPreloaded, stop);
+        generator.emplace(dac, handshake.adcStreamsReady, handshake.dacPreloaded, stop, pauses.dacPoll);
     RunAcquisition(h, view, {stop, handshake.adcStreamsReady, handshake.dacPreloaded, selected}, pauses);
     return generator ? generator->Finish() : GeneratorEnd{};
 }

@@ -31,6 +31,7 @@ struct GeneratorEnd {
 // Runs the acquisition of `acquisition` on h until `stop` is raised or the run fails (reported
 // through view), with the generator of `dac` on its own thread when the set-up streams a DAC
 // channel; a failure of the generator raises `stop`. Each input of the channel table is selected.
+// The generator polls the handshake as often as the acquisition does (pauses.dacPoll).
 GeneratorEnd RunWithGenerator(Z210_HANDLE h, const AcquisitionSetup& acquisition, const DacRunSnapshot& dac,
                               AcquisitionView& view, std::atomic<bool>& stop, RunHandshake& handshake,
                               const RunPauses& pauses = {});

@@ -48,7 +48,7 @@ private:
             if (Report(StartStreams(h_))) view_.StreamsStarted();
             while (!Stopped()) {
                 if (!(setup_.streamMask & Z210_STREAM_ADC))
-                    Pause(kIdlePollPause);
+                    Pause(pauses_.idlePoll);
                 else if (!MeasureOneRecord())
                     break;
             }

@@ -62,17 +62,18 @@ struct RunSignals {
     const std::atomic<int>* spectrumChannel = nullptr;
 };
 
+// The poll for the stop of a run without ADC stream.
+inline constexpr std::chrono::milliseconds kIdlePollPause{50};
+
 // Pauses that pace the device at the start of a run, and the wait for the DAC preload: a first
-// wait, then a poll.
+// wait, then a poll; and how often a run without ADC stream looks for its stop.
 struct RunPauses {
     std::chrono::milliseconds beforeStart{100};  // before the first stream stop
     std::chrono::milliseconds beforeSetUp{100};  // between RunStarted and the set-up's stream stop
     std::chrono::milliseconds dacFirstWait{100};
     std::chrono::milliseconds dacPoll{20};
+    std::chrono::milliseconds idlePoll{kIdlePollPause};
 };
-
-// The poll for the stop of a run without ADC stream.
-inline constexpr std::chrono::milliseconds kIdlePollPause{50};
 
 // Runs one acquisition on the open device h and returns when it has ended: after a stop request,
 // or after the first failure (reported through view.ReportError). In every case the stop

@@ -89,7 +89,7 @@ bool DacOutput::PrepareOutput() {
 bool DacOutput::WaitForAdcStreams() {
     while (!host_.AdcStreamsReady()) {
         if (host_.TerminationRequested()) return false;
-        host_.Sleep(kHandshakePoll);
+        host_.Sleep(host_.HandshakePoll());
     }
     return !host_.TerminationRequested();
 }

@@ -42,6 +42,8 @@ public:
     // The DAC LED (on the GUI thread, waiting for it).
     virtual void SetLed(bool on) = 0;
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
+    // How often the output looks whether the acquisition side has enabled the streams.
+    virtual std::chrono::milliseconds HandshakePoll() const { return kHandshakePoll; }
 };
 
 enum class OutputEnd {

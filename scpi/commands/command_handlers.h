@@ -61,6 +61,7 @@ bool WaitOver(const Instrument& instrument, const WaitFor& wait);
 // The rows of each group of handlers (command_tree.cpp assembles the tree from them).
 std::span<const TreeEntry> CommonRows();
 std::span<const TreeEntry> LockRows();
+std::span<const TreeEntry> StatusRows();
 std::span<const TreeEntry> MeasurementRows();
 std::span<const TreeEntry> SenseRows();
 std::span<const TreeEntry> SourceRows();

@@ -73,7 +73,7 @@ Matched Match(const std::vector<Mnemonic>& typed, size_t i, const std::vector<No
 const std::vector<TreeEntry>& CommandTree() {
     static const std::vector<TreeEntry> tree = [] {
         std::vector<TreeEntry> rows;
-        for (const std::span<const TreeEntry> group : {CommonRows(), LockRows(), MeasurementRows(), SenseRows(), SourceRows()})
+        for (const std::span<const TreeEntry> group : {CommonRows(), LockRows(), StatusRows(), MeasurementRows(), SenseRows(), SourceRows()})
             rows.insert(rows.end(), group.begin(), group.end());
         return rows;
     }();

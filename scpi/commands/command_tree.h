@@ -21,18 +21,21 @@ namespace z210::scpi {
 enum class CommandId {
     // Common commands.
     Identify, Reset, ClearStatus, EventEnable, EventStatus, ServiceRequestEnable, StatusByte,
-    OperationComplete, Wait, SelfTest,
+    OperationComplete, Wait, SelfTest, Trigger,
     // SYSTem.
-    SystemError, SystemErrorCount, SystemVersion, SystemLockRequest, SystemLockRelease,
+    SystemError, SystemErrorCount, SystemErrorAll, SystemErrorCode, SystemErrorCodeAll, SystemVersion, SystemLockRequest, SystemLockRelease,
+    // STATus.
+    StatusPreset, QuestionableEvent, QuestionableCondition, QuestionableEnable, QuestionablePositive, QuestionableNegative,
+    OperationEvent, OperationCondition, OperationEnable, OperationPositive, OperationNegative,
     // Measurement.
     ConfigureDc, ConfigureAc, ConfigureAcDc, ConfigureFrequency, ConfigureQuery,
     MeasureDc, MeasureAc, MeasureAcDc, MeasureFrequency,
-    RouteScan, Initiate, Fetch, Read, Abort, TriggerCount, DataPoints, DataRemove, DataLast, ReadAndRemove,
+    RouteScan, Initiate, Fetch, Read, Abort, TriggerCount, TriggerSourceChoice, TriggerTimer, SampleCount, DataPoints, DataRemove, DataLast, ReadAndRemove,
     FormatUncertainty, FormatChannel, FormatTime, StatisticMinimum, StatisticMaximum, StatisticMean, StatisticDeviation, StatisticCount,
     // SENSe.
-    VoltageRange, VoltageMode, SampleRate, AverageCount, Aperture, VoltageMethod, AcType,
+    VoltageRange, VoltageRangeAuto, VoltageMode, SampleRate, AverageCount, Aperture, VoltageMethod, AcType,
     // SOURce and OUTPut.
-    SourceFunction, SourceVoltage, SourceOffset, SourceFrequency, SourceRate, OutputState,
+    SourceFunction, SourceVoltage, SourceOffset, SourceVoltageUnit, SourceFrequency, SourceRate, OutputState,
 };
 
 struct CommandCall;

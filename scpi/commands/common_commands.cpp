@@ -27,8 +27,9 @@ UnitResult Identify(const CommandCall& call) {
 UnitResult Reset(const CommandCall& call) {
     Instrument& instrument = call.instrument;
     if (const std::optional<Measurement>& running = instrument.Running()) {
+        const uint64_t job = running->job;
         instrument.Abort();
-        return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
+        if (instrument.Running()) return UnitResult::Await(WaitKind::MeasurementEnd, job);
     }
     instrument.Reset();
     if (const std::optional<uint64_t> job = instrument.ApplyOutputs(call.session))
@@ -97,7 +98,26 @@ UnitResult Wait(const CommandCall& call) {
 
 UnitResult SelfTest(const CommandCall&) { return UnitResult::Answer("0"); }
 
+UnitResult Trigger(const CommandCall& call) {
+    if (std::optional<Error> error = call.instrument.Trigger()) return UnitResult::Fail(*error);
+    return UnitResult::Done();
+}
+
 UnitResult SystemError(const CommandCall& call) { return UnitResult::Answer(ErrorResponse(call.status.errors.Pop())); }
+
+// SYSTem:ERRor:ALL? and :CODE:ALL?: every error of the queue, oldest first, the queue emptied;
+// "No error" (0) when it is empty.
+template <bool codesOnly>
+UnitResult SystemErrorAll(const CommandCall& call) {
+    std::string text;
+    do {
+        const Error error = call.status.errors.Pop();
+        text += (text.empty() ? "" : ",") + (codesOnly ? std::to_string(error.code) : ErrorResponse(error));
+    } while (call.status.errors.Count() > 0);
+    return UnitResult::Answer(text);
+}
+
+UnitResult SystemErrorCode(const CommandCall& call) { return UnitResult::Answer(std::to_string(call.status.errors.Pop().code)); }
 
 UnitResult SystemErrorCount(const CommandCall& call) {
     return UnitResult::Answer(Nr1(static_cast<int64_t>(call.status.errors.Count())));
@@ -116,8 +136,12 @@ constexpr TreeEntry kRows[] = {
     {"*OPC", CommandId::OperationComplete, true, true, WithoutParameters<OperationComplete>, OperationCompleted},
     {"*WAI", CommandId::Wait, true, false, WithoutParameters<Wait>},
     {"*TST", CommandId::SelfTest, false, true, WithoutParameters<SelfTest>},
+    {"*TRG", CommandId::Trigger, true, false, WithoutParameters<Trigger>},
     {"SYSTem:ERRor[:NEXT]", CommandId::SystemError, false, true, WithoutParameters<SystemError>},
     {"SYSTem:ERRor:COUNt", CommandId::SystemErrorCount, false, true, WithoutParameters<SystemErrorCount>},
+    {"SYSTem:ERRor:ALL", CommandId::SystemErrorAll, false, true, WithoutParameters<SystemErrorAll<false>>},
+    {"SYSTem:ERRor:CODE[:NEXT]", CommandId::SystemErrorCode, false, true, WithoutParameters<SystemErrorCode>},
+    {"SYSTem:ERRor:CODE:ALL", CommandId::SystemErrorCodeAll, false, true, WithoutParameters<SystemErrorAll<true>>},
     {"SYSTem:VERSion", CommandId::SystemVersion, false, true, WithoutParameters<SystemVersion>},
 };
 

@@ -25,9 +25,10 @@ class DevicePort {
 public:
     virtual ~DevicePort() = default;
     // Programs the device for the set-up and measures `records` records (0: until aborted), with
-    // the generator playing the set-up's outputs. Events: one Record per record, then
+    // the generator playing the set-up's outputs, `delaySeconds` after it takes the request (the
+    // outputs play on meanwhile; an abort ends the wait). Events: one Record per record, then
     // MeasurementEnded (with outputsOff when the generator failed).
-    virtual void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) = 0;
+    virtual void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records, double delaySeconds) = 0;
     // Ends the measurement `job` (or drops it while it waits its turn): MeasurementEnded follows.
     virtual void Abort(uint64_t job) = 0;
     // The generator plays the set-up's outputs from now on (both off: it falls silent at 0 V).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -16,6 +17,7 @@
 #include "scpi/commands/instrument_lock.h"
 #include "scpi/commands/instrument_state.h"
 #include "scpi/commands/reading_memory.h"
+#include "scpi/commands/status_register.h"
 #include "scpi/parser/scpi_error.h"
 
 namespace z210::scpi {
@@ -35,11 +37,20 @@ struct InstrumentStart {
     double dacFreq = 0.0;         // the DAC rate it took; 0: not set
 };
 
-// A measurement from its start until the device side says it ended.
+// A measurement from its start until the device side says it ended: an autorange record first
+// when a channel autoranges, then its triggers, each starting a group of records.
 struct Measurement {
     uint64_t job = 0;
     uint64_t records = 1;  // 0: until aborted
     uint64_t done = 0;     // records measured so far
+    TriggerSource source = TriggerSource::Immediate;
+    uint64_t triggers = 1;    // 0: until aborted
+    uint64_t perTrigger = 1;  // records per trigger
+    double timer = 0.0;       // s between timer triggers
+    uint64_t fired = 0;       // triggers handed to the device side
+    std::chrono::steady_clock::time_point firstTrigger;
+    bool ranging = false;  // the autorange record is being taken
+    bool armed = false;    // waits for its next trigger
     SessionId initiator = kNoSession;
     bool implicit = false;  // started by READ? or MEASure?, not by INITiate
     bool aborted = false;
@@ -64,11 +75,16 @@ public:
     void Reset();
 
     const std::optional<Measurement>& Running() const { return running_; }
-    // Starts a measurement of the state's scan list: the reading memory and the last record are
-    // cleared. Returns its job.
-    uint64_t StartMeasurement(SessionId initiator, uint64_t records, bool implicit);
-    // Asks the device side to end the measurement in progress (its end comes as an event).
+    // Starts a measurement of the state's scan list by its trigger settings (single: one record at
+    // once, as MEASure? takes it); implicit: started by READ? or MEASure?. The reading memory and
+    // the last record are cleared. Returns its job.
+    uint64_t StartMeasurement(SessionId initiator, bool implicit, bool single);
+    // Asks the device side to end the measurement in progress (its end comes as an event); one
+    // that waits for *TRG ends at once.
     void Abort();
+    // *TRG: the measurement that waits for a bus trigger starts its next records; -211 when none
+    // waits.
+    std::optional<Error> Trigger();
     // Whether the measurement `job` ended with a failure.
     bool Failed(uint64_t job) const { return job == lastFailedJob_; }
 
@@ -112,6 +128,12 @@ public:
     // is free.
     void Forget(SessionId session);
 
+    // The QUEStionable condition: the last record's over-range readings and values without a tone.
+    uint16_t QuestionableCondition() const { return questionable_; }
+    // The OPERation condition: a measurement runs, autoranges or waits for its trigger; an output
+    // is on.
+    uint16_t OperationCondition() const;
+
     InstrumentLock& Lock() { return lock_; }
     const InstrumentLock& Lock() const { return lock_; }
     // The job the next request will have: jobs made later have larger numbers.
@@ -119,6 +141,11 @@ public:
 
 private:
     void TakeRates(const DeviceEvent& event);
+    // Hands the running measurement's next trigger (all of them at once when immediate) to the
+    // device side, or arms it for *TRG.
+    void FireNext();
+    // The autorange record's readings give the autoranging channels their ranges.
+    void TakeRanges(const Record& record);
 
     DevicePort& device_;
     DeviceIdentity identity_;
@@ -126,6 +153,7 @@ private:
     InstrumentState state_;
     std::optional<Measurement> running_;
     uint64_t lastFailedJob_ = 0;
+    uint16_t questionable_ = 0;
     std::optional<std::deque<StoredReading>> fetched_;
     ReadingMemory memory_;
     std::optional<double> adcFreq_;

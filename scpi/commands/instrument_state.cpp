@@ -35,9 +35,12 @@ InstrumentState StateOf(const InstrumentConfig& setup) {
     for (int k = 0; k < ActivePanelCount(setup.connectionMode); ++k)
         if (setup.checked[static_cast<size_t>(k)]) state.scan.push_back(k);
     for (size_t k = 0; k < state.functions.size(); ++k) state.functions[k] = FunctionOfType(setup.types[k]);
+    const SourceUnit unit = setup.amplitudeType == AmplitudeType::Rms ? SourceUnit::Vrms : SourceUnit::Vpk;
+    state.sourceUnits = {unit, unit};
     for (DacChannelValues& channel : state.setup.dac) {
         if (channel.signalType != kSineSignal) channel.signalType = kConstantSignal;
         channel.enabled = false;
+        channel.amplitude *= PeakPerUnit(unit);
     }
     state.setup.dacEnabled = false;
     return state;
@@ -49,15 +52,18 @@ InstrumentConfig SetupOf(const InstrumentState& state) {
     for (const int channel : state.scan) setup.checked[static_cast<size_t>(channel)] = true;
     setup.allChannels = GroupCheckOf(setup.checked, setup.connectionMode);
     for (size_t k = 0; k < state.functions.size(); ++k) setup.types[k] = TypeOfFunction(state.functions[k]);
-    for (size_t c = 0; c < setup.dac.size(); ++c) setup.dac[c].enabled = state.outputs[c];
+    const double perPeak = setup.amplitudeType == AmplitudeType::Rms ? 1.0 / PeakPerUnit(SourceUnit::Vrms) : 1.0;
+    for (size_t c = 0; c < setup.dac.size(); ++c) {
+        setup.dac[c].enabled = state.outputs[c];
+        setup.dac[c].amplitude *= perPeak;
+    }
     setup.dacEnabled = state.outputs[0] || state.outputs[1];
     setup.rateEntered = false;
     return setup;
 }
 
 bool DacPlan::operator==(const DacPlan& other) const {
-    return outputs == other.outputs && channels == other.channels && amplitudeType == other.amplitudeType &&
-           dacRateKhz == other.dacRateKhz;
+    return outputs == other.outputs && channels == other.channels && dacRateKhz == other.dacRateKhz;
 }
 
 DacPlan DacPlanOf(const InstrumentState& state) {
@@ -66,7 +72,6 @@ DacPlan DacPlanOf(const InstrumentState& state) {
     plan.outputs = state.outputs;
     for (size_t c = 0; c < plan.channels.size(); ++c)
         if (state.outputs[c]) plan.channels[c] = state.setup.dac[c];
-    plan.amplitudeType = state.setup.amplitudeType;
     plan.dacRateKhz = state.setup.dacRateKhz;
     return plan;
 }

@@ -11,6 +11,7 @@
 #include "instrument/instrument_config.h"
 #include "instrument/reading.h"
 #include "scpi/commands/reading_format.h"
+#include "scpi/commands/source_unit.h"
 
 namespace z210::scpi {
 
@@ -18,32 +19,48 @@ inline constexpr int kChannelCount = 32;
 
 enum class Function { DcVoltage, AcVoltage, AcDcVoltage, Frequency };
 
+// What starts each group of SAMPle:COUNt records of an INITiate: nothing (at once), *TRG, or a
+// timer TRIGger:TIMer seconds after the one before.
+enum class TriggerSource { Immediate, Bus, Timer };
+
+// A channel's autorange: off (its range holds), on (a first record at 10 V picks the range at each
+// INITiate), or once (as on at the next INITiate, then off).
+enum class AutoRange { Off, On, Once };
+
 struct InstrumentState {
-    InstrumentConfig setup;  // its channel check boxes follow the scan list
+    // Its channel check boxes follow the scan list; a generator channel's sine amplitude is held
+    // as its peak, whatever the amplitude type says.
+    InstrumentConfig setup;
     std::vector<int> scan;        // 0-based channels, in scan order
     std::array<Function, kChannelCount> functions{};
-    uint64_t triggerCount = 1;  // records per INITiate; 0: INFinity
+    std::array<AutoRange, kChannelCount> autoRange{};
+    uint64_t triggerCount = 1;  // triggers per INITiate; 0: INFinity
+    uint64_t sampleCount = 1;   // records per trigger
+    TriggerSource triggerSource = TriggerSource::Immediate;
+    double triggerTimer = 1.0;  // s between timer triggers
     std::array<bool, 2> outputs{};
+    std::array<SourceUnit, 2> sourceUnits{SourceUnit::Vrms, SourceUnit::Vrms};  // SOURce{n}:VOLTage:UNIT
     ReadingFormat format;  // how readings are answered
 };
 
 // The state a set-up gives (at the start, and with *RST): the scan list holds the checked channels
 // of the connection mode in ascending order, the functions follow the parameter types (a type
 // outside the list is DC), one record per INITiate, both outputs off, and a generator channel
-// without a signal type plays DC.
+// without a signal type plays DC; sine amplitudes are taken in the set-up's amplitude type, which
+// becomes the channels' unit (RMS: VRMS, else VPK).
 InstrumentState StateOf(const InstrumentConfig& setup);
 
 // The set-up a measurement and the outputs take: the scan's channels checked, the types of the
-// functions, each generator channel on as its output, "ЦАП" on when an output is.
+// functions, each generator channel on as its output, "ЦАП" on when an output is, the sine
+// amplitudes in the set-up's amplitude type.
 InstrumentConfig SetupOf(const InstrumentState& state);
 
-// What the generator plays: nothing when both outputs are off; otherwise the outputs, the texts of
-// the channels that are on, the amplitude type and the DAC rate. Two states that play the same
-// compare equal.
+// What the generator plays: nothing when both outputs are off; otherwise the outputs, the values
+// of the channels that are on (sine amplitudes as peaks) and the DAC rate. Two states that play
+// the same compare equal.
 struct DacPlan {
     std::array<bool, 2> outputs{};
     std::array<DacChannelValues, 2> channels{};
-    AmplitudeType amplitudeType = AmplitudeType::Rms;
     double dacRateKhz = 0.0;
     bool operator==(const DacPlan& other) const;
 };

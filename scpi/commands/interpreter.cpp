@@ -24,7 +24,12 @@ bool TouchesOnlyItsConnection(const FramedLine& line) {
             case CommandId::Identify: case CommandId::ClearStatus: case CommandId::EventEnable:
             case CommandId::EventStatus: case CommandId::ServiceRequestEnable: case CommandId::StatusByte:
             case CommandId::SelfTest: case CommandId::SystemError: case CommandId::SystemErrorCount:
+            case CommandId::SystemErrorAll: case CommandId::SystemErrorCode: case CommandId::SystemErrorCodeAll:
             case CommandId::SystemVersion: case CommandId::SystemLockRequest: case CommandId::SystemLockRelease:
+            case CommandId::StatusPreset: case CommandId::QuestionableEvent: case CommandId::QuestionableCondition:
+            case CommandId::QuestionableEnable: case CommandId::QuestionablePositive: case CommandId::QuestionableNegative:
+            case CommandId::OperationEvent: case CommandId::OperationCondition: case CommandId::OperationEnable:
+            case CommandId::OperationPositive: case CommandId::OperationNegative:
                 break;
             default:
                 return false;
@@ -99,7 +104,6 @@ void Interpreter::Close(SessionId id, std::string_view unterminated) {
 }
 
 void Interpreter::OnDeviceEvent(const DeviceEvent& event) {
-    const bool wasRunning = instrument_.Running().has_value();
     for (auto& [id, error] : instrument_.OnEvent(event)) {
         const auto found = sessions_.find(id);
         if (found != sessions_.end())
@@ -107,13 +111,7 @@ void Interpreter::OnDeviceEvent(const DeviceEvent& event) {
         else
             replies_.Log("прибор: " + Logged(error));
     }
-    if (wasRunning && !instrument_.Running()) {
-        for (auto& [id, session] : sessions_) {
-            if (!session.status.operationCompleteArmed) continue;
-            session.status.operationCompleteArmed = false;
-            session.status.eventStatus |= kOperationComplete;
-        }
-    }
+    LatchConditions();
     ResumeReady();
     Pump();
 }
@@ -176,6 +174,7 @@ void Interpreter::Continue(SessionId id, Session& session, LineRun run) {
 
 bool Interpreter::Take(SessionId id, Session& session, LineRun& run, size_t unit, const ResolvedHeader& header,
                        UnitResult result) {
+    LatchConditions();
     if (result.wait) {
         if (HoldsOthers(run, *result.wait)) holder_ = id;
         const bool interrupted = run.query && !session.input.empty();
@@ -233,8 +232,9 @@ void Interpreter::Interrupt(SessionId id, Session& session) {
     const std::string line = parked.run.text;
     if (running && running->initiator == id && running->implicit) {
         // The next line waits until the measurement it no longer wants has ended.
+        const uint64_t job = running->job;
         instrument_.Abort();
-        session.parked = Parked{{}, kNoUnit, {}, {WaitKind::MeasurementEnd, running->job}};
+        session.parked = Parked{{}, kNoUnit, {}, {WaitKind::MeasurementEnd, job}};
     } else {
         session.parked.reset();
     }
@@ -265,6 +265,22 @@ void Interpreter::Report(Session& session, Error error, LineRun& run) {
     else
         run.logged.emplace_back(std::move(text), 1);
     session.status.Report(std::move(error));
+}
+
+void Interpreter::LatchConditions() {
+    const uint16_t questionable = instrument_.QuestionableCondition();
+    const uint16_t operation = instrument_.OperationCondition();
+    const bool measurementEnded = (operation_ & kOperationMeasuring) && !(operation & kOperationMeasuring);
+    for (auto& [id, session] : sessions_) {
+        session.status.questionable.Latch(questionable_, questionable);
+        session.status.operation.Latch(operation_, operation);
+        if (measurementEnded && session.status.operationCompleteArmed) {
+            session.status.operationCompleteArmed = false;
+            session.status.eventStatus |= kOperationComplete;
+        }
+    }
+    questionable_ = questionable;
+    operation_ = operation;
 }
 
 void Interpreter::LogErrors(SessionId id, LineRun& run) {

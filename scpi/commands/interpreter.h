@@ -110,6 +110,10 @@ private:
     // Queues an error of a unit of the line; the log gets it once the line is done.
     void Report(Session& session, Error error, LineRun& run);
     void LogErrors(SessionId id, LineRun& run);
+    // The instrument's conditions that changed since the last look are latched into every
+    // connection's QUEStionable and OPERation events through its filters; when its measurement has ended, a pending
+    // *OPC completes.
+    void LatchConditions();
 
     Instrument instrument_;
     ReplyPort& replies_;
@@ -117,6 +121,8 @@ private:
     SessionId nextSession_ = 1;
     SessionId holder_ = kNoSession;  // the connection whose waiting line keeps the others' waiting
     uint64_t nextArrival_ = 0;
+    uint16_t questionable_ = 0;  // the conditions at the last look
+    uint16_t operation_ = 0;
 };
 
 }  // namespace z210::scpi

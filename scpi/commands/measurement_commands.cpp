@@ -1,12 +1,15 @@
-// CONFigure, MEASure, ROUTe:SCAN, INITiate, FETCh?, READ?, ABORt, TRIGger:COUNt, DATA, R?,
-// FORMat:READing and CALCulate:AVERage.
+// CONFigure, MEASure, ROUTe:SCAN, INITiate, FETCh?, READ?, ABORt, TRIGger, SAMPle:COUNt, DATA,
+// R?, FORMat:READing and CALCulate:AVERage.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/parameter_values.h"
 #include "scpi/commands/range_value.h"
+#include "scpi/commands/reset_state.h"
 #include "scpi/parser/response_text.h"
 
 namespace z210::scpi {
@@ -14,6 +17,8 @@ namespace z210::scpi {
 namespace {
 
 constexpr NumericRule kTriggerCountRule{Unit::None, 1, 1e9, 1, true, true};
+constexpr NumericRule kTriggerTimerRule{Unit::Second, 1e-3, 3600.0, kResetTriggerTimerSeconds, false};
+constexpr NumericRule kSampleCountRule{Unit::None, 1, ReadingMemory::kCapacity, 1, false, true};
 constexpr NumericRule kRemoveRule{Unit::None, 1, ReadingMemory::kCapacity, 1, false, true};
 // A resolution: volts up to the largest range, or hertz for frequency.
 constexpr NumericRule kVoltResolutionRule{Unit::Volt, 0.0, 10.0, 0.0, false};
@@ -29,9 +34,9 @@ std::string FunctionText(Function function) {
     return "VOLT:DC";
 }
 
-// [<range>|MIN|MAX|DEF[,<resolution>|MIN|MAX|DEF],][(@list)]: the listed channels (the scan list
-// when none is listed) get the function and the range (DEF when none is given) and become the
-// scan list; frequency selects the spectrum method. The resolution follows from the range and the
+// [<range>|AUTO|MIN|MAX|DEF[,<resolution>|MIN|MAX|DEF],][(@list)]: the listed channels (the scan
+// list when none is listed) get the function and the range (DEF when none is given; AUTO: they
+// autorange) and become the scan list; frequency selects the spectrum method. The resolution follows from the range and the
 // record: a number or MIN|MAX|DEF is taken and checked, and changes nothing.
 std::optional<Error> Configure(const CommandCall& call, Function function) {
     InstrumentState& state = call.instrument.State();
@@ -47,7 +52,8 @@ std::optional<Error> Configure(const CommandCall& call, Function function) {
     for (size_t k = 0; k < values; ++k)
         if (call.parameters[k].kind == DataKind::ChannelList) return Error{kDataTypeError, "channel list expected last"};
     int range = kDefaultRangeIndex;
-    if (values >= 1) {
+    const bool autoRange = values >= 1 && NamesAuto(call.parameters[0]);
+    if (values >= 1 && !autoRange) {
         const std::variant<int, Error> index = RangeIndexOf(call.parameters[0]);
         if (const Error* error = std::get_if<Error>(&index)) return *error;
         range = std::get<int>(index);
@@ -58,8 +64,10 @@ std::optional<Error> Configure(const CommandCall& call, Function function) {
         if (const Error* error = std::get_if<Error>(&resolution)) return *error;
     }
     for (const int channel : channels) {
-        state.functions[static_cast<size_t>(channel)] = function;
-        state.setup.ranges[static_cast<size_t>(channel)] = range;
+        const auto k = static_cast<size_t>(channel);
+        state.functions[k] = function;
+        state.autoRange[k] = autoRange ? AutoRange::On : AutoRange::Off;
+        if (!autoRange) state.setup.ranges[k] = range;
     }
     if (function == Function::Frequency && !TransformsRecord(state.setup.method)) state.setup.method = ComputationMethod::Fft;
     state.scan = std::move(channels);
@@ -93,9 +101,10 @@ UnitResult FetchRecord(const CommandCall& call, uint64_t ownJob) {
 UnitResult ResumeFetch(const CommandCall& call, const WaitFor&) { return FetchRecord(call, 0); }
 UnitResult ResumeOwnFetch(const CommandCall& call, const WaitFor& wait) { return FetchRecord(call, wait.job); }
 
-// Starts a measurement for READ? or MEASure? and waits to answer with its record.
-UnitResult MeasureAndFetch(const CommandCall& call, uint64_t records) {
-    const uint64_t job = call.instrument.StartMeasurement(call.session, records, true);
+// Starts a measurement for READ? or MEASure? (single: one record at once) and waits to answer
+// with its readings.
+UnitResult MeasureAndFetch(const CommandCall& call, bool single) {
+    const uint64_t job = call.instrument.StartMeasurement(call.session, true, single);
     return FetchRecord(call, job);
 }
 
@@ -113,7 +122,7 @@ UnitResult MeasureFunction(const CommandCall& call) {
     if (call.instrument.Running()) return UnitResult::Fail(kInitIgnored, "measurement in progress");
     if (std::optional<Error> error = Configure(call, function)) return UnitResult::Fail(*error);
     if (std::optional<Error> error = CanStart(call.instrument)) return UnitResult::Fail(*error);
-    return MeasureAndFetch(call, 1);
+    return MeasureAndFetch(call, true);
 }
 
 UnitResult ConfigureQuery(const CommandCall& call) {
@@ -170,6 +179,55 @@ UnitResult TriggerCount(const CommandCall& call) {
     const double count = std::get<double>(value);
     state.triggerCount = std::isinf(count) ? 0 : static_cast<uint64_t>(std::llround(count));
     return UnitResult::Done();
+}
+
+UnitResult TriggerSourceSetting(const CommandCall& call) {
+    constexpr std::array<TriggerSource, 3> kSources{TriggerSource::Immediate, TriggerSource::Bus, TriggerSource::Timer};
+    constexpr std::array<const char*, 3> kShown{"IMM", "BUS", "TIM"};
+    TriggerSource& source = call.instrument.State().triggerSource;
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(kShown[static_cast<size_t>(std::find(kSources.begin(), kSources.end(), source) - kSources.begin())]);
+    }
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+    const std::variant<int, Error> choice = ChoiceValue(call.parameters[0], {"IMMediate", "BUS", "TIMer"});
+    if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
+    source = kSources[static_cast<size_t>(std::get<int>(choice))];
+    return UnitResult::Done();
+}
+
+// A numeric trigger setting: the query (with MIN|MAX|DEF) answers it, the set form stores it.
+UnitResult TriggerNumber(const CommandCall& call, const NumericRule& rule, double shown, bool integer,
+                         const std::function<void(double)>& store) {
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 1)) return UnitResult::Fail(*error);
+        double value = shown;
+        if (!call.parameters.empty()) {
+            if (call.parameters[0].kind != DataKind::Character) return UnitResult::Fail(kDataTypeError);
+            const std::variant<double, Error> limit = NumericValue(call.parameters[0], rule);
+            if (const Error* error = std::get_if<Error>(&limit)) return UnitResult::Fail(*error);
+            value = std::get<double>(limit);
+        }
+        return UnitResult::Answer(integer ? Nr1(std::llround(value)) : Nr3(value));
+    }
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+    const std::variant<double, Error> value = NumericValue(call.parameters[0], rule);
+    if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
+    store(std::get<double>(value));
+    return UnitResult::Done();
+}
+
+UnitResult TriggerTimer(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    return TriggerNumber(call, kTriggerTimerRule, state.triggerTimer, false, [&state](double seconds) { state.triggerTimer = seconds; });
+}
+
+UnitResult SampleCount(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    return TriggerNumber(call, kSampleCountRule, static_cast<double>(state.sampleCount), true,
+                         [&state](double count) { state.sampleCount = static_cast<uint64_t>(std::llround(count)); });
 }
 
 UnitResult RemoveData(const CommandCall& call) {
@@ -279,23 +337,28 @@ UnitResult Statistics(const CommandCall& call) {
 UnitResult Initiate(const CommandCall& call) {
     Instrument& instrument = call.instrument;
     if (std::optional<Error> error = CanStart(instrument)) return UnitResult::Fail(*error);
-    instrument.StartMeasurement(call.session, instrument.State().triggerCount, false);
+    instrument.StartMeasurement(call.session, false, false);
     return UnitResult::Done();
 }
 
 UnitResult Fetch(const CommandCall& call) { return FetchRecord(call, 0); }
 
+// READ? cannot wait for a *TRG: its line keeps every line that could send one waiting.
 UnitResult Read(const CommandCall& call) {
     if (std::optional<Error> error = CanStart(call.instrument)) return UnitResult::Fail(*error);
-    return MeasureAndFetch(call, call.instrument.State().triggerCount);
+    if (call.instrument.State().triggerSource == TriggerSource::Bus)
+        return UnitResult::Fail(kTriggerDeadlock, "READ? with TRIGger:SOURce BUS");
+    return MeasureAndFetch(call, false);
 }
 
 UnitResult Abort(const CommandCall& call) {
     Instrument& instrument = call.instrument;
     const std::optional<Measurement>& running = instrument.Running();
     if (!running) return UnitResult::Done();
+    const uint64_t job = running->job;
     instrument.Abort();
-    return UnitResult::Await(WaitKind::MeasurementEnd, running->job);
+    if (!instrument.Running()) return UnitResult::Done();
+    return UnitResult::Await(WaitKind::MeasurementEnd, job);
 }
 
 UnitResult DataPoints(const CommandCall& call) {
@@ -317,7 +380,10 @@ constexpr TreeEntry kRows[] = {
     {"FETCh", CommandId::Fetch, false, true, WithoutParameters<Fetch>, ResumeFetch},
     {"READ", CommandId::Read, false, true, WithoutParameters<Read>, ResumeOwnFetch},
     {"ABORt", CommandId::Abort, true, false, WithoutParameters<Abort>},
-    {"TRIGger:COUNt", CommandId::TriggerCount, true, true, TriggerCount},
+    {"TRIGger[:SEQuence]:COUNt", CommandId::TriggerCount, true, true, TriggerCount},
+    {"TRIGger[:SEQuence]:SOURce", CommandId::TriggerSourceChoice, true, true, TriggerSourceSetting},
+    {"TRIGger[:SEQuence]:TIMer", CommandId::TriggerTimer, true, true, TriggerTimer},
+    {"[SENSe]:SAMPle:COUNt", CommandId::SampleCount, true, true, SampleCount},
     {"DATA:POINts", CommandId::DataPoints, false, true, WithoutParameters<DataPoints>},
     {"DATA:REMove", CommandId::DataRemove, false, true, RemoveData},
     {"DATA:LAST", CommandId::DataLast, false, true, WithoutParameters<LastReading>},

@@ -14,6 +14,10 @@ constexpr double kRangeTolerance = 1e-9;
 
 }  // namespace
 
+bool NamesAuto(const Parameter& parameter) {
+    return parameter.kind == DataKind::Character && NamesForm(parameter.text, "AUTO");
+}
+
 std::variant<int, Error> RangeIndexOf(const Parameter& parameter) {
     if (parameter.kind == DataKind::Character && NamesForm(parameter.text, "MINimum")) return kSmallestRangeIndex;
     const NumericRule rule{Unit::Volt, -kRangeVolts[0], kRangeVolts[0], kRangeVolts[kDefaultRangeIndex], false};

@@ -16,4 +16,7 @@ inline constexpr int kDefaultRangeIndex = 0;
 // (10 V). A value's sign does not matter; above 10 V it is -222.
 std::variant<int, Error> RangeIndexOf(const Parameter& parameter);
 
+// Whether the parameter is AUTO (autorange) rather than a range.
+bool NamesAuto(const Parameter& parameter);
+
 }  // namespace z210::scpi

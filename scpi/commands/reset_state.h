@@ -19,6 +19,7 @@ inline constexpr uint32_t kResetAveraging = 1;
 inline constexpr double kResetApertureSeconds = 0.1;
 inline constexpr double kResetSourceLevelVolts = 0.0;  // level, amplitude and offset
 inline constexpr double kResetSourceFrequencyHz = 1e3;
+inline constexpr double kResetTriggerTimerSeconds = 1.0;
 
 // The *RST state over the set-up of a fresh settings file.
 InstrumentState ResetState(const InstrumentConfig& fresh);

@@ -1,4 +1,4 @@
-// [SENSe:] VOLTage:RANGe, VOLTage:MODE, SAMPle:RATE, AVERage:COUNt, APERture, VOLTage:METHod and
+// [SENSe:] VOLTage:RANGe[:AUTO], VOLTage:MODE, SAMPle:RATE, AVERage:COUNt, APERture, VOLTage:METHod and
 // VOLTage:AC:TYPE.
 #include <algorithm>
 #include <cmath>
@@ -84,12 +84,44 @@ UnitResult VoltageRange(const CommandCall& call) {
         return UnitResult::Answer(Nr3List(volts));
     }
     if (std::optional<Error> error = CheckArity(call, 2, 2)) return UnitResult::Fail(*error);
-    const std::variant<int, Error> index = RangeIndexOf(call.parameters[0]);
+    const bool autoRange = NamesAuto(call.parameters[0]);
+    const std::variant<int, Error> index = autoRange ? std::variant<int, Error>{kDefaultRangeIndex} : RangeIndexOf(call.parameters[0]);
     if (const Error* error = std::get_if<Error>(&index)) return UnitResult::Fail(*error);
     std::variant<std::vector<int>, Error> channels = ChannelsOf(state, call.parameters[1]);
     if (Error* error = std::get_if<Error>(&channels)) return UnitResult::Fail(std::move(*error));
     if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
-    for (const int channel : std::get<std::vector<int>>(channels)) state.setup.ranges[static_cast<size_t>(channel)] = std::get<int>(index);
+    for (const int channel : std::get<std::vector<int>>(channels)) {
+        const auto k = static_cast<size_t>(channel);
+        state.autoRange[k] = autoRange ? AutoRange::On : AutoRange::Off;
+        if (!autoRange) state.setup.ranges[k] = std::get<int>(index);
+    }
+    call.instrument.MarkStale();
+    return UnitResult::Done();
+}
+
+// VOLTage:RANGe:AUTO ON|OFF|ONCE,(@list): the channels autorange at every INITiate, keep their
+// range, or autorange at the next one only; the query answers 1 for a channel that will autorange.
+UnitResult VoltageRangeAuto(const CommandCall& call) {
+    InstrumentState& state = call.instrument.State();
+    const size_t listAt = call.query ? 0 : 1;
+    if (std::optional<Error> error = CheckArity(call, listAt + 1, listAt + 1)) return UnitResult::Fail(*error);
+    std::variant<std::vector<int>, Error> channels = ChannelsOf(state, call.parameters[listAt]);
+    if (Error* error = std::get_if<Error>(&channels)) return UnitResult::Fail(std::move(*error));
+    if (call.query) {
+        std::string text;
+        for (const int channel : std::get<std::vector<int>>(channels))
+            text += std::string(text.empty() ? "" : ",") + (state.autoRange[static_cast<size_t>(channel)] == AutoRange::Off ? "0" : "1");
+        return UnitResult::Answer(text);
+    }
+    AutoRange mode = AutoRange::Once;
+    const Parameter& choice = call.parameters[0];
+    if (!(choice.kind == DataKind::Character && NamesForm(choice.text, "ONCE"))) {
+        const std::variant<bool, Error> on = BooleanValue(choice);
+        if (const Error* error = std::get_if<Error>(&on)) return UnitResult::Fail(*error);
+        mode = std::get<bool>(on) ? AutoRange::On : AutoRange::Off;
+    }
+    if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
+    for (const int channel : std::get<std::vector<int>>(channels)) state.autoRange[static_cast<size_t>(channel)] = mode;
     call.instrument.MarkStale();
     return UnitResult::Done();
 }
@@ -224,28 +256,27 @@ UnitResult VoltageMethod(const CommandCall& call) {
     });
 }
 
-// The amplitude type is also what the generator plays: a change reaches it before the command is
-// done.
+// The AC values as RMS or peak. The generator keeps what it plays: its amplitudes have their own
+// unit (SOURce{n}:VOLTage:UNIT).
 UnitResult AcType(const CommandCall& call) {
     InstrumentState& state = call.instrument.State();
     const char* shown = state.setup.amplitudeType == AmplitudeType::Rms ? "RMS" : "PEAK";
     return ChoiceSetting(call, {"RMS", "PEAK"}, shown, [&call, &state](int choice) {
         state.setup.amplitudeType = choice == 0 ? AmplitudeType::Rms : AmplitudeType::Amplitude;
-        const std::optional<uint64_t> job = call.instrument.ApplyOutputs(call.session);
         call.instrument.MarkStale();
-        if (job) return UnitResult::Await(WaitKind::Answer, *job);
         return UnitResult::Done();
     });
 }
 
 constexpr TreeEntry kRows[] = {
     {"[SENSe]:VOLTage:RANGe", CommandId::VoltageRange, true, true, VoltageRange},
+    {"[SENSe]:VOLTage:RANGe:AUTO", CommandId::VoltageRangeAuto, true, true, VoltageRangeAuto},
     {"[SENSe]:VOLTage:MODE", CommandId::VoltageMode, true, true, VoltageMode},
     {"[SENSe]:SAMPle:RATE", CommandId::SampleRate, true, true, SampleRate, ReportSampleRate},
     {"[SENSe]:AVERage:COUNt", CommandId::AverageCount, true, true, AverageCount},
     {"[SENSe]:APERture", CommandId::Aperture, true, true, Aperture, ResumeAperture},
     {"[SENSe]:VOLTage:METHod", CommandId::VoltageMethod, true, true, VoltageMethod},
-    {"[SENSe]:VOLTage:AC:TYPE", CommandId::AcType, true, true, AcType, ReportJobError},
+    {"[SENSe]:VOLTage:AC:TYPE", CommandId::AcType, true, true, AcType},
 };
 
 }  // namespace

@@ -12,7 +12,9 @@ void SessionStatus::Report(Error error) {
 uint8_t SessionStatus::StatusByte() const {
     uint8_t status = 0;
     if (errors.Count() > 0) status |= kErrorAvailableBit;
+    if (questionable.Summary()) status |= kQuestionableSummaryBit;
     if (eventStatus & eventEnable) status |= kEventSummaryBit;
+    if (operation.Summary()) status |= kOperationSummaryBit;
     if (status & serviceEnable & ~kRequestServiceBit) status |= kRequestServiceBit;
     return status;
 }
@@ -20,6 +22,8 @@ uint8_t SessionStatus::StatusByte() const {
 void SessionStatus::Clear() {
     errors.Clear();
     eventStatus = 0;
+    questionable.event = 0;
+    operation.event = 0;
     operationCompleteArmed = false;
 }
 

@@ -1,17 +1,21 @@
-// The status of one connection: its error queue and the IEEE 488.2 registers (standard event
-// status and its enable mask, the service request enable mask), and whether *OPC is waiting.
+// The status of one connection: its error queue, the IEEE 488.2 registers (standard event
+// status and its enable mask, the service request enable mask), the SCPI QUEStionable and
+// OPERation registers, and whether *OPC is waiting.
 #pragma once
 
 #include <cstdint>
 
+#include "scpi/commands/status_register.h"
 #include "scpi/parser/error_queue.h"
 
 namespace z210::scpi {
 
 // Bits of the status byte.
 inline constexpr uint8_t kErrorAvailableBit = 0x04;
+inline constexpr uint8_t kQuestionableSummaryBit = 0x08;
 inline constexpr uint8_t kEventSummaryBit = 0x20;
 inline constexpr uint8_t kRequestServiceBit = 0x40;
+inline constexpr uint8_t kOperationSummaryBit = 0x80;
 
 struct SessionStatus {
     ErrorQueue errors;
@@ -19,12 +23,16 @@ struct SessionStatus {
     uint8_t eventEnable = 0;  // *ESE
     uint8_t serviceEnable = 0;  // *SRE (bit 6 is never kept)
     bool operationCompleteArmed = false;  // *OPC given while an operation was pending
+    StatusRegister questionable;  // STATus:QUEStionable
+    StatusRegister operation;     // STATus:OPERation
 
     // Queues the error and sets its event bit.
     void Report(Error error);
-    // *STB?: error queue not empty, event summary, and the request-service summary of both.
+    // *STB?: error queue not empty, the QUEStionable, event and OPERation summaries, and the
+    // request-service summary of them.
     uint8_t StatusByte() const;
-    // *CLS: the queue, the event status and a pending *OPC cleared.
+    // *CLS: the queue, the event status, the QUEStionable and OPERation events and a pending *OPC
+    // cleared.
     void Clear();
 };
 

@@ -1,6 +1,9 @@
 // SOURce{1|2} and OUTPut{1|2}: the generator's two channels as its panels hold them (volts to
-// 1 mV, kilohertz to 1 Hz); a value the panel would change on Enter is -222. A change to a
-// channel that plays reaches the generator before the command is done.
+// 1 mV, kilohertz to 1 Hz; a sine amplitude to 1 mV in its SOURce{n}:VOLTage:UNIT); a value the
+// panel would change on Enter is -222. A change to a channel that plays reaches the generator
+// before the command is done.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "scpi/commands/command_handlers.h"
@@ -27,31 +30,48 @@ DacValue ValueOf(const DacChannelValues& panel, CommandId id) {
     return DacValue::FrequencyKhz;
 }
 
-// The value the query answers.
-double Shown(const DacChannelValues& panel, CommandId id) {
-    switch (ValueOf(panel, id)) {
-        case DacValue::Amplitude: return panel.amplitude;
-        case DacValue::Level: return panel.constLevel;
-        case DacValue::Offset: return panel.offset;
+// The channel as the generator panel holds it: the sine amplitude as its RMS value, the panel's
+// limits are on it.
+DacChannelValues PanelView(const DacChannelValues& channel) {
+    DacChannelValues panel = channel;
+    panel.amplitude = channel.amplitude / PeakPerUnit(SourceUnit::Vrms);
+    return panel;
+}
+
+// The value the query answers; a sine amplitude in the channel's unit.
+double Shown(const DacChannelValues& channel, SourceUnit unit, CommandId id) {
+    switch (ValueOf(channel, id)) {
+        case DacValue::Amplitude: return channel.amplitude / PeakPerUnit(unit);
+        case DacValue::Level: return channel.constLevel;
+        case DacValue::Offset: return channel.offset;
         case DacValue::FrequencyKhz: break;
     }
-    return panel.frequencyKhz * 1e3;
+    return channel.frequencyKhz * 1e3;
 }
 
-// The panel with the value entered (in the command's unit), or nothing when Enter would change it.
-std::optional<DacChannelValues> Entered(const DacChannelValues& panel, CommandId id, double value) {
-    const DacValue which = ValueOf(panel, id);
-    return EnterDacValue(panel, which, which == DacValue::FrequencyKhz ? value / 1e3 : value);
+// The channel with the value entered (in the command's unit, to 1 mV or 1 Hz of it), or nothing
+// when Enter in the panel would change it.
+std::optional<DacChannelValues> Entered(const DacChannelValues& channel, SourceUnit unit, CommandId id, double value) {
+    const DacValue which = ValueOf(channel, id);
+    const double peak = which == DacValue::Amplitude ? PanelValue(value) * PeakPerUnit(unit) : channel.amplitude;
+    double entered = value;
+    if (which == DacValue::Amplitude) entered = peak / PeakPerUnit(SourceUnit::Vrms);
+    if (which == DacValue::FrequencyKhz) entered = value / 1e3;
+    std::optional<DacChannelValues> panel = EnterDacValue(PanelView(channel), which, entered);
+    if (panel) panel->amplitude = peak;
+    return panel;
 }
 
-// The limits of a value: the level's, a sine amplitude's (above the alternating limit only up to
-// the RMS limit), and the frequency's.
-NumericRule RuleOf(const DacChannelValues& panel, CommandId id) {
-    switch (ValueOf(panel, id)) {
+// The limits of a value: the level's, a sine amplitude's in the channel's unit (above the
+// alternating limit only up to the RMS limit), and the frequency's.
+NumericRule RuleOf(const DacChannelValues& channel, SourceUnit unit, CommandId id) {
+    switch (ValueOf(channel, id)) {
         case DacValue::FrequencyKhz: return kFrequencyRule;
-        case DacValue::Amplitude:
-            return {Unit::Volt, 0.0, panel.frequencyKhz > kAlternatingFromKHz ? kRmsVoltLimit : kDacVoltLimit,
-                    kResetSourceLevelVolts, false};
+        case DacValue::Amplitude: {
+            const double rmsLimit = channel.frequencyKhz > kAlternatingFromKHz ? kRmsVoltLimit : kDacVoltLimit;
+            return {Unit::Volt, 0.0, rmsLimit * PeakPerUnit(SourceUnit::Vrms) / PeakPerUnit(unit), kResetSourceLevelVolts,
+                    false};
+        }
         case DacValue::Level:
         case DacValue::Offset: break;
     }
@@ -75,12 +95,12 @@ UnitResult Applied(const CommandCall& call) {
     return UnitResult::Done();
 }
 
-UnitResult Value(const CommandCall& call, DacChannelValues& panel) {
+UnitResult Value(const CommandCall& call, DacChannelValues& panel, SourceUnit unit) {
     const CommandId id = call.header.entry->id;
-    const NumericRule rule = RuleOf(panel, id);
+    const NumericRule rule = RuleOf(panel, unit, id);
     if (call.query) {
         if (std::optional<Error> error = CheckArity(call, 0, 1)) return UnitResult::Fail(*error);
-        if (call.parameters.empty()) return UnitResult::Answer(Nr3(Shown(panel, id)));
+        if (call.parameters.empty()) return UnitResult::Answer(Nr3(Shown(panel, unit, id)));
         if (call.parameters[0].kind != DataKind::Character) return UnitResult::Fail(kDataTypeError);
         const std::variant<double, Error> limit = NumericValue(call.parameters[0], rule);
         if (const Error* error = std::get_if<Error>(&limit)) return UnitResult::Fail(*error);
@@ -89,7 +109,7 @@ UnitResult Value(const CommandCall& call, DacChannelValues& panel) {
     if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
     const std::variant<double, Error> value = EnteredValue(call.parameters[0], rule);
     if (const Error* error = std::get_if<Error>(&value)) return UnitResult::Fail(*error);
-    const std::optional<DacChannelValues> entered = Entered(panel, id, std::get<double>(value));
+    const std::optional<DacChannelValues> entered = Entered(panel, unit, id, std::get<double>(value));
     if (!entered) return UnitResult::Fail(kDataOutOfRange, "the generator panel's limits");
     if (std::optional<Error> error = SettingBlocked(call.instrument)) return UnitResult::Fail(*error);
     panel = *entered;
@@ -115,7 +135,25 @@ UnitResult SourceFunction(const CommandCall& call) {
     return Applied(call);
 }
 
-UnitResult SourceValue(const CommandCall& call) { return Value(call, PanelOf(call)); }
+UnitResult SourceValue(const CommandCall& call) {
+    return Value(call, PanelOf(call), call.instrument.State().sourceUnits[ChannelOf(call)]);
+}
+
+// SOURce{n}:VOLTage:UNIT VPP|VRMS|VPK: how the sine amplitude is written; what plays stays.
+UnitResult SourceUnitSetting(const CommandCall& call) {
+    constexpr std::array<SourceUnit, 3> kUnits{SourceUnit::Vpp, SourceUnit::Vrms, SourceUnit::Vpk};
+    constexpr std::array<const char*, 3> kShown{"VPP", "VRMS", "VPK"};
+    SourceUnit& unit = call.instrument.State().sourceUnits[ChannelOf(call)];
+    if (call.query) {
+        if (std::optional<Error> error = CheckArity(call, 0, 0)) return UnitResult::Fail(*error);
+        return UnitResult::Answer(kShown[static_cast<size_t>(std::find(kUnits.begin(), kUnits.end(), unit) - kUnits.begin())]);
+    }
+    if (std::optional<Error> error = CheckArity(call, 1, 1)) return UnitResult::Fail(*error);
+    const std::variant<int, Error> choice = ChoiceValue(call.parameters[0], {"VPP", "VRMS", "VPK"});
+    if (const Error* error = std::get_if<Error>(&choice)) return UnitResult::Fail(*error);
+    unit = kUnits[static_cast<size_t>(std::get<int>(choice))];
+    return UnitResult::Done();
+}
 
 UnitResult SourceRate(const CommandCall& call) { return UnitResult::Answer(Nr3(call.instrument.DacRate())); }
 
@@ -139,6 +177,7 @@ constexpr TreeEntry kRows[] = {
     {"SOURce#:FUNCtion[:SHAPe]", CommandId::SourceFunction, true, true, SourceFunction, ReportJobError},
     {"SOURce#:VOLTage[:LEVel][:IMMediate][:AMPLitude]", CommandId::SourceVoltage, true, true, SourceValue, ReportJobError},
     {"SOURce#:VOLTage[:LEVel][:IMMediate]:OFFSet", CommandId::SourceOffset, true, true, SourceValue, ReportJobError},
+    {"SOURce#:VOLTage:UNIT", CommandId::SourceVoltageUnit, true, true, SourceUnitSetting},
     {"SOURce#:FREQuency[:CW]", CommandId::SourceFrequency, true, true, SourceValue, ReportJobError},
     {"SOURce#:RATE", CommandId::SourceRate, false, true, WithoutParameters<SourceRate>},
     {"OUTPut#[:STATe]", CommandId::OutputState, true, true, OutputState, ReportJobError},

@@ -40,20 +40,23 @@ void DeviceWorker::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void DeviceWorker::Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) {
-    Post({JobKind::Measure, job, setup, records});
+void DeviceWorker::Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records, double delaySeconds) {
+    Post({JobKind::Measure, job, setup, records, delaySeconds});
 }
 
-void DeviceWorker::SetOutputs(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Outputs, job, setup, 0}); }
+void DeviceWorker::SetOutputs(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Outputs, job, setup}); }
 
-void DeviceWorker::ProgramRate(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Rate, job, setup, 0}); }
+void DeviceWorker::ProgramRate(uint64_t job, const InstrumentConfig& setup) { Post({JobKind::Rate, job, setup}); }
 
 void DeviceWorker::Abort(uint64_t job) {
-    const std::lock_guard lock(mutex_);
-    if (measuring_ == job)
-        measurementStop_.store(true);
-    else
-        aborted_.insert(job);
+    {
+        const std::lock_guard lock(mutex_);
+        if (measuring_ == job)
+            measurementStop_.store(true);
+        else
+            aborted_.insert(job);
+    }
+    wake_.notify_all();
 }
 
 void DeviceWorker::Post(Job job) {
@@ -107,7 +110,9 @@ void DeviceWorker::Loop() {
 }
 
 void DeviceWorker::Execute(const Job& job) {
-    EndOutputs();
+    if (job.kind == JobKind::Measure && job.delaySeconds > 0 && !gone_ && !WaitToStart(job)) return;
+    // A measurement may take its records while the outputs play on.
+    if (job.kind != JobKind::Measure || gone_) EndOutputs();
     outputs_ = job.setup;
     if (gone_) {
         const Error missing{kHardwareMissing, "device disconnected", device_.name + ": устройство отключено"};
@@ -123,27 +128,43 @@ void DeviceWorker::Execute(const Job& job) {
     if (std::optional<Error> error = ResumeOutputs(false)) Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error));
 }
 
+bool DeviceWorker::WaitToStart(const Job& job) {
+    {
+        std::unique_lock lock(mutex_);
+        if (aborted_.contains(job.id)) return true;  // MeasureRecords reports its end
+        measuring_ = job.id;
+        measurementStop_.store(quit_);
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(job.delaySeconds));
+        wake_.wait_until(lock, until, [this] { return measurementStop_.load(); });
+        if (!measurementStop_.load()) return true;
+        measuring_ = 0;
+    }
+    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::nullopt);
+    return false;
+}
+
 void DeviceWorker::MeasureRecords(const Job& job) {
     {
         const std::lock_guard lock(mutex_);
         if (aborted_.erase(job.id) > 0) {
+            measuring_ = 0;
             Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::nullopt);
             return;
         }
+        // A measurement that waited out its delay is measuring already: an abort since stands.
+        if (measuring_ != job.id) measurementStop_.store(quit_);
         measuring_ = job.id;
-        measurementStop_.store(quit_);
     }
+    if (MeasureWhilePlaying(job)) return;
+    EndOutputs();
     const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
     Programmed programmed;
     std::optional<Error> error;
     double adcFreq = 0;
     bool outputsOff = false;
-    if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed)) {
-        error = Failed(DeviceError("set-up", failure->Line(), failure->call));
-    } else if (const std::optional<std::string> problem =
-                   RecordTimeProblem(setup.method, setup.acquisitionTime, programmed.frameFreq,
-                                     static_cast<uint32_t>(programmed.table.entries.size()))) {
-        error = Error{kSettingsConflict, "APERture: the record does not fit the rate and channels", "APERture: " + *problem};
+    if (std::optional<Error> refused = ProgramMeasurement(setup, programmed)) {
+        error = std::move(refused);
     } else {
         const AcquisitionSetup acquisition =
             ToAcquisitionSetup(setup, programmed.table, {programmed.adcFreq, programmed.frameFreq, setup.dacRateKhz * 1000.0},
@@ -180,6 +201,68 @@ void DeviceWorker::MeasureRecords(const Job& job) {
     Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), &programmed, outputsOff);
 }
 
+std::optional<Error> DeviceWorker::ProgramMeasurement(const InstrumentConfig& setup, Programmed& programmed) {
+    if (const StepFailure failure = ProgramDevice(device_.handle, setup, device_.name, programmed))
+        return Failed(DeviceError("set-up", failure->Line(), failure->call));
+    if (const std::optional<std::string> problem = RecordTimeProblem(
+            setup.method, setup.acquisitionTime, programmed.frameFreq, static_cast<uint32_t>(programmed.table.entries.size())))
+        return Error{kSettingsConflict, "APERture: the record does not fit the rate and channels", "APERture: " + *problem};
+    return std::nullopt;
+}
+
+bool DeviceWorker::MeasureWhilePlaying(const Job& job) {
+    const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
+    if (job.records == 0 || !setup.dacEnabled || !device_.hasDac) return false;
+    if (playing_ && playing_->Running() && SameRun(setup, playingSetup_)) {
+        playing_->Take(job.id, job.records);
+        FinishPlayingMeasurement(job, playingRates_);
+        return true;
+    }
+    EndOutputs();
+    const InstrumentConfig started = WithDacToPlay(job.setup, live_);
+    Programmed programmed;
+    if (std::optional<Error> refused = ProgramMeasurement(started, programmed)) {
+        {
+            const std::lock_guard lock(mutex_);
+            measuring_ = 0;
+        }
+        Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(refused), &programmed);
+        return true;
+    }
+    const AcquisitionSetup acquisition =
+        ToAcquisitionSetup(started, programmed.table, {programmed.adcFreq, programmed.frameFreq, started.dacRateKhz * 1000.0},
+                           device_.working.AdcCodeCoef, NoSignalRule::IsStatus);
+    const DacRunSnapshot dac =
+        ToGeneratorSetup(started, device_.handle, device_.hasDac, programmed.dacHz, device_.working.DacCodeCoef);
+    playing_ = std::make_unique<PlayingRun>(
+        device_.handle, acquisition, dac, device_.serial, events_,
+        [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, job.id, job.records);
+    playingSetup_ = started;
+    playingOutputs_ = job.setup;
+    playingRates_ = programmed;
+    FinishPlayingMeasurement(job, programmed);
+    return true;
+}
+
+void DeviceWorker::FinishPlayingMeasurement(const Job& job, Programmed programmed) {
+    const PlayingRun::Taken taken = playing_->Wait(measurementStop_);
+    if (taken.played) live_ = LiveAfter(job.setup);
+    std::optional<Error> error;
+    if (taken.error) error = Failed(*taken.error);
+    // An aborted measurement or a failed run ends the run; the outputs start again on their own.
+    if (!taken.complete || taken.error) EndOutputs();
+    {
+        const std::lock_guard lock(mutex_);
+        measuring_ = 0;
+    }
+    if (taken.generatorFailed) {
+        // What the outputs hold after the generator failed is unknown; they are not tried again.
+        outputs_.dacEnabled = false;
+        live_ = {};
+    }
+    Emit(DeviceEvent::Kind::MeasurementEnded, job.id, std::move(error), &programmed, taken.generatorFailed);
+}
+
 void DeviceWorker::ProgramRateOf(const Job& job) {
     const InstrumentConfig setup = WithDacToPlay(job.setup, live_);
     Programmed programmed;
@@ -192,6 +275,7 @@ void DeviceWorker::ProgramRateOf(const Job& job) {
 }
 
 std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
+    if (playing_) return std::nullopt;  // they play in the run of the last measurement
     const InstrumentConfig setup = WithDacToPlay(outputs_, live_);
     if (!setup.dacEnabled || !device_.hasDac) return std::nullopt;
     double dacHz = setup.dacRateKhz * 1000.0;
@@ -203,6 +287,7 @@ std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
     const AcquisitionSetup acquisition = ToAcquisitionSetup(outputsOnly, {}, {0.0, 0.0, dacHz}, {}, NoSignalRule::IsStatus);
     const bool zeroing = !LiveAfter(outputs_)[0] && !LiveAfter(outputs_)[1];
     const bool wait = confirm || zeroing;
+    outputRunOutputs_ = outputs_;
     outputRun_ = std::make_unique<OutputRun>(
         device_.handle, acquisition, dac, [this](Error error) { Emit(DeviceEvent::Kind::OutputsFailed, 0, std::move(error)); }, wait);
     if (!wait) return std::nullopt;
@@ -218,16 +303,27 @@ std::optional<Error> DeviceWorker::ResumeOutputs(bool confirm) {
 }
 
 void DeviceWorker::EndOutputs() {
+    if (playing_) {
+        const PlayingRun::End end = playing_->Stop();
+        playing_.reset();
+        if (end.error) {
+            // A failed generator's outputs are off from now on (a failed measurement leaves them on).
+            if (end.generatorFailed) outputs_.dacEnabled = false;
+            Failed(*end.error);
+        }
+        if (end.played && !end.generatorFailed) live_ = LiveAfter(playingOutputs_);
+    }
     if (!outputRun_) return;
     const OutputRun::End end = outputRun_->Stop();
     outputRun_.reset();
     if (end.error) {
-        // What the outputs hold after a failure is unknown; they are not tried again.
+        // The outputs are off from now on; channels that played may still hold a level, so they
+        // stay live: the next request brings them to 0 V (a measurement whose generator fails
+        // then gives them up).
         outputs_.dacEnabled = false;
-        live_ = {};
         Failed(*end.error);
     } else if (end.played) {
-        live_ = LiveAfter(outputs_);
+        live_ = LiveAfter(outputRunOutputs_);
     }
 }
 

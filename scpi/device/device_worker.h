@@ -21,6 +21,7 @@
 #include "scpi/device/dac_channels.h"
 #include "scpi/device/record_events.h"
 #include "scpi/device/output_run.h"
+#include "scpi/device/playing_run.h"
 #include "z210api.h"
 
 namespace z210::scpi {
@@ -43,7 +44,7 @@ public:
     DeviceWorker(const DeviceWorker&) = delete;
     DeviceWorker& operator=(const DeviceWorker&) = delete;
 
-    void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records) override;
+    void Measure(uint64_t job, const InstrumentConfig& setup, uint64_t records, double delaySeconds) override;
     void Abort(uint64_t job) override;
     void SetOutputs(uint64_t job, const InstrumentConfig& setup) override;
     void ProgramRate(uint64_t job, const InstrumentConfig& setup) override;
@@ -59,12 +60,25 @@ private:
         uint64_t id = 0;
         InstrumentConfig setup;
         uint64_t records = 0;
+        double delaySeconds = 0.0;
     };
 
     void Post(Job job);
     void Loop();
     void Execute(const Job& job);
+    // Waits out a measurement's delay with the outputs playing; false (its end reported) when it
+    // was aborted meanwhile.
+    bool WaitToStart(const Job& job);
     void MeasureRecords(const Job& job);
+    // A finite measurement with outputs on: its records from the playing run of the same set-up,
+    // or from a new one that keeps playing after it. False when the set-up does not play.
+    bool MeasureWhilePlaying(const Job& job);
+    // Programs the device for a measurement of the set-up; the failure, or -221 when the record
+    // does not fit the programmed rate and channels.
+    std::optional<Error> ProgramMeasurement(const InstrumentConfig& setup, Programmed& programmed);
+    // Waits for the job's records from the playing run and reports the measurement's end; an
+    // aborted or failed run is ended.
+    void FinishPlayingMeasurement(const Job& job, Programmed programmed);
     void ProgramRateOf(const Job& job);
     // The outputs of outputs_ start playing, or live channels are brought to 0 V. With `confirm`
     // it waits until they play and returns the failure; without, a failure comes as
@@ -95,6 +109,11 @@ private:
     InstrumentConfig outputs_;  // its generator part plays between requests
     LiveChannels live_{};
     std::unique_ptr<OutputRun> outputRun_;
+    InstrumentConfig outputRunOutputs_;  // the outputs it plays
+    std::unique_ptr<PlayingRun> playing_;
+    InstrumentConfig playingSetup_;    // what it runs
+    InstrumentConfig playingOutputs_;  // the outputs of the job that started it
+    Programmed playingRates_;
     bool gone_ = false;
 
     std::thread thread_;

@@ -14,9 +14,10 @@ namespace {
 constexpr const char* kOutputStep = "выходы";
 constexpr auto kStartPoll = std::chrono::milliseconds(5);
 constexpr uint32_t kDacStreams = Z210_STREAM_DAC1 | Z210_STREAM_DAC2;
-// The outputs start at once and are running as soon as the preload is done.
+// The outputs start at once and are running as soon as the preload is done; the run looks for its
+// stop every 2 ms, so that a measurement does not wait long for the outputs to give it the device.
 const RunPauses kImmediateStart{std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
-                                std::chrono::milliseconds(1)};
+                                std::chrono::milliseconds(1), std::chrono::milliseconds(2)};
 
 // The window of a run without the ADC: it takes the set-up, says when the streams start and keeps
 // the first failure.

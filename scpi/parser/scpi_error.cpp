@@ -7,7 +7,7 @@ namespace z210::scpi {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 25> kTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 27> kTexts{{
     {kNoError, "No error"},
     {kCommandError, "Command error"},
     {kSyntaxError, "Syntax error"},
@@ -21,7 +21,9 @@ constexpr std::array<std::pair<int, std::string_view>, 25> kTexts{{
     {kSuffixNotAllowed, "Suffix not allowed"},
     {kCharacterDataTooLong, "Character data too long"},
     {kExecutionError, "Execution error"},
+    {kTriggerIgnored, "Trigger ignored"},
     {kInitIgnored, "Init ignored"},
+    {kTriggerDeadlock, "Trigger deadlock"},
     {kSettingsConflict, "Settings conflict"},
     {kDataOutOfRange, "Data out of range"},
     {kIllegalParameterValue, "Illegal parameter value"},

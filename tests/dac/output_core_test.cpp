@@ -47,6 +47,7 @@ public:
         if (blocks && blocksSent >= blocks) terminate = true;
     }
     void SetLed(bool on) override { leds.push_back(on); }
+    std::chrono::milliseconds HandshakePoll() const override { return handshakePoll; }
     void Sleep(std::chrono::milliseconds duration) override {
         sleeps.push_back(duration);
         if (duration == z210::kLifeSignalPause && blocks && ++blocksSent >= blocks) terminate = true;
@@ -64,6 +65,7 @@ public:
     std::vector<std::chrono::milliseconds> sleeps;
     std::function<void()> onSleep;
     std::function<bool()> stopWhen;
+    std::chrono::milliseconds handshakePoll = z210::kHandshakePoll;
 };
 
 class Output : public SimBench {
@@ -272,6 +274,16 @@ TEST_F(Output, ItWaitsForTheAcquisitionAndGivesUpWhenStopped) {
     EXPECT_TRUE(host_.preloaded);
     EXPECT_TRUE(host_.blockIn);
     EXPECT_EQ(Calls("Z210_Send"), 11u);
+
+    // A host that wants a quicker handshake polls at its own pace.
+    SetUp();
+    PrepareDevice(1e6, Z210_STREAM_DAC1);
+    host_.ready = false;
+    host_.handshakePoll = std::chrono::milliseconds(1);
+    host_.onSleep = [this] { host_.ready = host_.sleeps.size() == 2; };
+    EXPECT_EQ(Run(Snapshot(true, false, 1e6)).end, OutputEnd::Terminated);
+    EXPECT_EQ(std::vector<std::chrono::milliseconds>(host_.sleeps.begin(), host_.sleeps.begin() + 2),
+              (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(1))));
 }
 
 TEST_F(Output, AStopIsNoticedBetweenChunks) {

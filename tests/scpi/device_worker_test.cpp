@@ -122,7 +122,7 @@ protected:
 
     // One record of the set-up; its readings.
     z210::Record MeasureOnce(uint64_t job) {
-        worker->Measure(job, setup, 1);
+        worker->Measure(job, setup, 1, 0.0);
         std::vector<z210::Record> records;
         const DeviceEvent end = log.UntilEnd(records);
         EXPECT_EQ(end.kind, Kind::MeasurementEnded);
@@ -148,7 +148,7 @@ TEST_F(DeviceWorkerTest, TheStartNamesTheDeviceAndItsRates) {
 }
 
 TEST_F(DeviceWorkerTest, KnownInputsAreMeasuredRecordByRecord) {
-    worker->Measure(1, setup, 3);
+    worker->Measure(1, setup, 3, 0.0);
     std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.kind, Kind::MeasurementEnded);
@@ -181,7 +181,7 @@ TEST_F(DeviceWorkerTest, OverRangeAndNoSignalAreFlaggedAndTheRunGoesOn) {
     for (const int k : {3, 4, 5}) setup.checked[static_cast<size_t>(k)] = true;
     setup.types[5] = z210::kParameterAc;  // an input at 0 V: no AC signal
     setup.method = z210::ComputationMethod::Fft;
-    worker->Measure(1, setup, 2);
+    worker->Measure(1, setup, 2, 0.0);
     std::vector<z210::Record> records;
     EXPECT_EQ(log.UntilEnd(records).error.code, 0);
     ASSERT_EQ(records.size(), 2u);
@@ -241,7 +241,7 @@ TEST_F(DeviceWorkerTest, AFailureOfTheOutputsIsTheirRequestsAnswerAndLeavesThemO
         on.dacEnabled = true;
         on.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
         if (c.byMeasure) {
-            worker->Measure(++job, on, 1);
+            worker->Measure(++job, on, 1, 0.0);
             std::vector<z210::Record> records;
             const DeviceEvent end = log.UntilEnd(records);
             EXPECT_EQ(end.kind, Kind::MeasurementEnded) << c.info;
@@ -259,8 +259,61 @@ TEST_F(DeviceWorkerTest, AFailureOfTheOutputsIsTheirRequestsAnswerAndLeavesThemO
     }
 }
 
+// A measurement with the outputs on takes its records from a run that keeps playing: the next
+// measurement of the same set-up starts no stream (a failing start would fail it), another
+// set-up starts a new run.
+TEST_F(DeviceWorkerTest, MeasurementsWithTheOutputsOnKeepThemPlaying) {
+    z210::InstrumentConfig on = setup;
+    on.dacEnabled = true;
+    on.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
+    worker->SetOutputs(1, on);
+    EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
+    std::vector<z210::Record> records;
+    uint64_t job = 1;
+    for (const uint64_t count : {1u, 2u, 1u}) {
+        worker->Measure(++job, on, count, 0.0);
+        records.clear();
+        EXPECT_EQ(log.UntilEnd(records).error.code, 0);
+        ASSERT_EQ(records.size(), count);
+        for (const z210::Record& record : records) EXPECT_NEAR(Dc(record, 0), 1.5, 5e-3);
+        if (job == 2) z210sim::AddFault({"Z210_StreamsStart", kSerial, 0, z210sim::FaultRule::Action::Fail, -14, 0});
+    }
+    z210::InstrumentConfig other = on;
+    other.acquisitionTime = 0.2;
+    worker->Measure(++job, other, 1, 0.0);
+    records.clear();
+    const DeviceEvent end = log.UntilEnd(records);
+    EXPECT_EQ(end.error.code, kHardwareError);
+    EXPECT_TRUE(records.empty());
+}
+
+// The outputs start again after a measurement that ended without them (an aborted endless one),
+// with nobody waiting; a failure there still comes, as OutputsFailed, and leaves the output at
+// 0 V, not at its level.
+TEST_F(DeviceWorkerTest, AFailureOfTheOutputsRestartAfterAMeasurementIsReported) {
+    z210::InstrumentConfig on = setup;
+    on.dacEnabled = true;
+    on.dac[0] = {true, z210::kConstantSignal, 1.5, 0.0, 0.0, 0.0};
+    worker->SetOutputs(1, on);
+    EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
+    // The measurement's own start is the first call, the outputs' restart the second.
+    z210sim::AddFault({"Z210_StreamsStart", kSerial, 2, z210sim::FaultRule::Action::Fail, -14, 0});
+    worker->Measure(2, on, 0, 0.0);
+    EXPECT_NEAR(Dc(log.Next(Kind::Record).record, 0), 1.5, 5e-3);
+    worker->Abort(2);
+    std::vector<z210::Record> records;
+    const DeviceEvent end = log.UntilEnd(records);
+    EXPECT_EQ(end.kind, Kind::MeasurementEnded);
+    EXPECT_EQ(end.error.code, 0);
+    const DeviceEvent failed = log.Next(Kind::OutputsFailed);
+    EXPECT_EQ(failed.error.code, kHardwareError);
+    EXPECT_EQ(failed.error.info, "outputs: Z210_StreamsStart failed (-14)");
+    z210sim::ClearFaults();
+    EXPECT_NEAR(Dc(MeasureOnce(3), 0), 0.0, 5e-3);
+}
+
 TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
-    worker->Measure(1, setup, 0);
+    worker->Measure(1, setup, 0, 0.0);
     EXPECT_EQ(log.Next(Kind::Record).job, 1u);
     worker->Abort(1);
     std::vector<z210::Record> records;
@@ -269,13 +322,37 @@ TEST_F(DeviceWorkerTest, AnEndlessMeasurementEndsWhenAborted) {
     EXPECT_EQ(end.error.code, 0);
     // A measurement aborted before its turn ends without touching the device.
     worker->Abort(2);
-    worker->Measure(2, setup, 1);
+    worker->Measure(2, setup, 1, 0.0);
     EXPECT_EQ(log.Next(Kind::MeasurementEnded).job, 2u);
+}
+
+// A timed trigger's measurement waits out its delay with the outputs playing, then measures; an
+// abort during the wait ends it without a record.
+TEST_F(DeviceWorkerTest, ADelayedMeasurementWaitsWithTheOutputsPlayingOrEndsWhenAborted) {
+    setup.dac[0].signalType = z210::kConstantSignal;
+    setup.dac[0].constLevel = 1.5;
+    setup.dac[0].enabled = true;
+    setup.dacEnabled = true;
+    worker->SetOutputs(1, setup);
+    EXPECT_EQ(log.Next(Kind::JobDone).error.code, 0);
+    worker->Measure(2, setup, 1, 0.2);
+    std::vector<z210::Record> records;
+    EXPECT_EQ(log.UntilEnd(records).error.code, 0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NEAR(Dc(records[0], 0), 1.5, 5e-3);
+    worker->Measure(3, setup, 1, 600.0);
+    worker->Abort(3);
+    records.clear();
+    const DeviceEvent end = log.UntilEnd(records);
+    EXPECT_EQ(end.job, 3u);
+    EXPECT_EQ(end.error.code, 0);
+    EXPECT_TRUE(records.empty());
+    EXPECT_NEAR(Dc(MeasureOnce(4), 0), 1.5, 5e-3);
 }
 
 TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementWorks) {
     z210sim::AddFault({"Z210_Recv", kSerial, 1, z210sim::FaultRule::Action::Fail, Z210_ERR_INJECTED, 0});
-    worker->Measure(1, setup, 1);
+    worker->Measure(1, setup, 1, 0.0);
     const DeviceEvent end = log.Next(Kind::MeasurementEnded);
     EXPECT_EQ(end.error.code, kHardwareError);
     EXPECT_EQ(end.error.info, "measurement: Z210_Recv failed (" + std::to_string(Z210_ERR_INJECTED) + ")");
@@ -286,13 +363,13 @@ TEST_F(DeviceWorkerTest, AnInjectedFailureIsAHardwareErrorAndTheNextMeasurementW
 
 TEST_F(DeviceWorkerTest, AVanishedDeviceIsMissingForEveryLaterRequest) {
     z210sim::AddFault({"Z210_Recv", kSerial, 2, z210sim::FaultRule::Action::Vanish, 0, 0});
-    worker->Measure(1, setup, 0);
+    worker->Measure(1, setup, 0, 0.0);
     std::vector<z210::Record> records;
     const DeviceEvent end = log.UntilEnd(records);
     EXPECT_EQ(end.error.code, kHardwareMissing) << end.error.info;
     worker->ProgramRate(2, setup);
     EXPECT_EQ(log.Next(Kind::JobDone).error.code, kHardwareMissing);
-    worker->Measure(3, setup, 1);
+    worker->Measure(3, setup, 1, 0.0);
     EXPECT_EQ(log.Next(Kind::MeasurementEnded).error.code, kHardwareMissing);
 }
 

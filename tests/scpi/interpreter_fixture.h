@@ -18,11 +18,14 @@ using namespace z210::scpi;
 
 class ScriptedDevice : public DevicePort {
 public:
-    void Measure(uint64_t job, const z210::InstrumentConfig& setup, uint64_t records) override {
+    // "measure <job> records <n> channels <list>", with " later" when it is to wait first.
+    void Measure(uint64_t job, const z210::InstrumentConfig& setup, uint64_t records, double delaySeconds) override {
         std::string channels;
         for (size_t k = 0; k < setup.checked.size(); ++k)
             if (setup.checked[k]) channels += (channels.empty() ? "" : ",") + std::to_string(k + 1);
-        requests.push_back("measure " + std::to_string(job) + " records " + std::to_string(records) + " channels " + channels);
+        requests.push_back("measure " + std::to_string(job) + " records " + std::to_string(records) + " channels " + channels +
+                           (delaySeconds > 0 ? " later" : ""));
+        delays.push_back(delaySeconds);
         lastSetup = setup;
     }
     void Abort(uint64_t job) override { requests.push_back("abort " + std::to_string(job)); }
@@ -37,6 +40,7 @@ public:
     }
 
     std::vector<std::string> requests;
+    std::vector<double> delays;  // of each measure request
     z210::InstrumentConfig lastSetup;
 };
 

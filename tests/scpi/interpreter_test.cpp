@@ -316,17 +316,16 @@ TEST_F(InterpreterTest, OutputsReachTheGeneratorBeforeTheCommandIsDone) {
     Send("SOUR:FUNC SIN;:VOLT:AC:TYPE PEAK");
     EXPECT_EQ(device.requests.back(), "outputs 3 10");
     Event(Done(3));
-    EXPECT_EQ(device.requests.back(), "outputs 4 10");
-    EXPECT_EQ(device.lastSetup.amplitudeType, z210::AmplitudeType::Amplitude);
-    Event(Done(4));
+    // The multimeter's AC type is not the generator's amplitude unit: the generator plays on.
+    EXPECT_EQ(device.requests.size(), 3u);
     // A failure to start leaves both outputs off: they play in one run.
     Send("OUTP2 ON");
-    Event(Done(5, {kHardwareError, "генератор"}));
+    Event(Done(4, {kHardwareError, "генератор"}));
     EXPECT_EQ(Query("OUTP2?;:OUTP1?"), "0;0");
     EXPECT_EQ(Errors(), std::vector<int>{kHardwareError});
     // A later failure switches the outputs off and tells who switched them on.
     Send("OUTP1 ON");
-    Event(Done(6));
+    Event(Done(5));
     DeviceEvent failed;
     failed.kind = Kind::OutputsFailed;
     failed.error = {kHardwareMissing, "Устройство отключено"};
@@ -335,7 +334,7 @@ TEST_F(InterpreterTest, OutputsReachTheGeneratorBeforeTheCommandIsDone) {
     EXPECT_EQ(Errors(), std::vector<int>{kHardwareMissing});
     // Switching the outputs off when the generator has them off already needs nothing.
     Send("OUTP OFF");
-    EXPECT_EQ(device.requests.size(), 6u);
+    EXPECT_EQ(device.requests.size(), 5u);
 }
 
 // Each command's failure is in the queue before the next command of its line runs: an output

@@ -1,13 +1,14 @@
 """Readings of known inputs through SCPI: DC, AC, AC+DC and frequency in channel-list order, the
-trigger count with the reading memory fetched in batches, and a client that leaves in the middle
-of its measurement."""
+trigger count with the reading memory fetched in batches, a client that leaves in the middle of
+its measurement, autorange, timed and bus-triggered scans, and the STATus registers."""
+import datetime
 import math
 import socket
 import struct
 import time
 import unittest
 
-from scpi_bench import ServerTestCase, errors, numbers, read_line
+from scpi_bench import ServerTestCase, errors, numbers, read_line, wait_until
 
 BENCH = """
 [bench]
@@ -169,6 +170,66 @@ class Readings(ServerTestCase):
         connection.sendall(b"SYST:ERR?\n")
         self.assertEqual(read_line(connection), '-410,"Query INTERRUPTED;a new line arrived before the response"')
         connection.close()
+
+
+class ScansAndStatus(ServerTestCase):
+    BENCH = BENCH
+
+    def setUp(self):
+        self.scope = self.server.open()
+        self.scope.write(SET_UP)
+
+    def test_autorange_picks_the_smallest_range_without_overload(self):
+        self.scope.write("CONF:VOLT:DC AUTO,(@3,4,6,7)")
+        readings = numbers(self.scope.query("READ?"))
+        for got, want in zip(readings, [0.25, -1.5, -0.125]):
+            self.assertAlmostEqual(got, want, delta=2e-3)
+        self.assertEqual(readings[3], 9.9e37)  # 12 V: over even the 10 V range
+        # -1.5 V with a 0.4 V sine peaks at 1.9 V: above 0.9 of 2 V.
+        self.assertEqual(numbers(self.scope.query("VOLT:RANG? (@3,4,6,7)")), [0.5, 5.0, 0.2, 10.0])
+        self.assertEqual(self.scope.query("VOLT:RANG:AUTO? (@3,4)"), "1,1")
+        self.assertEqual(len(numbers(self.scope.query("MEAS:VOLT:DC? AUTO,(@6)"))), 1)
+        self.assertEqual(errors(self.scope), [])
+
+    def test_timed_scans_are_spaced_by_the_timer(self):
+        self.scope.write("ROUT:SCAN (@3,6);:TRIG:SOUR TIM;TIM 0.3;COUN 3;:SAMP:COUN 2;:FORM:READ:TIME ON;:INIT")
+        self.assertEqual(self.scope.query("*OPC?"), "1")
+        self.assertEqual(self.scope.query("DATA:POIN?"), "12")
+        fields = self.scope.query("FETC?").split(",")
+        values = [float(value) for value in fields[0::2]]
+        for index, value in enumerate(values):
+            self.assertAlmostEqual(value, [0.25, -0.125][index % 2], delta=1e-3)
+        times = [datetime.datetime.strptime(stamp.strip('"'), "%Y-%m-%dT%H:%M:%S.%fZ") for stamp in fields[1::2]]
+        # The first record of each trigger at least a timer's period after the one before.
+        starts = [times[0], times[4], times[8]]
+        for earlier, later in zip(starts, starts[1:]):
+            self.assertGreaterEqual((later - earlier).total_seconds(), 0.29)
+        self.assertEqual(errors(self.scope), [])
+
+    def test_bus_triggers_and_the_operation_register(self):
+        self.scope.write("ROUT:SCAN (@3);:TRIG:SOUR BUS;COUN 2;:INIT")
+        self.assertEqual(self.scope.query("STAT:OPER:COND?"), "48")  # measuring, waiting for trigger
+        for _ in range(2):
+            wait_until(lambda: self.scope.query("STAT:OPER:COND?") == "48", "waiting for *TRG")
+            self.scope.write("*TRG")
+        self.assertEqual(self.scope.query("*OPC?"), "1")
+        self.assertEqual(len(numbers(self.scope.query("FETC?"))), 2)
+        self.assertEqual(self.scope.query("STAT:OPER:COND?;:STAT:OPER?"), "0;48")
+        self.scope.write("*TRG")
+        self.scope.write("READ?")
+        self.assertEqual(errors(self.scope), [-211, -214])
+
+    def test_status_registers_feed_the_status_byte(self):
+        self.assertEqual(self.scope.query("*RST;:STAT:PRES;*CLS;:SYST:ERR?"), '0,"No error"')
+        self.scope.write("STAT:QUES:ENAB 1;:STAT:OPER:ENAB 16;*SRE 136")
+        self.assertEqual(self.scope.query("*STB?"), "0")
+        self.assertEqual(numbers(self.scope.query("MEAS:VOLT:DC? (@7)")), [9.9e37])
+        self.assertEqual(self.scope.query("*STB?"), "200")  # QUES and OPER summaries, MSS
+        self.assertEqual(self.scope.query("STAT:QUES:COND?;:STAT:QUES?;:STAT:QUES?"), "1;1;0")
+        self.assertEqual(self.scope.query("*STB?"), "192")
+        self.scope.write("*CLS")
+        self.assertEqual(self.scope.query("*STB?;:STAT:OPER?"), "0;0")
+        self.assertEqual(errors(self.scope), [])
 
 
 if __name__ == "__main__":

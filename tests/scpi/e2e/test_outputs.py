@@ -1,6 +1,7 @@
 """The DAC looped back through SOURce and OUTPut to inputs 1 and 2 of the simulated bench: a level,
 a sine with its frequency, the outputs at 0 V when off, the generator panel's limits, and the
 outputs playing on between measurements."""
+import math
 import unittest
 
 from scpi_bench import ServerTestCase, errors, numbers
@@ -35,7 +36,13 @@ class Outputs(ServerTestCase):
         self.assertAlmostEqual(ac[0], 0.5, delta=5e-3)  # RMS, as the amplitude type says
         frequency = numbers(self.scope.query("MEAS:FREQ? (@2)"))
         self.assertAlmostEqual(frequency[0], 1000, delta=1.0)
+        # The AC type changes how the multimeter reads, not what the generator plays.
         self.scope.write("VOLT:AC:TYPE PEAK")
+        self.assertAlmostEqual(numbers(self.scope.query("MEAS:VOLT:AC? (@2)"))[0], 0.5 * math.sqrt(2), delta=5e-3)
+        self.assertEqual(self.scope.query("SOUR2:VOLT?"), "+5.00000000E-01")
+        # The generator's own unit: the same sine written peak to peak, then 1 V peak to peak.
+        self.assertEqual(self.scope.query("SOUR2:VOLT:UNIT VPP;:SOUR2:VOLT?"), "+1.41421356E+00")
+        self.scope.write("SOUR2:VOLT 1")
         self.assertAlmostEqual(numbers(self.scope.query("MEAS:VOLT:AC? (@2)"))[0], 0.5, delta=5e-3)
         self.assertAlmostEqual(float(self.scope.query("SOUR:RATE?")), 1e6, delta=1)
         self.assertEqual(errors(self.scope), [])
