@@ -2,7 +2,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -11,7 +10,9 @@
 #include <limits>
 
 #include "channel_colour.h"
+#include "no_data.h"
 #include "plot_columns.h"
+#include "plot_view.h"
 #include "statistics_text.h"
 #include "time_unit.h"
 
@@ -27,12 +28,9 @@ QString AxisTitle(std::string_view name, std::string_view unit) { return Utf8(na
 
 TrendChart::TrendChart(const TrendHistory& history, QWidget* parent)
     : history_(history),
-      chart_(new QChart), view_(new QChartView(chart_, parent)), timeAxis_(new QValueAxis), valueAxis_(new QValueAxis) {
+      chart_(new QChart), view_(new PlotView(chart_, parent)), timeAxis_(new QValueAxis), valueAxis_(new QValueAxis) {
     chart_->setMargins(QMargins(4, 4, 4, 4));
-    QFont legendFont = chart_->legend()->font();
-    legendFont.setPointSize(8);
-    chart_->legend()->setFont(legendFont);
-    chart_->legend()->setAlignment(Qt::AlignRight);
+    chart_->legend()->hide();  // the page's channel chooser stands in its place
     for (QValueAxis* axis : {timeAxis_, valueAxis_}) {
         axis->setLabelFormat(QStringLiteral("%g"));
         axis->setTickType(QValueAxis::TicksDynamic);
@@ -48,16 +46,30 @@ TrendChart::TrendChart(const TrendHistory& history, QWidget* parent)
     QObject::connect(chart_, &QChart::plotAreaChanged, view_, [this] {
         if (FollowPlotWidth()) Refresh();
     });
+    view_->unzoomed = [this] {
+        timeScale_ = valueScale_ = AxisScale{};
+        Refresh();
+    };
+    view_->describe = [this](QPointF value) {
+        return QStringLiteral("%1 %2; %3 %4")
+            .arg(QString::fromStdString(NumberText(value.x())), Utf8(ChooseTimeUnit(any_ ? last_ - first_ : 0.0).name),
+                 QString::fromStdString(NumberText(value.y())), Utf8(LabelOf(kind_).unit));
+    };
+    ShowGap();
 }
 
 void TrendChart::Start(const SeriesLayout& layout, ValueKind kind) {
     layout_ = layout;
+    started_ = true;
     hidden_.assign(layout.ChannelCount(), false);
+    view_->Unzoom();
+    timeScale_ = valueScale_ = AxisScale{};
     SetKind(kind);
 }
 
 void TrendChart::SetKind(ValueKind kind) {
     kind_ = kind;
+    valueScale_ = AxisScale{};
     valueAxis_->setTitleText(AxisTitle(LabelOf(kind).name, LabelOf(kind).unit));
     MakeLines();
     Rebuild();
@@ -80,32 +92,7 @@ void TrendChart::MakeLines() {
         line.line->attachAxis(valueAxis_);
         lines_.push_back(std::move(line));
     }
-    for (Line& line : lines_) {
-        ConnectLegend(line);
-        line.line->setVisible(!hidden_[line.channelIndex]);
-        ShowLegendState(line);
-    }
-}
-
-void TrendChart::ConnectLegend(Line& line) {
-    const size_t channelIndex = line.channelIndex;
-    for (QLegendMarker* marker : chart_->legend()->markers(line.line))
-        QObject::connect(marker, &QLegendMarker::clicked, view_,
-                         [this, channelIndex] { SetChannelShown(channelIndex, !ChannelShown(channelIndex)); });
-}
-
-void TrendChart::ShowLegendState(const Line& line) {
-    const bool shown = !hidden_[line.channelIndex];
-    for (QLegendMarker* marker : chart_->legend()->markers(line.line)) {
-        marker->setVisible(true);  // a hidden line keeps its entry, dimmed, to be clicked again
-        QColor label = chart_->legend()->labelColor();
-        label.setAlphaF(shown ? 1.0f : 0.35f);
-        marker->setLabelBrush(label);
-        QColor colour = ChannelColour(layout_.Run().channels[line.channelIndex].channel);
-        colour.setAlphaF(shown ? 1.0f : 0.25f);
-        marker->setBrush(colour);
-        marker->setPen(QPen(colour));
-    }
+    for (Line& line : lines_) line.line->setVisible(!hidden_[line.channelIndex]);
 }
 
 void TrendChart::SetChannelShown(size_t channelIndex, bool shown) {
@@ -115,7 +102,6 @@ void TrendChart::SetChannelShown(size_t channelIndex, bool shown) {
         if (line.channelIndex != channelIndex) continue;
         line.line->setVisible(shown);
         line.dirty = true;
-        ShowLegendState(line);
     }
     Refresh();
 }
@@ -188,6 +174,7 @@ void TrendChart::Refresh() {
         secondsPerUnit_ = unit.seconds;
         timeAxis_->setTitleText(AxisTitle("Время", unit.name));
         MarkAllDirty();
+        timeScale_ = AxisScale{};
     }
     const double scale = LabelOf(kind_).scale;
     double low = std::numeric_limits<double>::infinity(), high = -low;
@@ -198,6 +185,8 @@ void TrendChart::Refresh() {
         low = std::min(low, line.low);
         high = std::max(high, line.high);
     }
+    ShowGap();
+    if (view_->Zoomed()) return;
     const AxisScale time = any_ ? TimeScale(first_ / secondsPerUnit_, last_ / secondsPerUnit_) : TimeScale(0, 0);
     if (!(time == timeScale_)) {
         timeScale_ = time;
@@ -212,5 +201,20 @@ void TrendChart::Refresh() {
         valueAxis_->setRange(value.min, value.max);
     }
 }
+
+void TrendChart::ShowGap() {
+    TrendContent content;
+    content.run = started_;
+    content.kindGiven = !lines_.empty();
+    content.anyRecord = history_.Size() > 0;
+    for (const Line& line : lines_) {
+        if (hidden_[line.channelIndex]) continue;
+        content.anyShown = true;
+        content.anyValue = content.anyValue || line.any;
+    }
+    view_->SetNote(Utf8(TrendGapText(content, kind_)));
+}
+
+QString TrendChart::GapText() const { return view_->Note(); }
 
 }  // namespace z210::plots

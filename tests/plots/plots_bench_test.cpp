@@ -104,7 +104,7 @@ struct MeasuredSine {
     z210::SpectrumSnapshot spectrum;
     uint32_t samples = 0;
 
-    explicit MeasuredSine(double hz) {
+    explicit MeasuredSine(double hz, bool keepOnly = false) {
         constexpr double kFrame = 20000.0;
         z210::AcquisitionSetup setup;
         setup.method = z210::ComputationMethod::Fft;
@@ -119,6 +119,7 @@ struct MeasuredSine {
         EXPECT_TRUE(z210::MakeRunBuffers(size, terminated, buffers).Ok());
         for (uint32_t s = 0; s < samples; ++s) buffers.adcData[s] = 0.7 * std::sin(2 * std::numbers::pi * hz * s / kFrame + 0.3);
         spectrum.channel = 3;
+        spectrum.keepOnly = keepOnly;
         EXPECT_EQ(z210::MeasureRecord(setup, {samples, 1, kFrame}, buffers, selected, {&terminated, nullptr}, values,
                                       &spectrum),
                   z210::MeasureOutcome::Done);
@@ -164,6 +165,28 @@ TEST_F(PlotsOnTheBench, TheSpectrumsPeakSitsAtTheMeasuredFrequency) {
         }
         page.LogAxisClicked(false);
         EXPECT_TRUE(page.PeakText().startsWith(QStringLiteral("Пик: "))) << what;
+    }
+}
+
+// Asked to keep only, the measurement copies the channel's transform and computes no magnitude;
+// completed later, it is the very spectrum the measurement would have drawn.
+TEST_F(PlotsOnTheBench, AKeptTransformCompletesToTheSpectrumDrawnAtOnce) {
+    for (const double hz : {1234.5, 7777.7}) {
+        const MeasuredSine drawn(hz), kept(hz, true);
+        ASSERT_TRUE(drawn.spectrum.valid);
+        ASSERT_TRUE(kept.spectrum.Kept());
+        EXPECT_TRUE(kept.spectrum.magnitudes.empty()) << "nothing computed for a hidden display";
+        EXPECT_EQ(kept.spectrum.transform.size(), kept.samples);
+        EXPECT_EQ(kept.values[3].frequency, drawn.values[3].frequency) << "the readings are the same";
+        z210::SpectrumSnapshot completed = kept.spectrum;
+        z210::CompleteSpectrum(completed);
+        ASSERT_TRUE(completed.valid);
+        EXPECT_TRUE(completed.transform.empty());
+        EXPECT_EQ(completed.magnitudes, drawn.spectrum.magnitudes);
+        EXPECT_EQ(completed.peak, drawn.spectrum.peak);
+        EXPECT_EQ(completed.bandFirst, drawn.spectrum.bandFirst);
+        EXPECT_EQ(completed.bandLast, drawn.spectrum.bandLast);
+        EXPECT_EQ(completed.binHz, drawn.spectrum.binHz);
     }
 }
 
