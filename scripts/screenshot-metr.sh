@@ -6,6 +6,9 @@
 # Z210_SCREENSHOT_RUN=1 it loads tests/gui/screenshot_run.ini instead (all 32 inputs, the generator
 # playing on DAC 1 and 2), presses the start button and saves the page once a record is shown; the
 # «Графики» page once it holds Z210_SCREENSHOT_RECORDS records (default 20).
+# Z210_SCREENSHOT_SIZE=1280x768 runs the screen (and the window) at that size instead of 1920x1080;
+# Z210_SCREENSHOT_HIDE=2,5,9 clears those inputs in the «Графики» channel chooser; with
+# Z210_SCREENSHOT_FIGURE=FIG.png the charts' figures are saved too (FIG_тренд.png, FIG_спектр.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/Z210_Metr.png}")"
@@ -15,17 +18,22 @@ if [ "${Z210_SCREENSHOT_RUN:-0}" = 1 ]; then
   page="${page:-Мультиметр}"
   run=(--settings tests/gui/screenshot_run.ini --run --records "${Z210_SCREENSHOT_RECORDS:-20}")
 fi
+screen="${Z210_SCREENSHOT_SIZE:-1920x1080}"
+extra=()
+[ -n "${Z210_SCREENSHOT_SIZE:-}" ] && extra+=(--size "$screen")
+[ -n "${Z210_SCREENSHOT_HIDE:-}" ] && extra+=(--hide "$Z210_SCREENSHOT_HIDE")
+[ -n "${Z210_SCREENSHOT_FIGURE:-}" ] && extra+=(--figure "$(realpath -m "$Z210_SCREENSHOT_FIGURE")")
 scripts/install-deps.sh xvfb x11-apps imagemagick
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 mkdir -p "$(dirname "$out")"
 if [ -n "$page" ]; then
   cmake --build build --target metr_page_grab
-  xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/gui/metr_page_grab "$out" "$page" "${run[@]}"
+  xvfb-run -a -s "-screen 0 ${screen}x24" build/tests/gui/metr_page_grab "$out" "$page" "${run[@]}" "${extra[@]}"
   echo "Saved $out"
   exit 0
 fi
 cmake --build build --target Z210_Metr
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
   build/app/Z210_Metr & program=$!
   sleep "${Z210_SCREENSHOT_DELAY:-3}"
   xwd -root -silent | convert xwd:- png:"$1"

@@ -124,6 +124,7 @@ void PlotView::ZoomAxes(QPointF at, int angle, Qt::KeyboardModifiers modifiers) 
     if (!(modifiers & Qt::ControlModifier)) zoom(AxisOf(chart(), Qt::Horizontal), x);
     if (!(modifiers & Qt::ShiftModifier)) zoom(AxisOf(chart(), Qt::Vertical), y);
     zoomed_ = true;
+    if (zoomed) zoomed();
     ShowCursor(at);
 }
 
@@ -139,6 +140,7 @@ void PlotView::PanAxes(QPointF from, QPointF to) {
     pan(AxisOf(chart(), Qt::Horizontal), (from.x() - area.left()) / area.width(), (to.x() - area.left()) / area.width());
     pan(AxisOf(chart(), Qt::Vertical), (area.bottom() - from.y()) / area.height(), (area.bottom() - to.y()) / area.height());
     zoomed_ = true;
+    if (zoomed) zoomed();
 }
 
 void PlotView::mousePressEvent(QMouseEvent* event) {

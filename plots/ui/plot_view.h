@@ -24,6 +24,9 @@ public:
     void Unzoom();
     // Called after a double click, for the chart to set its automatic ranges again.
     std::function<void()> unzoomed;
+    // Called after the wheel or a drag changed the ranges, for the chart to draw the range shown
+    // in detail.
+    std::function<void()> zoomed;
     // The read-out of a point in the axes' units ("12.5 с; 1234.56 мВ").
     std::function<QString(QPointF value)> describe;
 

@@ -362,8 +362,8 @@ bool PlotsPage::SaveTrendFigure(const QString& path) const {
 
 bool PlotsPage::SaveSpectrumFigure(const QString& path) const {
     FigureContent content;
-    content.title = QStringLiteral("Спектр: ") + QString::fromStdString(ChannelName(spectrumChannel_ < 0 ? 0 : spectrumChannel_));
-    if (spectrumChannel_ < 0) content.title = QStringLiteral("Спектр");
+    content.title = spectrumChannel_ < 0 ? QStringLiteral("Спектр")
+                                         : QStringLiteral("Спектр: ") + QString::fromStdString(ChannelName(spectrumChannel_));
     const QString when = spectrum_->HasSpectrum() ? QStringLiteral("Запись %1, %2")
                                                         .arg(spectrumStamp_.record)
                                                         .arg(LocalTime(spectrumStamp_.utc))

@@ -48,8 +48,10 @@ TrendChart::TrendChart(const TrendHistory& history, QWidget* parent)
     });
     view_->unzoomed = [this] {
         timeScale_ = valueScale_ = AxisScale{};
+        MarkAllDirty();
         Refresh();
     };
+    view_->zoomed = [this] { DrawZoomed(); };
     view_->describe = [this](QPointF value) {
         return QStringLiteral("%1 %2; %3 %4")
             .arg(QString::fromStdString(NumberText(value.x())), Utf8(ChooseTimeUnit(any_ ? last_ - first_ : 0.0).name),
@@ -69,7 +71,8 @@ void TrendChart::Start(const SeriesLayout& layout, ValueKind kind) {
 
 void TrendChart::SetKind(ValueKind kind) {
     kind_ = kind;
-    valueScale_ = AxisScale{};
+    view_->Unzoom();  // the value axis had the other value's range
+    valueScale_ = timeScale_ = AxisScale{};
     valueAxis_->setTitleText(AxisTitle(LabelOf(kind).name, LabelOf(kind).unit));
     MakeLines();
     Rebuild();
@@ -102,6 +105,7 @@ void TrendChart::SetChannelShown(size_t channelIndex, bool shown) {
         if (line.channelIndex != channelIndex) continue;
         line.line->setVisible(shown);
         line.dirty = true;
+        zoomStale_ = true;
     }
     Refresh();
 }
@@ -128,6 +132,7 @@ void TrendChart::Append() {
 }
 
 void TrendChart::MarkAllDirty() {
+    zoomStale_ = true;
     for (Line& line : lines_) line.dirty = true;
 }
 
@@ -155,6 +160,10 @@ bool TrendChart::FollowPlotWidth() {
 void TrendChart::DrawLine(Line& line, double secondsPerUnit, double scale) {
     scratch_.clear();
     line.columns.AppendPoints(scratch_);
+    SetPoints(line, secondsPerUnit, scale);
+}
+
+void TrendChart::SetPoints(Line& line, double secondsPerUnit, double scale) {
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(scratch_.size()));
     line.any = !scratch_.empty();
@@ -168,9 +177,47 @@ void TrendChart::DrawLine(Line& line, double secondsPerUnit, double scale) {
     line.dirty = false;
 }
 
+void TrendChart::DrawZoomed() {
+    const double from = timeAxis_->min() * secondsPerUnit_, to = timeAxis_->max() * secondsPerUnit_;
+    zoomedUntil_ = to;
+    zoomStale_ = false;
+    const size_t size = history_.Size();
+    if (size == 0 || !(to > from)) return;
+    // The records from one before `from` to one after `to` (the times grow with the records).
+    const auto firstAfter = [this, size](double t) {
+        size_t low = 0, high = size;
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (history_.Time(middle) > t)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    const size_t atFrom = firstAfter(from);
+    const size_t first = atFrom > 0 ? atFrom - 1 : 0;
+    const size_t last = std::min(size, firstAfter(to) + 1);
+    const double t0 = history_.Time(first), t1 = history_.Time(last - 1);
+    const double scale = LabelOf(kind_).scale;
+    for (Line& line : lines_) {
+        if (hidden_[line.channelIndex]) continue;
+        zoomScratch_.clear();
+        for (size_t i = first; i < last; ++i) zoomScratch_.push_back({history_.Time(i), history_.Value(line.series, i)});
+        scratch_ = DecimateMinMax(zoomScratch_, t0, t1, columns_);
+        SetPoints(line, secondsPerUnit_, scale);
+        line.dirty = true;  // the whole run's reduction is drawn again when the zoom ends
+    }
+}
+
 void TrendChart::Refresh() {
     const TimeUnit unit = ChooseTimeUnit(any_ ? last_ - first_ : 0.0);
     if (unit.seconds != secondsPerUnit_) {
+        if (view_->Zoomed()) {  // the range shown stays, in the new unit
+            timeAxis_->setRange(timeAxis_->min() * secondsPerUnit_ / unit.seconds, timeAxis_->max() * secondsPerUnit_ / unit.seconds);
+            PlotView::SetTicks(timeAxis_);
+            zoomStale_ = true;
+        }
         secondsPerUnit_ = unit.seconds;
         timeAxis_->setTitleText(AxisTitle("Время", unit.name));
         MarkAllDirty();
@@ -180,13 +227,16 @@ void TrendChart::Refresh() {
     double low = std::numeric_limits<double>::infinity(), high = -low;
     for (Line& line : lines_) {
         if (hidden_[line.channelIndex]) continue;
-        if (line.dirty) DrawLine(line, secondsPerUnit_, scale);
+        if (line.dirty && !view_->Zoomed()) DrawLine(line, secondsPerUnit_, scale);
         if (!line.any) continue;
         low = std::min(low, line.low);
         high = std::max(high, line.high);
     }
     ShowGap();
-    if (view_->Zoomed()) return;
+    if (view_->Zoomed()) {
+        if (zoomStale_ || (any_ && history_.Time(history_.Size() - 1) <= zoomedUntil_)) DrawZoomed();
+        return;
+    }
     const AxisScale time = any_ ? TimeScale(first_ / secondsPerUnit_, last_ / secondsPerUnit_) : TimeScale(0, 0);
     if (!(time == timeScale_)) {
         timeScale_ = time;

@@ -74,6 +74,10 @@ private:
     void MakeLines();
     void ShowGap();
     void DrawLine(Line& line, double secondsPerUnit, double scale);
+    // Zoomed in: the lines shown drawn from the history over the time range shown, reduced to the
+    // plot's columns there (one record beyond each end, so that they reach the edges).
+    void DrawZoomed();
+    void SetPoints(Line& line, double secondsPerUnit, double scale);
     void MarkAllDirty();
 
     const TrendHistory& history_;
@@ -89,6 +93,9 @@ private:
     std::vector<Line> lines_;
     std::vector<bool> hidden_;  // per run channel
     std::vector<TrendPoint> scratch_;
+    std::vector<TrendPoint> zoomScratch_;
+    double zoomedUntil_ = 0.0;  // the end of the time range drawn in detail, in s
+    bool zoomStale_ = false;    // zoomed in, the lines shown are to be drawn in detail again
     double first_ = 0.0, last_ = 0.0;  // the time span of the history drawn
     bool any_ = false;
     double secondsPerUnit_ = 1.0;  // of the time unit the lines were drawn in

@@ -3,13 +3,17 @@
 // a UTF-8 text file, stored as the program stores them), waits for the first discovery and
 // settings loading, switches to the page whose tab shows PAGE, with --run presses the start
 // button and waits for a record (with --records N, until the «Графики» page holds N records), and
-// saves a picture of the window.
-// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--run [--records N]]
+// saves a picture of the window. --size WxH resizes the window first; --hide 2,5,9 clears those
+// inputs in the «Графики» channel chooser; --figure FIG.png saves the charts' figures through
+// "Сохранить график..." as well (FIG_тренд.png, FIG_спектр.png).
+// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--run [--records N]] [--size WxH]
+//                       [--hide LIST] [--figure FIG.png]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabWidget>
@@ -20,6 +24,9 @@
 #include <string>
 
 #include "Z210mainform.h"
+#include "channel_chooser.h"
+#include "file_dialog.h"
+#include "plots_page.h"
 #include "main_form_probe.h"
 #include "gui_wait.h"
 #include "z210binding.h"
@@ -54,13 +61,27 @@ int main(int argc, char* argv[]) {
         records = std::max(args[at + 1].toULong(), 1ul);
         args.remove(at, 2);
     }
+    // The value after an option, taken out of the arguments; empty when the option is not given.
+    const auto option = [&args](const char* name) {
+        const qsizetype at = args.indexOf(QString::fromLatin1(name));
+        if (at < 0 || at + 1 >= args.size()) return QString();
+        const QString value = args[at + 1];
+        args.remove(at, 2);
+        return value;
+    };
+    const QStringList size = option("--size").split(QLatin1Char('x'));
+    const QString hide = option("--hide");
+    const QString figure = option("--figure");
     QString settingsText;
     if (const qsizetype at = args.indexOf(QStringLiteral("--settings")); at >= 0 && at + 1 < args.size()) {
         settingsText = args[at + 1];
         args.remove(at, 2);
     }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: %s OUT.png [PAGE] [--settings FILE] [--run [--records N]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s OUT.png [PAGE] [--settings FILE] [--run [--records N]] [--size WxH] [--hide LIST] "
+                     "[--figure FIG.png]\n",
+                     argv[0]);
         return 2;
     }
     const std::string error = z210::BindApi();
@@ -77,6 +98,7 @@ int main(int argc, char* argv[]) {
     }
     form.setWindowTitle(form.CaptionTemplate());
     form.show();
+    if (size.size() == 2) form.resize(size[0].toInt(), size[1].toInt());
 
     bool started = false;
     QElapsedTimer timer;
@@ -102,9 +124,17 @@ int main(int argc, char* argv[]) {
             return (RecordShown(form) && z210::Probe(form).Plots().History().Size() >= records) || timer.elapsed() > 60000;
         });
     }
+    z210::plots::PlotsPage& plots = z210::Probe(form).Plots();
+    for (const QString& input : hide.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (size_t c = 0; c < plots.History().Layout().ChannelCount(); ++c)
+            if (plots.History().Layout().Run().channels[c].channel + 1 == input.toInt()) plots.Chooser().SetShown(c, false);
     timer.restart();
     z210::WaitUntil([&] { return timer.elapsed() > 300; });
     const bool saved = form.grab().save(args[0]);
+    if (!figure.isEmpty()) {
+        const z210::ScopedSaveFileChooser chooser([&figure](const z210::SaveFileRequest&) { return figure; });
+        if (auto* save = plots.findChild<QPushButton*>(QStringLiteral("PlotsSaveChartButton"))) save->click();
+    }
     if (run) z210::Probe(form).StartMultimeterLMDSpeedButton()->click();
     if (!saved) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args[0]));

@@ -267,6 +267,13 @@ TEST_F(PlotsPageTest, TheWheelZoomsAroundTheCursorADragPansAndADoubleClickGivesT
     const double zoomedMin = time->min();
     Feed(40);
     EXPECT_EQ(time->min(), zoomedMin) << "records do not undo a zoom";
+    const QList<QPointF> detail = qobject_cast<QLineSeries*>(TrendChart()->series()[0])->points();
+    ASSERT_FALSE(detail.isEmpty());
+    const double record = 0.75;  // a record's time, in s
+    for (const QPointF& p : detail) {
+        EXPECT_GE(p.x(), time->min() - record * 1.001) << "the range shown drawn in detail";
+        EXPECT_LE(p.x(), time->max() + record * 1.001);
+    }
 
     QTest::mouseMove(view->viewport(), centre.toPoint());
     EXPECT_FALSE(view->CursorText().isEmpty()) << "time and value under the cursor";
