@@ -2,16 +2,15 @@
 
 #include <QApplication>
 #include <QChart>
-#include <QDateTime>
-#include <QLineSeries>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -25,10 +24,10 @@
 #include "dialogs.h"
 #include "figure.h"
 #include "figure_text.h"
-#include "no_data.h"
-#include "plot_view.h"
 #include "file_dialog.h"
 #include "history_csv.h"
+#include "no_data.h"
+#include "plot_view.h"
 #include "spectrum_chart.h"
 #include "spectrum_columns.h"
 #include "statistics_model.h"
@@ -97,7 +96,6 @@ void PlotsPage::BuildControls() {
     auto* rows = new QSplitter(Qt::Vertical, this);
     page->addWidget(rows, 1);
     auto* charts = Named(new QSplitter(Qt::Horizontal, rows), "PlotsChartsSplitter");
-    charts_ = charts;
     auto* trendPanel = new QWidget(charts);
     auto* trendColumns = new QHBoxLayout(trendPanel);
     trendColumns->setContentsMargins(0, 0, 0, 0);

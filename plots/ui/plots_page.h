@@ -118,7 +118,6 @@ private:
     QPushButton* resetButton_ = nullptr;
     QPushButton* saveChartButton_ = nullptr;
     QPushButton* saveHistoryButton_ = nullptr;
-    QWidget* charts_ = nullptr;
     std::unique_ptr<TrendChart> trend_;
     ChannelChooser* chooser_ = nullptr;
     std::unique_ptr<SpectrumChart> spectrum_;
