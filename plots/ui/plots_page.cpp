@@ -42,6 +42,8 @@ constexpr ValueKind kKindItems[] = {ValueKind::Ac, ValueKind::Dc, ValueKind::Fre
 
 const char* const kSpectrumMethodNote = "Спектр строится только спектральным методом расчёта (fft)";
 const char* const kSaveFailedText = "Не удалось сохранить файл ";
+// A level in dBV to a hundredth of a decibel.
+constexpr int kLevelDecimals = 2;
 
 template <class T>
 T* Named(T* widget, const char* name) {
@@ -298,7 +300,7 @@ QString PlotsPage::PeakText() const {
     const auto khz = [&s](double bin) { return QString::fromStdString(NumberText(bin * s.binHz * 0.001)); };
     QString text = QStringLiteral("Пик: %1 кГц, %2 дБВ")
                        .arg(QString::fromStdString(NumberText(peak->hz * 0.001)),
-                            QString::fromStdString(NumberText(peak->dbv)));
+                            QString::fromStdString(FixedText(peak->dbv, kLevelDecimals)));
     if (s.bandLast >= s.bandFirst)
         text += QStringLiteral("; полоса %1 - %2 кГц").arg(khz(s.bandFirst), khz(s.bandLast));
     return text;
@@ -323,10 +325,13 @@ void PlotsPage::ResetClicked() {
 }
 
 QStringList PlotsPage::FigureHead(const QString& when) const {
+    // The window's caption names the device (and, once it is open, its serial).
     const QString device = window() != this ? window()->windowTitle() : QString();
-    QString serial = QStringLiteral("серийный номер ") + QString::fromStdString(run_.serial);
-    return {QStringLiteral("Устройство: ") + (device.isEmpty() ? serial : device + QStringLiteral(", ") + serial), when,
-            QString::fromStdString(SetUpText(run_))};
+    const QString serial = QString::fromStdString(run_.serial);
+    QString line = QStringLiteral("Устройство: ") + device;
+    if (!device.contains(serial))
+        line += (device.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("серийный номер ") + serial;
+    return {line, when, QString::fromStdString(SetUpText(run_))};
 }
 
 namespace {

@@ -370,7 +370,8 @@ TEST_F(PlotsPageTest, TheSpectrumKeptWhileHiddenIsCompletedAndDrawnWhenThePageIs
     EXPECT_DOUBLE_EQ(page.Spectrum().Spectrum().magnitudes[100], 0.5) << "256 / (N/2)";
     ASSERT_EQ(page.Spectrum().Peak()->count(), 1);
     EXPECT_TRUE(page.SpectrumGap().isEmpty());
-    EXPECT_TRUE(page.PeakText().startsWith(QStringLiteral("Пик: 10 кГц"))) << page.PeakText().toStdString();
+    EXPECT_TRUE(page.PeakText().startsWith(QStringLiteral("Пик: 10 кГц, -4.77 дБВ")))
+        << "the band's power over the window's, 1/3: " << page.PeakText().toStdString();
 }
 
 TEST_F(PlotsPageTest, ExportsTheChartAsPngAndTheHistoryAsCsv) {
