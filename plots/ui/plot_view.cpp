@@ -45,6 +45,13 @@ double ValueAt(QAbstractAxis* axis, double share) {
     return r.min + share * (r.max - r.min);
 }
 
+// Dynamic ticks of a positive step that give a readable count over the range.
+bool TicksFit(const QValueAxis& axis) {
+    constexpr double kMaxTicks = 100.0;
+    const double step = axis.tickInterval();
+    return axis.tickType() != QValueAxis::TicksDynamic || (step > 0 && (axis.max() - axis.min()) / step <= kMaxTicks);
+}
+
 }  // namespace
 
 PlotView::PlotView(QChart* chart, QWidget* parent)
@@ -89,7 +96,11 @@ void PlotView::SetNote(const QString& note) {
     if (empty && !note_->isVisible()) return;
     note_->setText(note);
     note_->setVisible(!empty);
-    for (QAbstractAxis* axis : chart()->axes()) axis->setVisible(empty);
+    for (QAbstractAxis* axis : chart()->axes()) {
+        // An axis is laid out as it is shown or hidden: its ticks must fit its range by then.
+        if (auto* value = qobject_cast<QValueAxis*>(axis); value && !TicksFit(*value)) SetTicks(value);
+        axis->setVisible(empty);
+    }
     PlaceItems();
 }
 

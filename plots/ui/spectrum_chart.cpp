@@ -79,7 +79,9 @@ SpectrumChart::SpectrumChart(QWidget* parent)
         series->attachAxis(levelAxis_);
     }
     linearAxis_->setRange(0, 1);
+    linearAxis_->setTickInterval(0.2);
     levelAxis_->setRange(-100, 0);
+    levelAxis_->setTickInterval(20);
     QObject::connect(chart_, &QChart::plotAreaChanged, view_, [this](const QRectF& area) {
         if (PlotColumns(area.width(), columns_) != columns_) Refresh();
     });
