@@ -3,11 +3,27 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "adc/run/spectrum_request.h"
 #include "dialogs.h"
 #include "led_widget.h"
 #include "plots_page.h"
 
 namespace z210 {
+
+namespace {
+
+// The decimals the multimeter's displays show, for the statistics of «Графики».
+plots::DisplayDecimals DisplayDecimalsOf(const settings::RangePrecision& precision) {
+    plots::DisplayDecimals decimals;
+    for (size_t r = 0; r < plots::kDecimalRanges; ++r) {
+        decimals.dc[r] = precision.DcPrecision[r];
+        decimals.ac[r] = precision.AcPrecision[r];
+        decimals.frequency[r] = precision.FrPrecision[r];
+    }
+    return decimals;
+}
+
+}  // namespace
 
 RunCoordinator::RunCoordinator(PageWindow& window, const Controls& controls, const CalibrationTables& calibration)
     : window_(window), c_(controls), calibration_(calibration) {}
@@ -21,10 +37,15 @@ void RunCoordinator::AttachPages(MultimeterPage& multimeter, GeneratorPage& gene
     multimeter_ = &multimeter;
     generator_ = &generator;
     plots_ = &plots;
-    plots.spectrumChannelChosen = [this](int channel) { multimeter_->SetSpectrumChannel(channel); };
+    plots.spectrumChannelChosen = [this](int channel, bool drawn) {
+        multimeter_->SetSpectrumChannel(PackSpectrumRequest(channel, drawn));
+    };
 }
 
-void RunCoordinator::RunStarted(const RunDescription& run) { plots_->StartRun(run); }
+void RunCoordinator::RunStarted(const RunDescription& run) {
+    plots_->SetDisplayDecimals(DisplayDecimalsOf(multimeter_->Precision));
+    plots_->StartRun(run);
+}
 
 void RunCoordinator::TakeRecord(const Record& record) { plots_->AddRecord(record); }
 

@@ -6,7 +6,7 @@
 # pyvisa with its pure-Python backend drives the SCPI server's end-to-end tests, lxi-tools too over
 # VXI-11, which both find through rpcbind; python3 alone runs the FolderRules check.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
           imagemagick man-db dpkg-dev file desktop-file-utils appstream python3 python3-pyvisa python3-pyvisa-py
           rpcbind lxi-tools
           "$@")

@@ -10,6 +10,8 @@
 # Z210_SCREENSHOT_STOP=1 as well it then stops the run and saves OUT-stopped.png (the last values,
 # dimmed), then sets the range Z210_SCREENSHOT_RANGE (CH=VOLTS, default 5=10: input 5, on 0.2 V and
 # over its range in that set-up, to 10 V) and saves OUT-range.png (that input cleared).
+# Z210_SCREENSHOT_HIDE=2,5,9 clears those inputs in the «Графики» channel chooser; with
+# Z210_SCREENSHOT_FIGURE=FIG.png the charts' figures are saved too (FIG_тренд.png, FIG_спектр.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/Z210_Metr.png}")"
@@ -27,12 +29,16 @@ if [ "${Z210_SCREENSHOT_RUN:-0}" = 1 ]; then
     run+=(--stopped "${out%.png}-stopped.png" --range "${Z210_SCREENSHOT_RANGE:-5=10}" "${out%.png}-range.png")
   fi
 fi
+extra=()
+[ -n "${Z210_SCREENSHOT_SIZE:-}" ] && extra+=(--size "$size")
+[ -n "${Z210_SCREENSHOT_HIDE:-}" ] && extra+=(--hide "$Z210_SCREENSHOT_HIDE")
+[ -n "${Z210_SCREENSHOT_FIGURE:-}" ] && extra+=(--figure "$(realpath -m "$Z210_SCREENSHOT_FIGURE")")
 scripts/install-deps.sh xvfb x11-apps imagemagick
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 mkdir -p "$(dirname "$out")"
 if [ -n "$page" ]; then
   cmake --build build --target metr_page_grab
-  xvfb-run -a -s "-screen 0 ${size}x24" build/tests/gui/metr_page_grab "$out" "$page" "${run[@]}"
+  xvfb-run -a -s "-screen 0 ${size}x24" build/tests/gui/metr_page_grab "$out" "$page" "${extra[@]}" "${run[@]}"
   echo "Saved $out"
   if [ "${Z210_SCREENSHOT_STOP:-0}" = 1 ] && [ "${Z210_SCREENSHOT_RUN:-0}" = 1 ]; then
     echo "Saved ${out%.png}-stopped.png and ${out%.png}-range.png"

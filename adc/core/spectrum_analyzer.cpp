@@ -46,10 +46,14 @@ bool TSpectrumAnalyzer::Transform(const double* x, double* f) {
 
 bool TSpectrumAnalyzer::Magnitudes(const double* f, double* magnitudes) const {
     if (!f || !magnitudes || n_ == 0 || !transform_) return false;
-    const uint32_t half = n_ / 2;
-    magnitudes[0] = f[0] / n_;
-    for (uint32_t k = 1; k < half; ++k) magnitudes[k] = std::sqrt(f[k] * f[k] + f[half + k] * f[half + k]) / half;
+    MagnitudesOf(f, n_, magnitudes);
     return true;
+}
+
+void TSpectrumAnalyzer::MagnitudesOf(const double* f, uint32_t n, double* magnitudes) {
+    const uint32_t half = n / 2;
+    magnitudes[0] = f[0] / n;
+    for (uint32_t k = 1; k < half; ++k) magnitudes[k] = std::sqrt(f[k] * f[k] + f[half + k] * f[half + k]) / half;
 }
 
 int TSpectrumAnalyzer::FindPeak(const double* magnitudes, double floor) const {
@@ -64,17 +68,19 @@ int TSpectrumAnalyzer::FindPeak(const double* magnitudes, double floor) const {
     return peak;
 }
 
-int TSpectrumAnalyzer::FindPeakInSpectrum(const double* f) const {
+int TSpectrumAnalyzer::FindPeakInSpectrum(const double* f) const { return PeakInSpectrum(f, n_, halfWidth_); }
+
+int TSpectrumAnalyzer::PeakInSpectrum(const double* f, uint32_t n, uint32_t halfWidth) {
     using lanes::kWidth;
     using lanes::Lanes;
-    const uint32_t half = n_ / 2;
-    if (halfWidth_ >= half) return -1;
+    const uint32_t half = n / 2;
+    if (halfWidth >= half) return -1;
     // kWidth running searches over the bins k = lane mod kWidth, each keeping its first largest
     // power (strictly greater replaces; a power that is not a number never does) and its bin;
     // then the largest of them, the lowest bin among equals, and the bins left over.
     Lanes best = lanes::Broadcast(-1.0), bestBin = lanes::Broadcast(-1.0), bin;
-    for (size_t lane = 0; lane < kWidth; ++lane) bin[lane] = static_cast<double>(halfWidth_ + lane);
-    uint32_t k = halfWidth_;
+    for (size_t lane = 0; lane < kWidth; ++lane) bin[lane] = static_cast<double>(halfWidth + lane);
+    uint32_t k = halfWidth;
     for (; k + kWidth <= half; k += kWidth) {
         const Lanes re = lanes::Load(f + k), im = lanes::Load(f + half + k);
         const Lanes power = re * re + im * im;

@@ -48,6 +48,10 @@ public:
     // largest |F_k|^2 (X[k] grows with it), or -1. No magnitude is stored and no root taken.
     int FindPeakInSpectrum(const double* f) const;
 
+    // The same two on a transform of length n without an analyser (a transform kept for later).
+    static void MagnitudesOf(const double* f, uint32_t n, double* magnitudes);
+    static int PeakInSpectrum(const double* f, uint32_t n, uint32_t halfWidth);
+
 private:
     void CreateTransform(uint32_t n);
 

@@ -6,6 +6,7 @@
 #include "adc/run/acquisition_texts.h"
 #include "adc/core/record_sizing.h"
 #include "adc/run/run_buffers.h"
+#include "adc/run/spectrum_request.h"
 
 namespace z210 {
 
@@ -107,14 +108,17 @@ private:
         if (Stopped() || !Report(CheckLChannelCount(h_, shape_.lChannelCount))) return false;
         if (Stopped()) return false;
         const RecordShape record{shape_.samplesPerChannel, shape_.lChannelCount, shape_.rates.frameFreq};
-        spectrum_.channel = signals_.spectrumChannel ? signals_.spectrumChannel->load() : -1;
+        const SpectrumRequest request =
+            UnpackSpectrumRequest(signals_.spectrumChannel ? signals_.spectrumChannel->load() : kNoSpectrum);
+        spectrum_.channel = request.channel;
+        spectrum_.keepOnly = request.keepOnly;
         SpectrumSnapshot* spectrum = spectrum_.channel >= 0 ? &spectrum_ : nullptr;
         if (MeasureRecord(setup_, record, buffers_, signals_.selected, stop_, values_, spectrum) ==
             MeasureOutcome::NoSignal)
             Report(StepResult::Failure(kNoSignalText));
         if (!Report(FlushInput(h_, words, count, signals_.terminated))) return false;
         if (Stopped()) return false;
-        if (spectrum && spectrum->valid) view_.SpectrumMeasured(*spectrum);
+        if (spectrum && (spectrum->valid || spectrum->Kept())) view_.SpectrumMeasured(*spectrum);
         view_.ShowRecord(values_);
         return !Stopped() && Report(EnableAdcStream(h_));
     }

@@ -42,7 +42,8 @@ public:
     // The words of a record have all arrived (the record ends now); its values follow. Nothing by
     // default; a view that only notes the time needs no synchronized step for it.
     virtual void RecordReceived() {}
-    // The spectrum the signals asked for, of the record whose values follow; valid until then.
+    // The spectrum the signals asked for (or, asked to keep only, its transform), of the record
+    // whose values follow; valid until then.
     virtual void SpectrumMeasured(const SpectrumSnapshot&) {}
     // A record was measured: show its values and blink the LED (the pause of the blink is the
     // view's). The ADC stream is off meanwhile; it is switched on again after this returns.
@@ -57,8 +58,8 @@ struct RunSignals {
     std::atomic<bool>& adcStreamsReady;     // raised once the run's streams are enabled
     const std::atomic<bool>& dacPreloaded;  // raised by the DAC output thread after its preload
     const ChannelSelection& selected;       // read once per record
-    // The physical channel whose spectrum the view wants (-1: none), read once per record; none
-    // when null.
+    // The spectrum the view wants (spectrum_request.h: none, a channel's to draw, or its transform
+    // only kept), read once per record; none when null.
     const std::atomic<int>* spectrumChannel = nullptr;
 };
 

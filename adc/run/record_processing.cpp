@@ -7,22 +7,23 @@ namespace z210 {
 
 namespace {
 
-// The magnitudes of the channel just transformed (the transform's output in the buffers), with
-// the peak the spectrum method finds in them and its band.
+// The spectrum of the channel just transformed (the transform's output in the buffers): its
+// magnitudes with the peak the spectrum method finds in them and its band, or, when the display
+// only keeps it, a copy of the transform and nothing computed.
 void TakeSpectrum(const RecordShape& shape, const RunBuffers& buffers, SpectrumSnapshot& spectrum) {
     const TSpectrumAnalyzer& analyzer = *buffers.analyzer;
-    const uint32_t half = analyzer.Length() / 2;
     const double* transform = buffers.fftAdcDataPerChannel.get();
-    spectrum.magnitudes.resize(half);
-    analyzer.Magnitudes(transform, spectrum.magnitudes.data());
     spectrum.binHz = shape.frameFreq / analyzer.Length();
     spectrum.windowGain = analyzer.Window().c[0];
     spectrum.windowPower = buffers.windowPower;
-    spectrum.peak = analyzer.FindPeakInSpectrum(transform);
-    const BinBand band = spectrum.peak < 0 ? BinBand{} : PeakBand(spectrum.peak, analyzer.HalfWidth(), half);
-    spectrum.bandFirst = static_cast<uint32_t>(band.first);
-    spectrum.bandLast = static_cast<uint32_t>(band.last < band.first ? band.first - 1 : band.last);
-    spectrum.valid = true;
+    spectrum.halfWidth = analyzer.HalfWidth();
+    if (spectrum.keepOnly) {
+        spectrum.transform.assign(transform, transform + analyzer.Length());
+        spectrum.magnitudes.clear();
+        return;
+    }
+    spectrum.transform.clear();
+    FillSpectrum(transform, analyzer.Length(), analyzer.HalfWidth(), spectrum);
 }
 
 bool MeasuredType(int parameterType) { return parameterType >= kParameterDc && parameterType <= kParameterAcDc; }
@@ -33,7 +34,10 @@ MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& s
                              const ChannelSelection& selected, const StopFlags& stop, RecordValues& values,
                              SpectrumSnapshot* snapshot) {
     values.fill(ChannelReading{});
-    if (snapshot) snapshot->valid = false;
+    if (snapshot) {
+        snapshot->valid = false;
+        snapshot->transform.clear();
+    }
     const uint32_t n = shape.samplesPerChannel;
     const uint32_t l = shape.lChannelCount;
     // The spectrum method's window is applied as the channels are taken out of the record; the

@@ -46,8 +46,9 @@ struct RecordShape {
 // without, its reading says noSignal (values 0) and the loop goes on.
 // With the spectrum method and a snapshot whose channel is measured, the snapshot receives that
 // channel's magnitudes, the peak the spectrum method finds in them and its band, right after the
-// channel's measurement (valid is cleared first and set only then); its vector keeps its capacity
-// from record to record. Without a snapshot the record costs what it did.
+// channel's measurement (valid is cleared first and set only then); with keepOnly, a copy of the
+// channel's transform instead (emptied first, filled only then) and nothing computed. Its vectors
+// keep their capacity from record to record. Without a snapshot the record costs what it did.
 MeasureOutcome MeasureRecord(const AcquisitionSetup& setup, const RecordShape& shape, RunBuffers& buffers,
                              const ChannelSelection& selected, const StopFlags& stop, RecordValues& values,
                              SpectrumSnapshot* snapshot = nullptr);

@@ -1,10 +1,12 @@
-// The statistics table as text: its column headers, each series' cells (values in the unit the
-// window shows: mV, kHz), and the whole table as tab-separated lines to copy.
+// The statistics table as text: its column headers and each series' cells in the unit the window
+// shows (mV, kHz) at the meter's resolution, and the whole table as tab-separated lines to copy,
+// its numbers in full precision for a spreadsheet.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "display_decimals.h"
 #include "trend_statistics.h"
 
 namespace z210::plots {
@@ -13,11 +15,13 @@ inline constexpr size_t kStatisticsColumns = 10;
 using StatisticsRow = std::array<std::string, kStatisticsColumns>;
 
 const StatisticsRow& StatisticsHeader();
-// "Канал 7", "AC, мВ", last, minimum, maximum, mean, standard deviation (empty before the first
-// value), the mean of the values' uncertainties u (empty while none had one), values counted,
-// over-range records.
-StatisticsRow StatisticsCells(const TrendStatistics& statistics, size_t series);
-// The header and a line per series, fields separated by tabs, each line ended by a line feed.
+// "Канал 7", "AC, мВ"; the last, minimum, maximum and mean values with the decimals the display
+// shows for the channel's range and kind; the standard deviation and the mean of the values'
+// uncertainties u with two decimals more (empty before the first value, u while none had one);
+// the readings counted and the over-range records.
+StatisticsRow StatisticsCells(const TrendStatistics& statistics, size_t series, const DisplayDecimals& decimals);
+// The header and a line per series, fields separated by tabs, each line ended by a line feed; the
+// numbers in full precision.
 std::string StatisticsText(const TrendStatistics& statistics);
 
 // Seven significant digits with "." as separator, whatever the locale.

@@ -1,15 +1,16 @@
 #include "plots_page.h"
 
 #include <QApplication>
-#include <QChartView>
+#include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -18,9 +19,15 @@
 
 #include <fstream>
 
+#include "channel_chooser.h"
+#include "channel_colour.h"
 #include "dialogs.h"
+#include "figure.h"
+#include "figure_text.h"
 #include "file_dialog.h"
 #include "history_csv.h"
+#include "no_data.h"
+#include "plot_view.h"
 #include "spectrum_chart.h"
 #include "spectrum_columns.h"
 #include "statistics_model.h"
@@ -35,6 +42,8 @@ constexpr ValueKind kKindItems[] = {ValueKind::Ac, ValueKind::Dc, ValueKind::Fre
 
 const char* const kSpectrumMethodNote = "Спектр строится только спектральным методом расчёта (fft)";
 const char* const kSaveFailedText = "Не удалось сохранить файл ";
+// A level in dBV to a hundredth of a decibel.
+constexpr int kLevelDecimals = 2;
 
 template <class T>
 T* Named(T* widget, const char* name) {
@@ -81,6 +90,7 @@ void PlotsPage::BuildControls() {
     controls->addWidget(resetButton_);
     controls->addStretch();
     saveChartButton_ = Named(new QPushButton(QStringLiteral("Сохранить график..."), this), "PlotsSaveChartButton");
+    saveChartButton_->setToolTip(QStringLiteral("Каждый график - отдельным рисунком PNG или SVG: имя_тренд, имя_спектр"));
     controls->addWidget(saveChartButton_);
     saveHistoryButton_ = Named(new QPushButton(QStringLiteral("Сохранить историю..."), this), "PlotsSaveHistoryButton");
     controls->addWidget(saveHistoryButton_);
@@ -88,11 +98,18 @@ void PlotsPage::BuildControls() {
     auto* rows = new QSplitter(Qt::Vertical, this);
     page->addWidget(rows, 1);
     auto* charts = Named(new QSplitter(Qt::Horizontal, rows), "PlotsChartsSplitter");
-    charts_ = charts;
-    trend_ = std::make_unique<TrendChart>(history_, charts);
+    auto* trendPanel = new QWidget(charts);
+    auto* trendColumns = new QHBoxLayout(trendPanel);
+    trendColumns->setContentsMargins(0, 0, 0, 0);
+    trendColumns->setSpacing(2);
+    trend_ = std::make_unique<TrendChart>(history_, trendPanel);
     trend_->View()->setObjectName(QStringLiteral("PlotsTrendChartView"));
     trend_->View()->setMinimumSize(400, 250);
-    charts->addWidget(trend_->View());
+    trendColumns->addWidget(trend_->View(), 1);
+    chooser_ = new ChannelChooser(trendPanel);
+    trendColumns->addWidget(chooser_);
+    chooser_->shownChanged = [this](size_t channelIndex, bool shown) { ChannelShownChanged(channelIndex, shown); };
+    charts->addWidget(trendPanel);
 
     auto* spectrumPanel = new QWidget(charts);
     auto* spectrumRows = new QVBoxLayout(spectrumPanel);
@@ -130,7 +147,7 @@ void PlotsPage::BuildControls() {
     statisticsControls->addStretch();
     copyButton_ = Named(new QPushButton(QStringLiteral("Копировать"), statisticsPanel), "PlotsCopyButton");
     statisticsControls->addWidget(copyButton_);
-    statisticsModel_ = new StatisticsModel(statistics_, this);
+    statisticsModel_ = new StatisticsModel(statistics_, decimals_, this);
     statisticsTable_ = Named(new QTableView(statisticsPanel), "PlotsStatisticsTable");
     statisticsTable_->setModel(statisticsModel_);
     statisticsTable_->verticalHeader()->hide();
@@ -163,13 +180,33 @@ void PlotsPage::StartRun(const RunDescription& run) {
     ValueKind kind = trend_->Kind();
     for (size_t i = 0; i < std::size(kKindItems) && !layout_.Gives(kind); ++i) kind = kKindItems[i];
     kindBox_->setCurrentIndex(kindBox_->findData(static_cast<int>(kind)));
+    chooser_->SetChannels(run.channels);
     trend_->Start(layout_, kind);
+    ShowChooserState();
     spectrum_->Clear();
+    spectrum_->View()->Unzoom();
+    keptSpectrum_.reset();
+    started_ = true;
     ShowSpectrumChoice();
+    ShowSpectrumGap();
     running_ = true;
     stale_ = true;
     if (isVisible()) Redraw();
 }
+
+void PlotsPage::SetDisplayDecimals(const DisplayDecimals& decimals) {
+    if (decimals == decimals_) return;
+    decimals_ = decimals;
+    statisticsModel_->Changed();
+}
+
+void PlotsPage::ShowChooserState() {
+    std::vector<bool> given(layout_.ChannelCount());
+    for (size_t c = 0; c < given.size(); ++c) given[c] = layout_.SeriesOf(c, trend_->Kind()) >= 0;
+    chooser_->SetGiven(given);
+}
+
+void PlotsPage::ChannelShownChanged(size_t channelIndex, bool shown) { trend_->SetChannelShown(channelIndex, shown); }
 
 void PlotsPage::ShowSpectrumChoice() {
     const int previous = spectrumChannel_;
@@ -191,9 +228,17 @@ void PlotsPage::AddRecord(const Record& record) {
     history_.Append(record);
     statistics_.Add(record);
     trend_->Append();
-    if (record.spectrum && record.spectrum->valid && record.spectrum->channel == spectrumChannel_) {
-        spectrum_->Take(*record.spectrum);
-        spectrumStale_ = true;
+    if (record.spectrum && record.spectrum->channel == spectrumChannel_) {
+        if (record.spectrum->valid) {
+            spectrum_->Take(*record.spectrum);
+            keptSpectrum_.reset();
+            spectrumStamp_ = record.stamp;
+            spectrumStale_ = true;
+        } else if (record.spectrum->Kept()) {
+            keptSpectrum_ = record.spectrum;
+            spectrumStamp_ = record.stamp;
+            spectrumStale_ = true;
+        }
     }
     stale_ = true;
     if (isVisible()) Redraw();
@@ -204,7 +249,7 @@ void PlotsPage::StopRun() { running_ = false; }
 void PlotsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     TellSpectrumChannel();
-    if (stale_) Redraw();
+    if (stale_ || spectrumStale_) Redraw();
 }
 
 void PlotsPage::hideEvent(QHideEvent* event) {
@@ -212,22 +257,41 @@ void PlotsPage::hideEvent(QHideEvent* event) {
     TellSpectrumChannel();
 }
 
-// A hidden page wants no spectrum: the acquisition then computes none.
+// A hidden page wants the spectrum kept only: the acquisition then copies the transform and
+// computes nothing; the page completes the last one when it is shown.
 void PlotsPage::TellSpectrumChannel() {
-    if (spectrumChannelChosen) spectrumChannelChosen(isVisible() ? spectrumChannel_ : -1);
+    if (spectrumChannelChosen) spectrumChannelChosen(spectrumChannel_, isVisible());
 }
 
 void PlotsPage::Redraw() {
     trend_->FollowPlotWidth();
     trend_->Refresh();
     if (spectrumStale_) {
+        if (keptSpectrum_) {
+            SpectrumSnapshot completed = *keptSpectrum_;
+            CompleteSpectrum(completed);
+            spectrum_->Take(completed);
+            keptSpectrum_.reset();
+        }
         spectrum_->Refresh();
         peakLabel_->setText(PeakText());
         spectrumStale_ = false;
     }
+    ShowSpectrumGap();
     statisticsModel_->Changed();
     stale_ = false;
 }
+
+void PlotsPage::ShowSpectrumGap() {
+    SpectrumContent content;
+    content.run = started_;
+    content.spectrumMethod = TransformsRecord(run_.method);
+    content.channel = spectrumChannel_;
+    content.spectrum = spectrum_->HasSpectrum() || keptSpectrum_;
+    spectrum_->View()->SetNote(QString::fromStdString(SpectrumGapText(content)));
+}
+
+QString PlotsPage::SpectrumGap() const { return spectrum_->View()->Note(); }
 
 QString PlotsPage::PeakText() const {
     const SpectrumSnapshot& s = spectrum_->Spectrum();
@@ -236,7 +300,7 @@ QString PlotsPage::PeakText() const {
     const auto khz = [&s](double bin) { return QString::fromStdString(NumberText(bin * s.binHz * 0.001)); };
     QString text = QStringLiteral("Пик: %1 кГц, %2 дБВ")
                        .arg(QString::fromStdString(NumberText(peak->hz * 0.001)),
-                            QString::fromStdString(NumberText(peak->dbv)));
+                            QString::fromStdString(FixedText(peak->dbv, kLevelDecimals)));
     if (s.bandLast >= s.bandFirst)
         text += QStringLiteral("; полоса %1 - %2 кГц").arg(khz(s.bandFirst), khz(s.bandLast));
     return text;
@@ -244,6 +308,7 @@ QString PlotsPage::PeakText() const {
 
 void PlotsPage::KindChosen(int index) {
     trend_->SetKind(static_cast<ValueKind>(kindBox_->itemData(index).toInt()));
+    ShowChooserState();
     Redraw();
 }
 
@@ -259,11 +324,72 @@ void PlotsPage::ResetClicked() {
     Redraw();
 }
 
+QStringList PlotsPage::FigureHead(const QString& when) const {
+    // The window's caption names the device (and, once it is open, its serial).
+    const QString device = window() != this ? window()->windowTitle() : QString();
+    const QString serial = QString::fromStdString(run_.serial);
+    QString line = QStringLiteral("Устройство: ") + device;
+    if (!device.contains(serial))
+        line += (device.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("серийный номер ") + serial;
+    return {line, when, QString::fromStdString(SetUpText(run_))};
+}
+
+namespace {
+
+QString LocalTime(std::chrono::system_clock::time_point utc) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace
+
+bool PlotsPage::SaveTrendFigure(const QString& path) const {
+    FigureContent content;
+    const KindLabel& label = LabelOf(trend_->Kind());
+    content.title = QStringLiteral("Тренд: ") + Utf8(label.name) + QStringLiteral(", ") + Utf8(label.unit);
+    const size_t records = history_.Size();
+    const QString when = records == 0 ? QStringLiteral("Записей нет")
+                                      : QStringLiteral("Записи %1 - %2 (%3 шт.)")
+                                            .arg(LocalTime(history_.Stamp(0).utc), LocalTime(history_.Stamp(records - 1).utc))
+                                            .arg(records);
+    content.lines = FigureHead(when);
+    for (size_t c = 0; c < layout_.ChannelCount(); ++c) {
+        if (layout_.SeriesOf(c, trend_->Kind()) < 0 || !trend_->ChannelShown(c)) continue;
+        const RunChannel& channel = run_.channels[c];
+        content.channels.push_back({QString::fromStdString(ChannelSetUpText(channel)), ChannelColour(channel.channel)});
+    }
+    content.note = trend_->GapText();
+    const std::unique_ptr<QGraphicsScene> figure = BuildFigure(*trend_->Chart(), content);
+    return SaveFigure(*figure, content.title, path);
+}
+
+bool PlotsPage::SaveSpectrumFigure(const QString& path) const {
+    FigureContent content;
+    content.title = spectrumChannel_ < 0 ? QStringLiteral("Спектр")
+                                         : QStringLiteral("Спектр: ") + QString::fromStdString(ChannelName(spectrumChannel_));
+    const QString when = spectrum_->HasSpectrum() ? QStringLiteral("Запись %1, %2")
+                                                        .arg(spectrumStamp_.record)
+                                                        .arg(LocalTime(spectrumStamp_.utc))
+                                                  : QStringLiteral("Записи со спектром нет");
+    content.lines = FigureHead(when);
+    if (const QString peak = PeakText(); !peak.isEmpty()) content.lines.append(peak);
+    for (const RunChannel& channel : run_.channels)
+        if (channel.channel == spectrumChannel_ && spectrum_->HasSpectrum())
+            content.channels.push_back({QString::fromStdString(ChannelSetUpText(channel)), ChannelColour(channel.channel)});
+    content.note = SpectrumGap();
+    const std::unique_ptr<QGraphicsScene> figure = BuildFigure(*spectrum_->Chart(), content);
+    return SaveFigure(*figure, content.title, path);
+}
+
 void PlotsPage::SaveChartClicked() {
     const QString path = ChooseSaveFile({QStringLiteral("Сохранить график"), QStringLiteral("Графики.png"),
-                                         QStringLiteral("PNG (*.png)"), QStringLiteral("png")});
+                                         QStringLiteral("PNG (*.png);;SVG (*.svg)"), QStringLiteral("png")});
     if (path.isEmpty()) return;
-    if (!charts_->grab().save(path, "PNG")) ReportSaveFailure(path);
+    const WaitCursor wait;
+    const QString trend = FigurePath(path, QStringLiteral("тренд"));
+    if (!SaveTrendFigure(trend)) return ReportSaveFailure(trend);
+    const QString spectrum = FigurePath(path, QStringLiteral("спектр"));
+    if (!SaveSpectrumFigure(spectrum)) ReportSaveFailure(spectrum);
 }
 
 void PlotsPage::SaveHistoryClicked() {
@@ -284,7 +410,10 @@ void PlotsPage::SpectrumChannelPicked(int index) {
     if (channel == spectrumChannel_) return;
     spectrumChannel_ = channel;
     spectrum_->Clear();
+    spectrum_->View()->Unzoom();
+    keptSpectrum_.reset();
     peakLabel_->clear();
+    ShowSpectrumGap();
     TellSpectrumChannel();
 }
 

@@ -15,6 +15,7 @@
 #include "axis_scale.h"
 #include "channel_colour.h"
 #include "plot_columns.h"
+#include "plot_view.h"
 #include "statistics_text.h"
 
 namespace z210::plots {
@@ -32,7 +33,7 @@ constexpr double kRoughTicks = 6.0;
 
 SpectrumChart::SpectrumChart(QWidget* parent)
     : chart_(new QChart),
-      view_(new QChartView(chart_, parent)),
+      view_(new PlotView(chart_, parent)),
       linearAxis_(new QValueAxis),
       logAxis_(new QLogValueAxis(view_)),
       levelAxis_(new QValueAxis),
@@ -78,15 +79,23 @@ SpectrumChart::SpectrumChart(QWidget* parent)
         series->attachAxis(levelAxis_);
     }
     linearAxis_->setRange(0, 1);
+    linearAxis_->setTickInterval(0.2);
     levelAxis_->setRange(-100, 0);
+    levelAxis_->setTickInterval(20);
     QObject::connect(chart_, &QChart::plotAreaChanged, view_, [this](const QRectF& area) {
         if (PlotColumns(area.width(), columns_) != columns_) Refresh();
     });
+    view_->unzoomed = [this] { Refresh(); };
+    view_->describe = [](QPointF value) {
+        return QStringLiteral("%1 кГц; %2 дБВ")
+            .arg(QString::fromStdString(NumberText(value.x())), QString::fromStdString(NumberText(value.y())));
+    };
 }
 
 void SpectrumChart::SetAxis(FrequencyAxis axis) {
     if (axis == axis_) return;
     axis_ = axis;
+    view_->Unzoom();
     AttachFrequencyAxis();
     Refresh();
 }
@@ -120,7 +129,7 @@ void SpectrumChart::ShowBand(double low, double high) {
     bandTop_->clear();
     bandBottom_->clear();
     if (!(high >= low) || high <= 0) return;
-    const double top = levelAxis_->max(), bottom = levelAxis_->min();
+    constexpr double top = 1000.0, bottom = kDbvFloor - 1000.0;  // beyond any range the level axis shows
     bandTop_->append({{low, top}, {high, top}});
     bandBottom_->append({{low, bottom}, {high, bottom}});
 }
@@ -141,18 +150,22 @@ void SpectrumChart::Refresh() {
     }
     line_->replace(line);
 
-    const double lastKhz = static_cast<double>(magnitudes.size() - 1) * spectrum_.binHz * kKhzPerHz;
-    const double firstKhz = static_cast<double>(FirstShownBin(axis_)) * spectrum_.binHz * kKhzPerHz;
-    if (axis_ == FrequencyAxis::Linear) {
-        linearAxis_->setRange(firstKhz, lastKhz);
-        linearAxis_->setTickInterval(NiceStep((lastKhz - firstKhz) / kRoughTicks));
-    } else {
-        logAxis_->setRange(firstKhz, lastKhz);
+    if (!view_->Zoomed()) {
+        const double lastKhz = static_cast<double>(magnitudes.size() - 1) * spectrum_.binHz * kKhzPerHz;
+        const double firstKhz = static_cast<double>(FirstShownBin(axis_)) * spectrum_.binHz * kKhzPerHz;
+        if (axis_ == FrequencyAxis::Linear) {
+            const AxisScale frequency = NiceScale(firstKhz, lastKhz, kRoughTicks);
+            linearAxis_->setRange(frequency.min, frequency.max);
+            linearAxis_->setTickInterval(frequency.step);
+        } else {
+            const AxisScale frequency = LogScale(firstKhz, lastKhz);
+            logAxis_->setRange(frequency.min, frequency.max);
+        }
+        const double top = high + kHeadroomDb;
+        const AxisScale level = NiceScale(std::max(low - kHeadroomDb, top - kMaxSpanDb), top, kRoughTicks);
+        levelAxis_->setRange(level.min, level.max);
+        levelAxis_->setTickInterval(level.step);
     }
-    const double top = std::ceil((high + kHeadroomDb) / 10.0) * 10.0;
-    const double bottom = std::max(std::floor((low - kHeadroomDb) / 10.0) * 10.0, top - kMaxSpanDb);
-    levelAxis_->setRange(bottom, top);
-    levelAxis_->setTickInterval(NiceStep((top - bottom) / kRoughTicks));
 
     peak_->clear();
     ShowBand(0, 0);

@@ -1,6 +1,8 @@
 // The spectrum chart: the last record's amplitude spectrum of one channel in dBV against kHz, on a
 // linear or logarithmic frequency axis, reduced to the largest bin per pixel column, with the peak
-// the measurement found marked by a point and its band by a shaded strip.
+// the measurement found marked by a point and its band by a shaded strip; axes on round ticks
+// (decades on the log axis) unless the user zoomed, a note in place of the axes when the page has
+// no spectrum to show.
 #pragma once
 
 #include <vector>
@@ -10,7 +12,6 @@
 
 class QAreaSeries;
 class QChart;
-class QChartView;
 class QLineSeries;
 class QLogValueAxis;
 class QScatterSeries;
@@ -19,13 +20,16 @@ class QWidget;
 
 namespace z210::plots {
 
+class PlotView;
+
 class SpectrumChart {
 public:
     explicit SpectrumChart(QWidget* parent);
     SpectrumChart(const SpectrumChart&) = delete;
     SpectrumChart& operator=(const SpectrumChart&) = delete;
 
-    QChartView* View() const { return view_; }
+    PlotView* View() const { return view_; }
+    QChart* Chart() const { return chart_; }
     FrequencyAxis Axis() const { return axis_; }
     void SetAxis(FrequencyAxis axis);
     // Takes a copy of the spectrum of a channel (physical number, for the name and colour).
@@ -46,7 +50,7 @@ private:
     void ShowBand(double low, double high);
 
     QChart* chart_;
-    QChartView* view_;
+    PlotView* view_;
     QValueAxis* linearAxis_;
     QLogValueAxis* logAxis_;
     QValueAxis* levelAxis_;

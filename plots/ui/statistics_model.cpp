@@ -4,8 +4,8 @@
 
 namespace z210::plots {
 
-StatisticsModel::StatisticsModel(const TrendStatistics& statistics, QObject* parent)
-    : QAbstractTableModel(parent), statistics_(statistics) {}
+StatisticsModel::StatisticsModel(const TrendStatistics& statistics, const DisplayDecimals& decimals, QObject* parent)
+    : QAbstractTableModel(parent), statistics_(statistics), decimals_(decimals) {}
 
 int StatisticsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(statistics_.Layout().Series().size());
@@ -20,7 +20,7 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return index.column() < 2 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    const StatisticsRow row = StatisticsCells(statistics_, static_cast<size_t>(index.row()));
+    const StatisticsRow row = StatisticsCells(statistics_, static_cast<size_t>(index.row()), decimals_);
     return QString::fromStdString(row[static_cast<size_t>(index.column())]);
 }
 

@@ -1,16 +1,18 @@
-// The statistics table's model: one row per series, the columns and cell texts of the copyable
-// text, read from the statistics when a cell is drawn.
+// The statistics table's model: one row per series, the columns of the copyable text and the
+// cells at the meter's resolution, read from the statistics when a cell is drawn.
 #pragma once
 
 #include <QAbstractTableModel>
 
+#include "display_decimals.h"
 #include "trend_statistics.h"
 
 namespace z210::plots {
 
 class StatisticsModel : public QAbstractTableModel {
 public:
-    StatisticsModel(const TrendStatistics& statistics, QObject* parent);
+    // Reads the statistics and the decimals, which must outlive it.
+    StatisticsModel(const TrendStatistics& statistics, const DisplayDecimals& decimals, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,6 +31,7 @@ public:
 
 private:
     const TrendStatistics& statistics_;
+    const DisplayDecimals& decimals_;
 };
 
 }  // namespace z210::plots

@@ -2,7 +2,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -11,7 +10,9 @@
 #include <limits>
 
 #include "channel_colour.h"
+#include "no_data.h"
 #include "plot_columns.h"
+#include "plot_view.h"
 #include "statistics_text.h"
 #include "time_unit.h"
 
@@ -27,12 +28,9 @@ QString AxisTitle(std::string_view name, std::string_view unit) { return Utf8(na
 
 TrendChart::TrendChart(const TrendHistory& history, QWidget* parent)
     : history_(history),
-      chart_(new QChart), view_(new QChartView(chart_, parent)), timeAxis_(new QValueAxis), valueAxis_(new QValueAxis) {
+      chart_(new QChart), view_(new PlotView(chart_, parent)), timeAxis_(new QValueAxis), valueAxis_(new QValueAxis) {
     chart_->setMargins(QMargins(4, 4, 4, 4));
-    QFont legendFont = chart_->legend()->font();
-    legendFont.setPointSize(8);
-    chart_->legend()->setFont(legendFont);
-    chart_->legend()->setAlignment(Qt::AlignRight);
+    chart_->legend()->hide();  // the page's channel chooser stands in its place
     for (QValueAxis* axis : {timeAxis_, valueAxis_}) {
         axis->setLabelFormat(QStringLiteral("%g"));
         axis->setTickType(QValueAxis::TicksDynamic);
@@ -48,16 +46,33 @@ TrendChart::TrendChart(const TrendHistory& history, QWidget* parent)
     QObject::connect(chart_, &QChart::plotAreaChanged, view_, [this] {
         if (FollowPlotWidth()) Refresh();
     });
+    view_->unzoomed = [this] {
+        timeScale_ = valueScale_ = AxisScale{};
+        MarkAllDirty();
+        Refresh();
+    };
+    view_->zoomed = [this] { DrawZoomed(); };
+    view_->describe = [this](QPointF value) {
+        return QStringLiteral("%1 %2; %3 %4")
+            .arg(QString::fromStdString(NumberText(value.x())), Utf8(ChooseTimeUnit(any_ ? last_ - first_ : 0.0).name),
+                 QString::fromStdString(NumberText(value.y())), Utf8(LabelOf(kind_).unit));
+    };
+    ShowGap();
 }
 
 void TrendChart::Start(const SeriesLayout& layout, ValueKind kind) {
     layout_ = layout;
+    started_ = true;
     hidden_.assign(layout.ChannelCount(), false);
+    view_->Unzoom();
+    timeScale_ = valueScale_ = AxisScale{};
     SetKind(kind);
 }
 
 void TrendChart::SetKind(ValueKind kind) {
     kind_ = kind;
+    view_->Unzoom();  // the value axis had the other value's range
+    valueScale_ = timeScale_ = AxisScale{};
     valueAxis_->setTitleText(AxisTitle(LabelOf(kind).name, LabelOf(kind).unit));
     MakeLines();
     Rebuild();
@@ -80,32 +95,7 @@ void TrendChart::MakeLines() {
         line.line->attachAxis(valueAxis_);
         lines_.push_back(std::move(line));
     }
-    for (Line& line : lines_) {
-        ConnectLegend(line);
-        line.line->setVisible(!hidden_[line.channelIndex]);
-        ShowLegendState(line);
-    }
-}
-
-void TrendChart::ConnectLegend(Line& line) {
-    const size_t channelIndex = line.channelIndex;
-    for (QLegendMarker* marker : chart_->legend()->markers(line.line))
-        QObject::connect(marker, &QLegendMarker::clicked, view_,
-                         [this, channelIndex] { SetChannelShown(channelIndex, !ChannelShown(channelIndex)); });
-}
-
-void TrendChart::ShowLegendState(const Line& line) {
-    const bool shown = !hidden_[line.channelIndex];
-    for (QLegendMarker* marker : chart_->legend()->markers(line.line)) {
-        marker->setVisible(true);  // a hidden line keeps its entry, dimmed, to be clicked again
-        QColor label = chart_->legend()->labelColor();
-        label.setAlphaF(shown ? 1.0f : 0.35f);
-        marker->setLabelBrush(label);
-        QColor colour = ChannelColour(layout_.Run().channels[line.channelIndex].channel);
-        colour.setAlphaF(shown ? 1.0f : 0.25f);
-        marker->setBrush(colour);
-        marker->setPen(QPen(colour));
-    }
+    for (Line& line : lines_) line.line->setVisible(!hidden_[line.channelIndex]);
 }
 
 void TrendChart::SetChannelShown(size_t channelIndex, bool shown) {
@@ -115,7 +105,7 @@ void TrendChart::SetChannelShown(size_t channelIndex, bool shown) {
         if (line.channelIndex != channelIndex) continue;
         line.line->setVisible(shown);
         line.dirty = true;
-        ShowLegendState(line);
+        zoomStale_ = true;
     }
     Refresh();
 }
@@ -142,6 +132,7 @@ void TrendChart::Append() {
 }
 
 void TrendChart::MarkAllDirty() {
+    zoomStale_ = true;
     for (Line& line : lines_) line.dirty = true;
 }
 
@@ -169,6 +160,10 @@ bool TrendChart::FollowPlotWidth() {
 void TrendChart::DrawLine(Line& line, double secondsPerUnit, double scale) {
     scratch_.clear();
     line.columns.AppendPoints(scratch_);
+    SetPoints(line, secondsPerUnit, scale);
+}
+
+void TrendChart::SetPoints(Line& line, double secondsPerUnit, double scale) {
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(scratch_.size()));
     line.any = !scratch_.empty();
@@ -182,21 +177,65 @@ void TrendChart::DrawLine(Line& line, double secondsPerUnit, double scale) {
     line.dirty = false;
 }
 
+void TrendChart::DrawZoomed() {
+    const double from = timeAxis_->min() * secondsPerUnit_, to = timeAxis_->max() * secondsPerUnit_;
+    zoomedUntil_ = to;
+    zoomStale_ = false;
+    const size_t size = history_.Size();
+    if (size == 0 || !(to > from)) return;
+    // The records from one before `from` to one after `to` (the times grow with the records).
+    const auto firstAfter = [this, size](double t) {
+        size_t low = 0, high = size;
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (history_.Time(middle) > t)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    const size_t atFrom = firstAfter(from);
+    const size_t first = atFrom > 0 ? atFrom - 1 : 0;
+    const size_t last = std::min(size, firstAfter(to) + 1);
+    const double t0 = history_.Time(first), t1 = history_.Time(last - 1);
+    const double scale = LabelOf(kind_).scale;
+    for (Line& line : lines_) {
+        if (hidden_[line.channelIndex]) continue;
+        zoomScratch_.clear();
+        for (size_t i = first; i < last; ++i) zoomScratch_.push_back({history_.Time(i), history_.Value(line.series, i)});
+        scratch_ = DecimateMinMax(zoomScratch_, t0, t1, columns_);
+        SetPoints(line, secondsPerUnit_, scale);
+        line.dirty = true;  // the whole run's reduction is drawn again when the zoom ends
+    }
+}
+
 void TrendChart::Refresh() {
     const TimeUnit unit = ChooseTimeUnit(any_ ? last_ - first_ : 0.0);
     if (unit.seconds != secondsPerUnit_) {
+        if (view_->Zoomed()) {  // the range shown stays, in the new unit
+            timeAxis_->setRange(timeAxis_->min() * secondsPerUnit_ / unit.seconds, timeAxis_->max() * secondsPerUnit_ / unit.seconds);
+            PlotView::SetTicks(timeAxis_);
+            zoomStale_ = true;
+        }
         secondsPerUnit_ = unit.seconds;
         timeAxis_->setTitleText(AxisTitle("Время", unit.name));
         MarkAllDirty();
+        timeScale_ = AxisScale{};
     }
     const double scale = LabelOf(kind_).scale;
     double low = std::numeric_limits<double>::infinity(), high = -low;
     for (Line& line : lines_) {
         if (hidden_[line.channelIndex]) continue;
-        if (line.dirty) DrawLine(line, secondsPerUnit_, scale);
+        if (line.dirty && !view_->Zoomed()) DrawLine(line, secondsPerUnit_, scale);
         if (!line.any) continue;
         low = std::min(low, line.low);
         high = std::max(high, line.high);
+    }
+    ShowGap();
+    if (view_->Zoomed()) {
+        if (zoomStale_ || (any_ && history_.Time(history_.Size() - 1) <= zoomedUntil_)) DrawZoomed();
+        return;
     }
     const AxisScale time = any_ ? TimeScale(first_ / secondsPerUnit_, last_ / secondsPerUnit_) : TimeScale(0, 0);
     if (!(time == timeScale_)) {
@@ -212,5 +251,20 @@ void TrendChart::Refresh() {
         valueAxis_->setRange(value.min, value.max);
     }
 }
+
+void TrendChart::ShowGap() {
+    TrendContent content;
+    content.run = started_;
+    content.kindGiven = !lines_.empty();
+    content.anyRecord = history_.Size() > 0;
+    for (const Line& line : lines_) {
+        if (hidden_[line.channelIndex]) continue;
+        content.anyShown = true;
+        content.anyValue = content.anyValue || line.any;
+    }
+    view_->SetNote(Utf8(TrendGapText(content, kind_)));
+}
+
+QString TrendChart::GapText() const { return view_->Note(); }
 
 }  // namespace z210::plots

@@ -1,7 +1,8 @@
 // The trend chart: one line per channel ("Канал 7") of the chosen value against the time since the
-// run started, each kept reduced to min/max columns of the plot's width as records come, a legend
-// whose entries show and hide their lines, the value axis scaled to the visible lines unless held,
-// and the time axis in s, min or h as the span grows.
+// run started, each kept reduced to min/max columns of the plot's width as records come, shown or
+// hidden through the page's channel chooser, the value axis scaled to the visible lines unless held
+// or zoomed, the time axis in s, min or h as the span grows, and a note in place of the axes when
+// there is nothing to draw.
 #pragma once
 
 #include <vector>
@@ -13,12 +14,14 @@
 #include "trend_history.h"
 
 class QChart;
-class QChartView;
 class QLineSeries;
+class QString;
 class QValueAxis;
 class QWidget;
 
 namespace z210::plots {
+
+class PlotView;
 
 class TrendChart {
 public:
@@ -27,7 +30,8 @@ public:
     TrendChart(const TrendChart&) = delete;
     TrendChart& operator=(const TrendChart&) = delete;
 
-    QChartView* View() const { return view_; }
+    PlotView* View() const { return view_; }
+    QChart* Chart() const { return chart_; }
     ValueKind Kind() const { return kind_; }
     bool HoldScale() const { return hold_; }
 
@@ -43,9 +47,11 @@ public:
     // Hands the lines that changed to the chart and scales the axes (only when their round ranges
     // change); once per record while shown.
     void Refresh();
-    // Shows or hides the line of a run channel, as a click on its legend entry does.
+    // Shows or hides the line of a run channel, as its entry in the chooser does.
     void SetChannelShown(size_t channelIndex, bool shown);
     bool ChannelShown(size_t channelIndex) const;
+    // "нет данных: " and why, while the chart has nothing to draw; else empty.
+    QString GapText() const;
     // The line of a run channel, or null when it does not give the chosen value.
     QLineSeries* LineOf(size_t channelIndex) const;
     // Columns of the reduction: the plot area's width in pixels.
@@ -66,23 +72,30 @@ private:
     };
 
     void MakeLines();
-    void ConnectLegend(Line& line);
-    void ShowLegendState(const Line& line);
+    void ShowGap();
     void DrawLine(Line& line, double secondsPerUnit, double scale);
+    // Zoomed in: the lines shown drawn from the history over the time range shown, reduced to the
+    // plot's columns there (one record beyond each end, so that they reach the edges).
+    void DrawZoomed();
+    void SetPoints(Line& line, double secondsPerUnit, double scale);
     void MarkAllDirty();
 
     const TrendHistory& history_;
     QChart* chart_;
-    QChartView* view_;
+    PlotView* view_;
     QValueAxis* timeAxis_;
     QValueAxis* valueAxis_;
     SeriesLayout layout_;
     ValueKind kind_ = ValueKind::Ac;
     bool hold_ = false;
+    bool started_ = false;  // a run has started
     size_t columns_ = 1000;
     std::vector<Line> lines_;
     std::vector<bool> hidden_;  // per run channel
     std::vector<TrendPoint> scratch_;
+    std::vector<TrendPoint> zoomScratch_;
+    double zoomedUntil_ = 0.0;  // the end of the time range drawn in detail, in s
+    bool zoomStale_ = false;    // zoomed in, the lines shown are to be drawn in detail again
     double first_ = 0.0, last_ = 0.0;  // the time span of the history drawn
     bool any_ = false;
     double secondsPerUnit_ = 1.0;  // of the time unit the lines were drawn in

@@ -291,6 +291,7 @@ TEST_F(MeasurementRun, ThePlotsPageKeepsTheRunsReadingsAndTheChosenSpectrum) {
     ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= hiddenUntil + 2; }));
     EXPECT_TRUE(plots.PeakText().isEmpty()) << "a hidden page costs no spectrum";
     z210::Probe(form_).MainLMDPageControl()->setCurrentWidget(&plots);
+    EXPECT_FALSE(plots.PeakText().isEmpty()) << "the last record's spectrum, kept while hidden, shown at once";
     ASSERT_TRUE(Eventually([&] { return plots.History().Size() >= 3 && !plots.PeakText().isEmpty(); }));
     Start();
     ASSERT_TRUE(Eventually([this] { return Idle(); }));

@@ -3,10 +3,13 @@
 // a UTF-8 text file, stored as the program stores them), waits for the first discovery and
 // settings loading, switches to the page whose tab shows PAGE, with --run presses the start
 // button and waits for a record (with --records N, until the «Графики» page holds N records), and
-// saves a picture of the window. With --stopped it then stops the run and saves a second picture,
-// and with --range CH=VOLTS it then sets input CH's range and saves a third.
-// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--run [--records N] [--stopped OUT.png
-//        [--range CH=VOLTS OUT.png]]]
+// saves a picture of the window. --size WxH resizes the window first; --hide 2,5,9 clears those
+// inputs in the «Графики» channel chooser; --figure FIG.png saves the charts' figures through
+// "Сохранить график..." as well (FIG_тренд.png, FIG_спектр.png). With --stopped it then stops the
+// run and saves a second picture, and with --range CH=VOLTS it then sets input CH's range and saves
+// a third.
+// Usage: metr_page_grab OUT.png [PAGE] [--settings FILE] [--size WxH] [--hide LIST] [--figure FIG.png]
+//        [--run [--records N] [--stopped OUT.png [--range CH=VOLTS OUT.png]]]
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -23,7 +26,10 @@
 #include <string>
 
 #include "Z210mainform.h"
+#include "channel_chooser.h"
 #include "decimal_text.h"
+#include "file_dialog.h"
+#include "plots_page.h"
 #include "main_form_probe.h"
 #include "gui_wait.h"
 #include "z210binding.h"
@@ -92,6 +98,9 @@ int main(int argc, char* argv[]) {
         args.remove(at, 2);
     }
     const QString settingsText = TakeOption(args, QStringLiteral("--settings"));
+    const QStringList size = TakeOption(args, QStringLiteral("--size")).split(QLatin1Char('x'));
+    const QString hide = TakeOption(args, QStringLiteral("--hide"));
+    const QString figure = TakeOption(args, QStringLiteral("--figure"));
     const QString stoppedOut = TakeOption(args, QStringLiteral("--stopped"));
     QString rangeChange;
     QString rangeOut;
@@ -102,8 +111,8 @@ int main(int argc, char* argv[]) {
     }
     if (args.isEmpty() || (!stoppedOut.isEmpty() && !run) || (!rangeOut.isEmpty() && stoppedOut.isEmpty())) {
         std::fprintf(stderr,
-                     "usage: %s OUT.png [PAGE] [--settings FILE] [--run [--records N] [--stopped OUT.png "
-                     "[--range CH=VOLTS OUT.png]]]\n",
+                     "usage: %s OUT.png [PAGE] [--settings FILE] [--size WxH] [--hide LIST] [--figure FIG.png] "
+                     "[--run [--records N] [--stopped OUT.png [--range CH=VOLTS OUT.png]]]\n",
                      argv[0]);
         return 2;
     }
@@ -121,6 +130,7 @@ int main(int argc, char* argv[]) {
     }
     form.setWindowTitle(form.CaptionTemplate());
     form.show();
+    if (size.size() == 2) form.resize(size[0].toInt(), size[1].toInt());
 
     bool started = false;
     QElapsedTimer timer;
@@ -146,7 +156,15 @@ int main(int argc, char* argv[]) {
             return (RecordShown(form) && z210::Probe(form).Plots().History().Size() >= records) || timer.elapsed() > 60000;
         });
     }
+    z210::plots::PlotsPage& plots = z210::Probe(form).Plots();
+    for (const QString& input : hide.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (size_t c = 0; c < plots.History().Layout().ChannelCount(); ++c)
+            if (plots.History().Layout().Run().channels[c].channel + 1 == input.toInt()) plots.Chooser().SetShown(c, false);
     const bool saved = Save(form, args[0]);
+    if (!figure.isEmpty()) {
+        const z210::ScopedSaveFileChooser chooser([&figure](const z210::SaveFileRequest&) { return figure; });
+        if (auto* save = plots.findChild<QPushButton*>(QStringLiteral("PlotsSaveChartButton"))) save->click();
+    }
     if (run) {
         QPushButton* start = z210::Probe(form).StartMultimeterLMDSpeedButton();
         start->click();

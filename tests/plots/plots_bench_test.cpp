@@ -98,13 +98,63 @@ TEST_F(PlotsOnTheBench, ARunsRecordsFillTheTrendAndTheTable) {
     EXPECT_FALSE(page.Running());
 }
 
+// The known inputs of the bench (a DC level, whose readings' spread is nothing but rounding, a sine,
+// a level on the 0.2 V range) by either method: every cell of the table is a plain number at the
+// display's resolution, never in e-notation; a spread below the resolution reads 0.
+TEST_F(PlotsOnTheBench, NoStatisticsCellIsInENotation) {
+    for (const z210::ComputationMethod method : {z210::ComputationMethod::Sum, z210::ComputationMethod::Fft}) {
+        z210sim::DeviceModel board = z210sim::DefaultBoard(1);
+        board.inputs = {};
+        board.inputs[0] = {{{z210sim::SignalTerm::Kind::Constant, 1.5, 0, 0, 0}}};
+        board.inputs[4] = {{{z210sim::SignalTerm::Kind::Sine, 2.0, 250.0, 0, 0}}};
+        board.inputs[6] = {{{z210sim::SignalTerm::Kind::Constant, -0.123456, 0, 0, 0}}};
+        Install(board);
+        z210::AcquisitionSetup setup = MakeSetup(
+            {{0, z210::kParameterDc, 0}, {4, z210::kParameterAc, 0}, {6, z210::kParameterDc, 5}}, method, 0.2);
+        setup.adcCoefs = FactoryPairs();
+        const z210::RunDescription run = RunOf(setup);
+        page.StartRun(run);
+        for (const auto& entry : setup.channelTable) selected_[entry.physical] = true;
+        terminated_ = false;
+        adcStreamsReady_ = false;
+        constexpr size_t kRecords = 4;
+        RecordingView view(setup, terminated_, kRecords);
+        view.onRecord = [&](size_t shown) {
+            page.AddRecord(RecordOf(run, view.records.back(), static_cast<double>(shown) * 2048 / kFrameFreq));
+        };
+        RunWith(view);
+        page.StopRun();
+        ASSERT_TRUE(view.errors.empty()) << view.errors.front();
+        for (auto& s : selected_) s = false;
+
+        const std::string what = method == z210::ComputationMethod::Sum ? "sum" : "fft";
+        QAbstractItemModel* table = page.findChild<QTableView*>(QStringLiteral("PlotsStatisticsTable"))->model();
+        ASSERT_GE(table->rowCount(), 3) << what;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 2; column < table->columnCount(); ++column) {
+                const QString cell = table->index(row, column).data().toString();
+                EXPECT_FALSE(cell.contains(QLatin1Char('e'), Qt::CaseInsensitive) || cell.contains(QStringLiteral("nan")) ||
+                             cell.contains(QStringLiteral("inf")))
+                    << what << " row " << row << " column " << column << ": " << cell.toStdString();
+            }
+        EXPECT_EQ(table->index(0, 1).data().toString(), QStringLiteral("DC, мВ")) << what;
+        EXPECT_EQ(table->index(0, 5).data().toString(), QStringLiteral("1500.00")) << what << ": two decimals";
+        EXPECT_EQ(table->index(0, 6).data().toString(), QStringLiteral("0.0000")) << what << ": no spread";
+        EXPECT_EQ(table->index(1, 1).data().toString(), QStringLiteral("AC, мВ")) << what;
+        EXPECT_NEAR(table->index(1, 5).data().toString().toDouble(), 1414.21, 0.02) << what;
+        const int last = table->rowCount() - 1;
+        EXPECT_EQ(table->index(last, 0).data().toString(), QStringLiteral("Канал 7")) << what;
+        EXPECT_EQ(table->index(last, 5).data().toString(), QStringLiteral("-123.46")) << what << ": 0.2 V range, two decimals";
+    }
+}
+
 // One record of a sine on input 3 measured by the spectrum method, its spectrum handed out.
 struct MeasuredSine {
     z210::RecordValues values{};
     z210::SpectrumSnapshot spectrum;
     uint32_t samples = 0;
 
-    explicit MeasuredSine(double hz) {
+    explicit MeasuredSine(double hz, bool keepOnly = false) {
         constexpr double kFrame = 20000.0;
         z210::AcquisitionSetup setup;
         setup.method = z210::ComputationMethod::Fft;
@@ -119,6 +169,7 @@ struct MeasuredSine {
         EXPECT_TRUE(z210::MakeRunBuffers(size, terminated, buffers).Ok());
         for (uint32_t s = 0; s < samples; ++s) buffers.adcData[s] = 0.7 * std::sin(2 * std::numbers::pi * hz * s / kFrame + 0.3);
         spectrum.channel = 3;
+        spectrum.keepOnly = keepOnly;
         EXPECT_EQ(z210::MeasureRecord(setup, {samples, 1, kFrame}, buffers, selected, {&terminated, nullptr}, values,
                                       &spectrum),
                   z210::MeasureOutcome::Done);
@@ -164,6 +215,28 @@ TEST_F(PlotsOnTheBench, TheSpectrumsPeakSitsAtTheMeasuredFrequency) {
         }
         page.LogAxisClicked(false);
         EXPECT_TRUE(page.PeakText().startsWith(QStringLiteral("Пик: "))) << what;
+    }
+}
+
+// Asked to keep only, the measurement copies the channel's transform and computes no magnitude;
+// completed later, it is the very spectrum the measurement would have drawn.
+TEST_F(PlotsOnTheBench, AKeptTransformCompletesToTheSpectrumDrawnAtOnce) {
+    for (const double hz : {1234.5, 7777.7}) {
+        const MeasuredSine drawn(hz), kept(hz, true);
+        ASSERT_TRUE(drawn.spectrum.valid);
+        ASSERT_TRUE(kept.spectrum.Kept());
+        EXPECT_TRUE(kept.spectrum.magnitudes.empty()) << "nothing computed for a hidden display";
+        EXPECT_EQ(kept.spectrum.transform.size(), kept.samples);
+        EXPECT_EQ(kept.values[3].frequency, drawn.values[3].frequency) << "the readings are the same";
+        z210::SpectrumSnapshot completed = kept.spectrum;
+        z210::CompleteSpectrum(completed);
+        ASSERT_TRUE(completed.valid);
+        EXPECT_TRUE(completed.transform.empty());
+        EXPECT_EQ(completed.magnitudes, drawn.spectrum.magnitudes);
+        EXPECT_EQ(completed.peak, drawn.spectrum.peak);
+        EXPECT_EQ(completed.bandFirst, drawn.spectrum.bandFirst);
+        EXPECT_EQ(completed.bandLast, drawn.spectrum.bandLast);
+        EXPECT_EQ(completed.binHz, drawn.spectrum.binHz);
     }
 }
 

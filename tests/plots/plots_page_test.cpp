@@ -1,6 +1,8 @@
 // The «Графики» page fed with synthetic records: the trend lines and the statistics table fill,
-// a spike survives the reduction, a legend click hides and shows a line (and the scale follows
-// the lines shown), the value choice, "Сброс", the held scale, and the exports through the seams.
+// a spike survives the reduction, the channel chooser hides and shows a line (and the scale
+// follows the lines shown) for all 32 inputs, the value choice, "Сброс", the held scale, a chart
+// with nothing to draw says why, the wheel zooms and a double click gives the range back, the
+// spectrum kept while the page is hidden, and the exports through the seams.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,10 +14,12 @@
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QImage>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
+#include <QListWidget>
+#include <QScatterSeries>
+#include <QWheelEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +31,10 @@
 #include "dialog_recorder.h"
 #include "file_dialog.h"
 #include "adc/core/measurement.h"
+#include "channel_chooser.h"
+#include "plot_view.h"
 #include "plots_page.h"
+#include "spectrum_chart.h"
 #include "statistics_text.h"
 #include "trend_chart.h"
 
@@ -42,6 +49,7 @@ z210::RunDescription ThreeChannels() {
     z210::RunDescription run;
     run.method = z210::ComputationMethod::Fft;
     run.channels = {{6, 2, z210::kParameterAcDc}, {0, 0, z210::kParameterDc}, {2, 1, z210::kParameterAc}};
+    run.serial = "21040517";
     return run;
 }
 
@@ -94,18 +102,14 @@ protected:
         return names;
     }
 
-    // Clicks the legend entry with this text, where the view shows it.
-    void ClickLegendEntry(const QString& text) {
-        QChartView* view = Child<QChartView>("PlotsTrendChartView");
-        QCoreApplication::processEvents();
-        for (QGraphicsItem* item : view->scene()->items()) {
-            auto* label = dynamic_cast<QGraphicsTextItem*>(item);
-            if (!label || label->toPlainText() != text || !label->isVisible()) continue;
-            const QPoint at = view->mapFromScene(label->sceneBoundingRect().center());
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            return;
-        }
-        ADD_FAILURE() << "no legend entry " << text.toStdString();
+    // Clicks the check box of the chooser's entry with this text, where the list shows it.
+    void ClickChooserEntry(const QString& text) {
+        QListWidget* list = page.Chooser().List();
+        const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        list->scrollToItem(items.front());
+        const QRect entry = list->visualItemRect(items.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(entry.left() + 10, entry.center().y()));
     }
 
     PlotsPage page;
@@ -128,13 +132,14 @@ TEST_F(PlotsPageTest, RecordsFillTheLinesOfTheChosenValueAndTheStatisticsTable) 
     QAbstractItemModel* model = table->model();
     ASSERT_EQ(model->rowCount(), 5) << "7 DC, 7 AC, 1 DC, 3 AC, 3 frequency";
     for (int row = 0; row < model->rowCount(); ++row) {
-        const z210::plots::StatisticsRow cells = z210::plots::StatisticsCells(page.Statistics(), static_cast<size_t>(row));
+        const z210::plots::StatisticsRow cells =
+            z210::plots::StatisticsCells(page.Statistics(), static_cast<size_t>(row), page.Decimals());
         for (int column = 0; column < model->columnCount(); ++column)
             EXPECT_EQ(model->index(row, column).data().toString().toStdString(), cells[static_cast<size_t>(column)]);
     }
     EXPECT_EQ(model->index(3, 0).data().toString(), QStringLiteral("Канал 3"));
-    EXPECT_EQ(model->index(3, 3).data().toString(), QStringLiteral("50")) << "minimum AC, mV";
-    EXPECT_EQ(model->index(3, 4).data().toString(), QStringLiteral("70")) << "maximum AC, mV";
+    EXPECT_EQ(model->index(3, 3).data().toString(), QStringLiteral("50.00")) << "minimum AC, mV, two decimals";
+    EXPECT_EQ(model->index(3, 4).data().toString(), QStringLiteral("70.00")) << "maximum AC, mV";
     EXPECT_EQ(model->index(3, 8).data().toString(), QStringLiteral("200"));
     EXPECT_EQ(model->index(3, 9).data().toString(), QStringLiteral("20")) << "over-range records";
     EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), QStringLiteral("СКО"));
@@ -170,21 +175,113 @@ TEST_F(PlotsPageTest, ALegendClickHidesALineAndTheScaleFollowsTheLinesShown) {
     page.AddRecord(loud);
     EXPECT_GE(ValueAxis()->max(), 5000.0);
 
-    ClickLegendEntry(QStringLiteral("Канал 3"));
+    ClickChooserEntry(QStringLiteral("Канал 3"));
     QAbstractSeries* line3 = TrendChart()->series()[1];
     EXPECT_FALSE(line3->isVisible());
     EXPECT_FALSE(page.Trend().ChannelShown(2));
-    EXPECT_TRUE(TrendChart()->legend()->markers(line3).front()->isVisible()) << "the entry stays, to be clicked again";
+    EXPECT_FALSE(page.Chooser().Shown(2)) << "the entry stays, cleared, to be ticked again";
+    EXPECT_EQ(page.Chooser().Count(), 3u);
     EXPECT_LT(ValueAxis()->max(), 1000.0) << "scaled to channel 7 alone";
 
     Child<QComboBox>("PlotsKindComboBox")->setCurrentIndex(2);
     page.KindChosen(2);
     EXPECT_EQ(LineNames(), std::vector<QString>{QStringLiteral("Канал 3")}) << "frequency";
     EXPECT_FALSE(TrendChart()->series()[0]->isVisible()) << "still hidden with another value";
+    EXPECT_EQ(page.Trend().GapText(), QStringLiteral("нет данных: все каналы скрыты"));
 
-    ClickLegendEntry(QStringLiteral("Канал 3"));
+    ClickChooserEntry(QStringLiteral("Канал 3"));
     EXPECT_TRUE(TrendChart()->series()[0]->isVisible());
+    EXPECT_TRUE(page.Trend().GapText().isEmpty());
     EXPECT_EQ(ValueAxis()->titleText(), QStringLiteral("Частота, кГц"));
+}
+
+TEST_F(PlotsPageTest, All32ChannelsCanBeHiddenAndShownThroughTheChooser) {
+    z210::RunDescription run;
+    run.method = z210::ComputationMethod::Fft;
+    for (int c = 0; c < 32; ++c) run.channels.push_back({c, 0, z210::kParameterDc});
+    page.StartRun(run);
+    for (size_t i = 0; i < 5; ++i) {
+        Record record;
+        record.stamp.seconds = static_cast<double>(i);
+        for (int c = 0; c < 32; ++c)
+            record.readings.push_back({c + 1, 10.0, z210::kParameterDc, 0.1 * c, std::nullopt, std::nullopt, ReadingStatus::Ok});
+        page.AddRecord(record);
+    }
+    ASSERT_EQ(page.Chooser().Count(), 32u);
+    ASSERT_EQ(TrendChart()->series().size(), 32);
+    for (int c = 0; c < 32; ++c) {
+        const QString name = QStringLiteral("Канал %1").arg(c + 1);
+        ClickChooserEntry(name);
+        EXPECT_FALSE(page.Trend().ChannelShown(static_cast<size_t>(c))) << c + 1;
+        EXPECT_FALSE(TrendChart()->series()[c]->isVisible()) << c + 1;
+    }
+    EXPECT_EQ(page.Trend().GapText(), QStringLiteral("нет данных: все каналы скрыты"));
+    for (int c = 31; c >= 0; --c) {
+        ClickChooserEntry(QStringLiteral("Канал %1").arg(c + 1));
+        EXPECT_TRUE(TrendChart()->series()[c]->isVisible()) << c + 1;
+    }
+    Child<QPushButton>("PlotsNoChannelsButton")->click();
+    for (int c = 0; c < 32; ++c) EXPECT_FALSE(page.Trend().ChannelShown(static_cast<size_t>(c)));
+    Child<QPushButton>("PlotsAllChannelsButton")->click();
+    for (int c = 0; c < 32; ++c) EXPECT_TRUE(page.Trend().ChannelShown(static_cast<size_t>(c)));
+    EXPECT_LE(ValueAxis()->min(), 0.0);
+    EXPECT_GE(ValueAxis()->max(), 3100.0) << "channel 32 at 3.1 V counts again";
+}
+
+TEST_F(PlotsPageTest, AChartWithNothingToDrawSaysWhyInPlaceOfItsAxes) {
+    z210::RunDescription dcOnly;
+    dcOnly.method = z210::ComputationMethod::Fft;
+    dcOnly.channels = {{4, 0, z210::kParameterDc}};
+    page.StartRun(dcOnly);
+    EXPECT_EQ(page.Trend().GapText(), QStringLiteral("нет данных: записей ещё нет"));
+    page.KindChosen(2);  // frequency, which no channel measures
+    EXPECT_EQ(page.Trend().GapText(), QStringLiteral("нет данных: ни один канал не измеряет частоту"));
+    for (QAbstractAxis* axis : TrendChart()->axes()) EXPECT_FALSE(axis->isVisible()) << "no empty axes";
+    page.KindChosen(1);
+    Record record;
+    record.readings = {{5, 10.0, z210::kParameterDc, 1.0, std::nullopt, std::nullopt, ReadingStatus::Ok}};
+    page.AddRecord(record);
+    EXPECT_TRUE(page.Trend().GapText().isEmpty());
+    for (QAbstractAxis* axis : TrendChart()->axes()) EXPECT_TRUE(axis->isVisible());
+    EXPECT_EQ(page.SpectrumGap(), QStringLiteral("нет данных: записи со спектром канала 5 ещё нет"));
+    dcOnly.method = z210::ComputationMethod::Sum;
+    page.StartRun(dcOnly);
+    EXPECT_EQ(page.SpectrumGap(),
+              QStringLiteral("нет данных: спектр строится только спектральным методом расчёта (fft)"));
+}
+
+TEST_F(PlotsPageTest, TheWheelZoomsAroundTheCursorADragPansAndADoubleClickGivesTheRangeBack) {
+    Feed(40);
+    z210::plots::PlotView* view = page.Trend().View();
+    auto* time = qobject_cast<QValueAxis*>(TrendChart()->axes(Qt::Horizontal).front());
+    const double min = time->min(), max = time->max();
+    const QPointF centre = view->mapFromScene(TrendChart()->mapToScene(TrendChart()->plotArea().center()));
+    QWheelEvent wheel(centre, view->mapToGlobal(centre), {}, QPoint(0, 240), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_TRUE(view->Zoomed());
+    EXPECT_NEAR(time->max() - time->min(), (max - min) * 0.64, 1e-9) << "two notches in";
+    EXPECT_NEAR((time->min() + time->max()) / 2, (min + max) / 2, (max - min) * 0.01) << "around the cursor";
+    const double step = time->tickInterval();
+    EXPECT_EQ(step, z210::plots::NiceStep(step)) << "ticks on a 1-2-5 step";
+    const double zoomedMin = time->min();
+    Feed(40);
+    EXPECT_EQ(time->min(), zoomedMin) << "records do not undo a zoom";
+    const QList<QPointF> detail = qobject_cast<QLineSeries*>(TrendChart()->series()[0])->points();
+    ASSERT_FALSE(detail.isEmpty());
+    const double record = 0.75;  // a record's time, in s
+    for (const QPointF& p : detail) {
+        EXPECT_GE(p.x(), time->min() - record * 1.001) << "the range shown drawn in detail";
+        EXPECT_LE(p.x(), time->max() + record * 1.001);
+    }
+
+    QTest::mouseMove(view->viewport(), centre.toPoint());
+    EXPECT_FALSE(view->CursorText().isEmpty()) << "time and value under the cursor";
+    EXPECT_TRUE(view->CursorText().contains(QStringLiteral("мВ"))) << view->CursorText().toStdString();
+
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_FALSE(view->Zoomed());
+    EXPECT_EQ(time->min(), 0.0) << "the automatic range from the first record";
 }
 
 TEST_F(PlotsPageTest, ChoosingDcDrawsTheDcChannels) {
@@ -240,6 +337,43 @@ TEST_F(PlotsPageTest, RecordsWhileHiddenAreDrawnWhenThePageIsShown) {
     EXPECT_EQ(page.Statistics().Of(0).Count(), 40u);
 }
 
+// A transform of 1024 bins' worth as the analyser writes it (re at k, im at N/2 + k), one tone on
+// bin 100.
+std::shared_ptr<const z210::SpectrumSnapshot> KeptTransform(int channel) {
+    auto kept = std::make_shared<z210::SpectrumSnapshot>();
+    kept->channel = channel;
+    kept->keepOnly = true;
+    kept->binHz = 100.0;
+    kept->windowGain = 0.5;
+    kept->windowPower = 0.375;
+    kept->halfWidth = 5;
+    kept->transform.assign(1024, 1e-6);
+    kept->transform[100] = 256.0;
+    return kept;
+}
+
+TEST_F(PlotsPageTest, TheSpectrumKeptWhileHiddenIsCompletedAndDrawnWhenThePageIsShown) {
+    std::vector<std::pair<int, bool>> told;
+    page.spectrumChannelChosen = [&](int channel, bool drawn) { told.emplace_back(channel, drawn); };
+    page.hide();
+    EXPECT_EQ(told.back(), std::make_pair(6, false)) << "hidden: keep the transform only";
+    Record record = RecordAt(fed++);
+    record.stamp.record = 7;
+    record.spectrum = KeptTransform(6);
+    page.AddRecord(record);
+    page.StopRun();
+    EXPECT_FALSE(page.Spectrum().HasSpectrum()) << "nothing computed while hidden";
+    page.show();
+    EXPECT_EQ(told.back(), std::make_pair(6, true));
+    ASSERT_TRUE(page.Spectrum().HasSpectrum()) << "the last record's spectrum after the run";
+    EXPECT_EQ(page.Spectrum().Spectrum().peak, 100);
+    EXPECT_DOUBLE_EQ(page.Spectrum().Spectrum().magnitudes[100], 0.5) << "256 / (N/2)";
+    ASSERT_EQ(page.Spectrum().Peak()->count(), 1);
+    EXPECT_TRUE(page.SpectrumGap().isEmpty());
+    EXPECT_TRUE(page.PeakText().startsWith(QStringLiteral("Пик: 10 кГц, -4.77 дБВ")))
+        << "the band's power over the window's, 1/3: " << page.PeakText().toStdString();
+}
+
 TEST_F(PlotsPageTest, ExportsTheChartAsPngAndTheHistoryAsCsv) {
     Feed(12);
     QTemporaryDir folder;
@@ -254,9 +388,27 @@ TEST_F(PlotsPageTest, ExportsTheChartAsPngAndTheHistoryAsCsv) {
 
     answer = folder.filePath(QStringLiteral("chart.png"));
     Child<QPushButton>("PlotsSaveChartButton")->click();
-    const QImage image(answer);
-    EXPECT_FALSE(image.isNull());
-    EXPECT_GT(image.width(), 600);
+    for (const char* name : {"chart_тренд.png", "chart_спектр.png"}) {
+        const QImage image(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_GE(image.width(), 1600) << name;
+        EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255)) << "a white figure, not the page's widgets";
+        EXPECT_EQ(image.pixel(image.width() - 3, image.height() - 3), qRgb(255, 255, 255));
+    }
+    answer = folder.filePath(QStringLiteral("chart.svg"));
+    Child<QPushButton>("PlotsSaveChartButton")->click();
+    QFile svg(folder.filePath(QStringLiteral("chart_тренд.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    // The figure's words, as its text elements hold them (a line of mixed scripts comes in runs).
+    QString figure;
+    const QRegularExpression textElement(QStringLiteral(">([^<]*)</text>"));
+    for (const QRegularExpressionMatch& m : textElement.globalMatch(QString::fromUtf8(svg.readAll())))
+        figure += m.captured(1);
+    for (const char* text : {"Тренд: AC, мВ", "серийный номер 21040517", "Метод: fft", "Канал 7: 2 В, AC+DC",
+                             "Канал 3: 5 В, AC"})
+        EXPECT_TRUE(figure.contains(QString::fromUtf8(text))) << text;
+    for (const char* control : {"Величина:", "Удерживать масштаб", "Спектр:", "Логарифмическая шкала", "Сохранить"})
+        EXPECT_FALSE(figure.contains(QString::fromUtf8(control))) << "no control in a figure: " << control;
 
     answer = folder.filePath(QStringLiteral("history.csv"));
     Child<QPushButton>("PlotsSaveHistoryButton")->click();
@@ -271,9 +423,9 @@ TEST_F(PlotsPageTest, ExportsTheChartAsPngAndTheHistoryAsCsv) {
     answer = folder.filePath(QStringLiteral("no/such/folder/history.csv"));
     Child<QPushButton>("PlotsSaveHistoryButton")->click();
 
-    ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[0].filter, QStringLiteral("PNG (*.png)"));
-    EXPECT_EQ(requests[1].filter, QStringLiteral("CSV (*.csv)"));
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[0].filter, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+    EXPECT_EQ(requests[2].filter, QStringLiteral("CSV (*.csv)"));
     ASSERT_EQ(dialogs.dialogs.size(), 1u) << "only the failed save says so";
     EXPECT_EQ(dialogs.dialogs[0].kind, z210::DialogKind::Error);
     EXPECT_TRUE(dialogs.dialogs[0].text.endsWith(answer));
@@ -291,7 +443,10 @@ TEST_F(PlotsPageTest, WithTheSumMethodThePageSaysTheSpectrumMethodIsNeeded) {
 
 TEST_F(PlotsPageTest, TheSpectrumChoiceListsTheRunsChannelsAndTellsTheCoordinator) {
     std::vector<int> told;
-    page.spectrumChannelChosen = [&](int channel) { told.push_back(channel); };
+    page.spectrumChannelChosen = [&](int channel, bool drawn) {
+        EXPECT_TRUE(drawn) << "the page is shown";
+        told.push_back(channel);
+    };
     auto* box = Child<QComboBox>("PlotsSpectrumChannelComboBox");
     ASSERT_EQ(box->count(), 3);
     EXPECT_EQ(box->itemText(2), QStringLiteral("Канал 3"));
