@@ -1,6 +1,5 @@
 #include "scpi/vxi11/core_channel.h"
 
-#include "scpi/commands/command_tree.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,13 +16,6 @@ bool IsInstrumentName(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower == "inst0";
-}
-
-// Whether the command tree has *TRG, which device_trigger sends.
-bool HasTrigger() {
-    static const bool has = std::any_of(CommandTree().begin(), CommandTree().end(),
-                                        [](const TreeEntry& entry) { return entry.pattern == "*TRG"; });
-    return has;
 }
 
 Clock::time_point After(Clock::time_point now, uint32_t milliseconds) { return now + std::chrono::milliseconds(milliseconds); }
@@ -213,7 +205,6 @@ std::optional<std::string> CoreChannel::Attempt(Waiting& waiting, Clock::time_po
                                   static_cast<uint8_t>(stb | (link->output.Empty() ? 0 : kMessageAvailable)));
         }
         case CoreProc::DeviceTrigger:
-            if (!HasTrigger()) return ErrorResults(DeviceError::NotSupported);
             interpreter_.Receive(link->session, {false, "*TRG"});
             return ErrorResults(DeviceError::None);
         case CoreProc::DeviceClear:

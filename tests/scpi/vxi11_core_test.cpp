@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "interpreter_fixture.h"
-#include "scpi/commands/command_tree.h"
 #include "scpi/vxi11/core_channel.h"
 #include "scpi/vxi11/xdr.h"
 
@@ -367,11 +366,10 @@ TEST_F(Vxi11CoreTest, StatusByteClearAndTrigger) {
     EXPECT_FALSE(Read(lid));
     Pass(1s);
     EXPECT_EQ(ReadOf(sent[1].back()).error, static_cast<int32_t>(DeviceError::Timeout));
-    const bool hasTrigger = std::any_of(CommandTree().begin(), CommandTree().end(),
-                                        [](const TreeEntry& entry) { return entry.pattern == "*TRG"; });
-    EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceTrigger, lid)), hasTrigger ? 0 : 8);
+    // device_trigger is *TRG on the link's session: with no scan waiting for it, "Trigger ignored".
+    EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceTrigger, lid)), 0);
     EXPECT_EQ(ErrorOf(Write(lid, "SYST:ERR?\n")), 0);
-    EXPECT_EQ(ReadOf(Read(lid)).data, "0,\"No error\"\n");  // *TRG ran, or nothing was sent
+    EXPECT_EQ(ReadOf(Read(lid)).data, "-211,\"Trigger ignored;no measurement waits for *TRG\"\n");
     EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceRemote, lid)), 0);
     EXPECT_EQ(ErrorOf(Generic(CoreProc::DeviceLocal, lid)), 0);
 }
