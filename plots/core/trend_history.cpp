@@ -35,7 +35,7 @@ void TrendHistory::Clear() {
 
 RecordStamp TrendHistory::Stamp(size_t record) const {
     const RunDescription& run = layout_.Run();
-    return {firstRecord_ + record, Time(record), Utc(record), run.serial, run.frameHz, run.samples};
+    return {firstRecord_ + record, Time(record), Utc(record), run.serial, run.frameHz, run.samples, run.start};
 }
 
 Reading TrendHistory::ReadingAt(size_t channelIndex, size_t record) const {
