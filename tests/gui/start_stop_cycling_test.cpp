@@ -17,7 +17,9 @@ namespace {
 class StartStopCycling : public z210test::WindowOnBench {};
 
 TEST_F(StartStopCycling, EveryStopEndsItsRunAndLeavesTheDeviceReady) {
-    WriteSettings((std::string(z210test::kAdcAndDacSettings) + z210test::kShortRecordSetting).c_str());
+    std::string settings = z210test::kAdcAndDacSettings;
+    settings += z210test::kShortRecordSetting;
+    WriteSettings(settings.c_str());
     ASSERT_TRUE(RunInit(true));
     const z210test::CycleOutcome outcome = z210test::CycleRuns(form_, dialogs_, {20, 300, 210, {}});
     EXPECT_EQ(outcome.failure, "");
