@@ -190,8 +190,9 @@ public:
     // The log controls' settings.
     void ReadLogSettings(const settings::LogSettings& log);
     void CaptureLogSettings(settings::LogSettings& log) const;
-    // The physical channel whose spectrum the next records compute (-1: none).
-    void SetSpectrumChannel(int channel) { spectrumChannel_.store(channel); }
+    // What the next records do with a spectrum: the request PackSpectrumRequest makes
+    // (adc/run/spectrum_request.h: the physical channel, and whether it is drawn or only kept).
+    void SetSpectrumChannel(int request) { spectrumChannel_.store(request); }
 
     // AcquisitionWindow: the run's steps on the GUI thread.
     Z210_HANDLE RunDevice() const override { return window_.DeviceHandle(); }
